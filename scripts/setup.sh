@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the configurator needs to build, run and test on Debian 12, when missing.
+set -euo pipefail
+
+packages=(cmake ninja-build g++ make qt6-base-dev libpugixml-dev libcurl4-openssl-dev
+          libbenchmark-dev iputils-ping iproute2 util-linux xvfb xauth python3)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,55 @@
+#include "app/Configurations.h"
+
+#include "common/Text_Utils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+
+// A name is one folder directly under PROJECTS: no separator, not "." or "..".
+bool Is_Safe_Name(const QString& name)
+{
+    return !name.contains(u'/') && !name.contains(u'\\') && name != QStringLiteral(".") &&
+           name != QStringLiteral("..") && !name.contains(QChar(0));
+}
+
+} // namespace
+
+int Create_Configuration(const QString& projects_folder, const QString& name)
+{
+    if (name.isEmpty())
+        return 107;
+    if (!Is_Safe_Name(name))
+        return 105;
+    const QString folder = projects_folder + u'/' + name;
+    if (QFileInfo(folder).isDir())
+        return 106;
+    if (!QDir().mkdir(folder))
+        return 105;
+    QDir().mkpath(folder + QStringLiteral("/bin"));
+    return 0;
+}
+
+QStringList List_Configurations(const QString& projects_folder)
+{
+    QStringList names;
+    QDirIterator it(projects_folder, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (!name.startsWith(u'.'))
+            names.append(name);
+    }
+    return names;
+}
+
+int Search_Open_Conf(const QStringList& names, const QString& name)
+{
+    const QString wanted = Upper_Text(name);
+    for (int i = 0; i < names.size(); ++i)
+        if (Upper_Text(names[i]) == wanted)
+            return i;
+    return -1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The small text rules applied wherever a number or an address is taken from a field, a table
+// cell or a project file.
+
+#include <QString>
+
+// Removes leading and trailing characters whose code is 32 or less.
+QString Trim_Text(const QString& text);
+
+// True when nothing is left after trimming.
+bool Is_Blank(const QString& text);
+
+// Replaces a-z by A-Z and leaves every other character as it is.
+QString Upper_Text(const QString& text);
+
+// The integer the text denotes, or the fallback. Accepted: leading blanks (code 32 only), one
+// optional sign, then a decimal number in the signed 32-bit range or a hexadecimal 32-bit pattern
+// after "$", "x", "X", "0x" or "0X"; nothing may follow the last digit.
+int Text_To_Int(const QString& text, int fallback);
+
+// Splits a dotted IPv4 address. True when it has four octets from 0 to 255; the outputs then
+// receive the octet texts as written (trimmed, not reformatted).
+bool Split_IPv4_Text(const QString& text, QString& octet1, QString& octet2, QString& octet3,
+                     QString& octet4);

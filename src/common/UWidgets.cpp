@@ -1,0 +1,87 @@
+#include "common/UWidgets.h"
+
+#include "common/Identity.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QUrl>
+
+void Prepare_Window(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, Window_Colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    window->setFont(font);
+}
+
+Title_Panel Make_Title_Panel(QWidget* parent, int width)
+{
+    Title_Panel t;
+    t.Panel = new QWidget(parent);
+    t.Panel->setObjectName(QStringLiteral("P_Title"));
+    t.Panel->setGeometry(0, 0, width, 69);
+
+    t.L_SW_Code = Make_Label(t.Panel, "L_SW_Code", 16, 8);
+    QFont code_font(QStringLiteral("Verdana"));
+    code_font.setPointSize(24);
+    t.L_SW_Code->setFont(code_font);
+    QPalette grey = t.L_SW_Code->palette();
+    grey.setColor(QPalette::WindowText, Title_Grey);
+    t.L_SW_Code->setPalette(grey);
+    Set_Label_Text(t.L_SW_Code, Software_Code);
+
+    t.L_SW_Desc = Make_Label(t.Panel, "L_SW_Desc", 16, 42);
+    QFont desc_font = t.L_SW_Desc->font();
+    desc_font.setBold(true);
+    t.L_SW_Desc->setFont(desc_font);
+    t.L_SW_Desc->setPalette(grey);
+    return t;
+}
+
+QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
+                         QStyle::StandardPixmap picture)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    if (picture != QStyle::SP_CustomBase)
+        button->setIcon(button->style()->standardIcon(picture));
+    return button;
+}
+
+QLabel* Make_Label(QWidget* parent, const char* name, int left, int top)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(left, top);
+    return label;
+}
+
+void Set_Label_Text(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->adjustSize();
+}
+
+void Qt_Message_Box::Error(const QString& text)
+{
+    QMessageBox::critical(Parent, QApplication::applicationDisplayName(), text);
+}
+
+void Qt_Message_Box::Warning(const QString& text)
+{
+    QMessageBox::warning(Parent, QApplication::applicationDisplayName(), text);
+}
+
+bool Qt_Message_Box::Ask_Yes_No(const QString& text)
+{
+    return QMessageBox::question(Parent, QApplication::applicationDisplayName(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void Desktop_Url_Opener::Open(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }

@@ -1,0 +1,55 @@
+#pragma once
+// Pieces every window is made of: the window's look, the title panel with the software code,
+// picture buttons, and the real message boxes and desktop link opener.
+
+#include "common/Message_Box.h"
+#include "common/Url_Opener.h"
+
+#include <QColor>
+#include <QPushButton>
+#include <QStyle>
+
+class QLabel;
+class QWidget;
+
+inline const QColor Window_Colour(248, 247, 237);
+inline const QColor Title_Grey(128, 128, 128);
+
+// Background colour and the Verdana 8 pt face of every window.
+void Prepare_Window(QWidget* window);
+
+// The title panel at the top of a dialog (height 69): L_SW_Code at (16, 8) with the software
+// code, L_SW_Desc at (16, 42). The panel spans width; callers keep it stretched on resize.
+struct Title_Panel {
+    QWidget* Panel = nullptr;
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+};
+Title_Panel Make_Title_Panel(QWidget* parent, int width);
+
+// A push button with objectName name at geometry, showing a standard picture.
+QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
+                         QStyle::StandardPixmap picture = QStyle::SP_CustomBase);
+
+// A plain label with objectName name at (left, top), sized to its text whenever it changes.
+QLabel* Make_Label(QWidget* parent, const char* name, int left, int top);
+
+// Sets a label's text and fits its size to it (labels of fixed-geometry windows grow with text).
+void Set_Label_Text(QLabel* label, const QString& text);
+
+// The real boxes: QMessageBox with the icons and buttons of each kind.
+class Qt_Message_Box : public Message_Box {
+public:
+    explicit Qt_Message_Box(QWidget* parent = nullptr) : Parent(parent) {}
+    void Error(const QString& text) override;
+    void Warning(const QString& text) override;
+    bool Ask_Yes_No(const QString& text) override;
+
+private:
+    QWidget* Parent;
+};
+
+class Desktop_Url_Opener : public Url_Opener {
+public:
+    void Open(const QString& url) override;
+};

@@ -1,0 +1,24 @@
+#include "texts/Text_Table.h"
+
+void Text_Table::Fill_Default_Texts()
+{
+    Entries.clear();
+    Entries.reserve(Text_Table_Size);
+    const QString filler = QStringLiteral(" ");
+    for (int n = 0; n < Text_Table_Size; ++n) {
+        const char* text = Default_Text(n);
+        Entries.append(text ? QString::fromUtf8(text) : filler);
+    }
+}
+
+void Text_Table::Set(int n, const QString& text)
+{
+    if (n >= 0 && n < Entries.size())
+        Entries[n] = text;
+}
+
+QString Text_Table::Format(int n, int value) const
+{
+    QString text = Text(n);
+    return text.replace(QStringLiteral("%d"), QString::number(value));
+}

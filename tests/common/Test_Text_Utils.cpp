@@ -1,0 +1,102 @@
+#include "common/Text_Utils.h"
+
+#include <QTest>
+
+class Test_Text_Utils : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Text_To_Int_Cases_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        const int fb = -77;
+        QTest::newRow("plain") << "12" << 12;
+        QTest::newRow("leading blanks") << "  12" << 12;
+        QTest::newRow("trailing blank") << "12 " << fb;
+        QTest::newRow("leading tab") << "\t12" << fb;
+        QTest::newRow("empty") << "" << fb;
+        QTest::newRow("only blanks") << "   " << fb;
+        QTest::newRow("plus") << "+7" << 7;
+        QTest::newRow("minus zero") << "-0" << 0;
+        QTest::newRow("negative") << "-15" << -15;
+        QTest::newRow("dollar hex") << "$1F" << 31;
+        QTest::newRow("0x hex") << "0x1F" << 31;
+        QTest::newRow("0X hex lower digits") << "0Xff" << 255;
+        QTest::newRow("x hex") << "x1F" << 31;
+        QTest::newRow("X hex") << "X10" << 16;
+        QTest::newRow("hex prefix only") << "$" << fb;
+        QTest::newRow("0x prefix only") << "0x" << fb;
+        QTest::newRow("hex bad digit") << "$1G" << fb;
+        QTest::newRow("exponent") << "1e3" << fb;
+        QTest::newRow("max") << "2147483647" << 2147483647;
+        QTest::newRow("max plus one") << "2147483648" << fb;
+        QTest::newRow("min") << "-2147483648" << std::numeric_limits<int>::min();
+        QTest::newRow("min minus one") << "-2147483649" << fb;
+        QTest::newRow("huge") << "99999999999999999999999" << fb;
+        QTest::newRow("hex all ones") << "$FFFFFFFF" << -1;
+        QTest::newRow("hex top bit") << "$80000000" << std::numeric_limits<int>::min();
+        QTest::newRow("hex 33 bits") << "$100000000" << fb;
+        QTest::newRow("hex leading zeros") << "$000000000001" << 1;
+        QTest::newRow("negated hex") << "-$10" << -16;
+        QTest::newRow("sign then blank") << "- 5" << fb;
+        QTest::newRow("two signs") << "--5" << fb;
+        QTest::newRow("sign only") << "-" << fb;
+        QTest::newRow("decimal point") << "1.5" << fb;
+        QTest::newRow("arabic digits") << QString::fromUtf8("\xd9\xa3") << fb;
+    }
+    void Text_To_Int_Cases()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(Text_To_Int(text, -77), expected);
+    }
+
+    void Split_IPv4_Cases_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("octets");
+        const QStringList none;
+        QTest::newRow("plain") << "192.168.2.205" << true
+                               << QStringList{"192", "168", "2", "205"};
+        QTest::newRow("blanks around parts")
+            << "  192 . 168 .2 . 205 " << true << QStringList{"192", "168", "2", "205"};
+        QTest::newRow("kept as written") << "010.0.0.1" << true
+                                         << QStringList{"010", "0", "0", "1"};
+        QTest::newRow("hex octet") << "$C0.168.0.1" << true
+                                   << QStringList{"$C0", "168", "0", "1"};
+        QTest::newRow("three parts") << "192.168.2" << false << none;
+        QTest::newRow("five parts") << "1.2.3.4.5" << false << none;
+        QTest::newRow("256") << "1.2.3.256" << false << none;
+        QTest::newRow("ending dot") << "1.2.3." << false << none;
+        QTest::newRow("empty part") << "1..3.4" << false << none;
+        QTest::newRow("empty") << "" << false << none;
+        QTest::newRow("negative") << "1.2.-3.4" << false << none;
+        QTest::newRow("letters") << "a.b.c.d" << false << none;
+    }
+    void Split_IPv4_Cases()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, octets);
+        QString a = "x", b = "x", c = "x", d = "x";
+        QCOMPARE(Split_IPv4_Text(text, a, b, c, d), ok);
+        if (ok)
+            QCOMPARE((QStringList{a, b, c, d}), octets);
+    }
+
+    void Trim_Blank_Upper()
+    {
+        QCOMPARE(Trim_Text(QStringLiteral("\t\r\n x y \x01")), QStringLiteral("x y"));
+        QCOMPARE(Trim_Text(QStringLiteral(" \x7f ")), QStringLiteral("\x7f"));
+        QVERIFY(Is_Blank(QStringLiteral(" \t\n")));
+        QVERIFY(Is_Blank(QString()));
+        QVERIFY(!Is_Blank(QStringLiteral(" . ")));
+        QCOMPARE(Upper_Text(QStringLiteral("us915-hybrid \u00e9")),
+                 QStringLiteral("US915-HYBRID \u00e9"));
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Text_Utils)
+#include "Test_Text_Utils.moc"

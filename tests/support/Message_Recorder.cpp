@@ -1,0 +1,44 @@
+#include "Message_Recorder.h"
+
+namespace {
+
+QString Kind_Name(Message_Recorder::Kind kind)
+{
+    switch (kind) {
+    case Message_Recorder::Kind::Error:
+        return QStringLiteral("error");
+    case Message_Recorder::Kind::Warning:
+        return QStringLiteral("warning");
+    case Message_Recorder::Kind::Question:
+        return QStringLiteral("question");
+    }
+    return {};
+}
+
+} // namespace
+
+bool Message_Recorder::Take(Kind kind, const QString& text)
+{
+    Shown.append(Kind_Name(kind) + QStringLiteral(": ") + text);
+    if (Expected.empty()) {
+        Unexpected.append(QStringLiteral("unexpected %1 box: \"%2\"").arg(Kind_Name(kind), text));
+        return false;
+    }
+    const Box box = Expected.front();
+    Expected.pop_front();
+    if (box.Which != kind || box.Text != text) {
+        Unexpected.append(QStringLiteral("expected %1 box \"%2\", got %3 box \"%4\"")
+                              .arg(Kind_Name(box.Which), box.Text, Kind_Name(kind), text));
+        return false;
+    }
+    return box.Answer;
+}
+
+QString Message_Recorder::Faults() const
+{
+    QStringList faults = Unexpected;
+    for (const Box& box : Expected)
+        faults.append(QStringLiteral("expected %1 box never came: \"%2\"")
+                          .arg(Kind_Name(box.Which), box.Text));
+    return faults.join(u'\n');
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A program folder in a fresh temporary directory, with an AppState on it whose message boxes go
+// to a recorder. Removed with everything in it when the fixture ends.
+
+#include "Message_Recorder.h"
+#include "app/AppState.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
+
+struct Temp_Program {
+    Temp_Program();
+
+    QTemporaryDir Dir;
+    Message_Recorder Messages;
+    std::unique_ptr<AppState> State;
+
+    QString Path(const QString& relative) const { return Dir.path() + u'/' + relative; }
+
+    // Creates the folders of a configuration and makes it active.
+    void Make_Active_Configuration(const QString& name);
+
+    // Writes a file (making its folders) and returns its path.
+    QString Write_File(const QString& relative, const QByteArray& content) const;
+};
+
+QByteArray Read_File(const QString& path);
