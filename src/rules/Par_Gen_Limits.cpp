@@ -1,0 +1,19 @@
+#include "rules/Par_Gen_Limits.h"
+
+#include "common/Text_Utils.h"
+
+Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits, QString* error)
+{
+    limits = {};
+    pugi::xml_document doc;
+    const Xml_Load_Result loaded = Xml_Load(path, doc, error);
+    if (loaded != Xml_Load_Result::Loaded)
+        return loaded;
+    const pugi::xml_node root = Xml_First_Node(doc);
+    QString text;
+    if (Xml_Child_Text(root, "LoRa_Payload_Size", text))
+        limits.Max_Payload_Size = Text_To_Int(text, 0);
+    if (Xml_Child_Text(root, "LoRa_FPort", text))
+        limits.FPort_Fixed = Upper_Text(Trim_Text(text)) != QLatin1String("VARIABLE");
+    return loaded;
+}
