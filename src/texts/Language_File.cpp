@@ -1,0 +1,135 @@
+#include "texts/Language_File.h"
+
+#include "app/AppState.h"
+#include "common/Text_Utils.h"
+#include "texts/Text_Table.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+const QString English_Language = QStringLiteral("English");
+
+// The code points of Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves
+// undefined keep their C1 control code, as the Windows converter does.
+constexpr char16_t Cp1252_High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString Decode_Cp1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        *out++ = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252_High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QString Decode_With(QStringConverter::Encoding encoding, QByteArrayView bytes)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    return decoder(bytes);
+}
+
+} // namespace
+
+QString Decode_Language_Bytes(const QByteArray& bytes)
+{
+    const QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        return Decode_With(QStringConverter::Utf8, view.sliced(3));
+    if (view.startsWith("\xFF\xFE"))
+        return Decode_With(QStringConverter::Utf16LE, view.sliced(2));
+    if (view.startsWith("\xFE\xFF"))
+        return Decode_With(QStringConverter::Utf16BE, view.sliced(2));
+    return Decode_Cp1252(bytes);
+}
+
+bool Read_Language_Line(const QString& line, int& number, QString& text)
+{
+    const QString entry = Trim_Text(line);
+    if (!entry.startsWith(QLatin1String("STR")))
+        return false;
+    const qsizetype equals = entry.indexOf(u'=');
+    if (equals < 0)
+        return false;
+
+    // The number is everything between "STR" and "=", so "STR12 = x" and "STR12=x" both set 12.
+    const int n = Text_To_Int(Trim_Text(entry.mid(3, equals - 3)), -1);
+    if (n < 0 || n >= Text_Table::Text_Table_Size)
+        return false;
+
+    QString value = Trim_Text(entry.mid(equals + 1));
+    if (value.isEmpty())
+        return false;
+
+    // "/#/" starts a remark. A text that is nothing but a remark sets nothing.
+    const qsizetype remark = value.indexOf(QLatin1String("/#/"));
+    if (remark >= 0) {
+        value = Trim_Text(value.left(remark));
+        if (value.isEmpty())
+            return false;
+    }
+
+    // Pilcrows keep blanks at the ends: one leading pilcrow is dropped, the next one ends the text.
+    constexpr char16_t pilcrow = 0x00B6;
+    if (value.startsWith(QChar(pilcrow)))
+        value.remove(0, 1);
+    const qsizetype end = value.indexOf(QChar(pilcrow));
+    if (end >= 0)
+        value.truncate(end);
+
+    number = n;
+    text = value;
+    return true;
+}
+
+bool Load_Language_File(const QString& path, Text_Table& table)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    const QString content = Decode_Language_Bytes(bytes);
+    int number = 0;
+    QString text;
+    qsizetype start = 0;
+    const qsizetype size = content.size();
+    while (start <= size) {
+        // Lines end with CR LF, LF or CR.
+        qsizetype end = start;
+        while (end < size && content[end] != u'\r' && content[end] != u'\n')
+            ++end;
+        if (Read_Language_Line(content.mid(start, end - start), number, text))
+            table.Set(number, text);
+        if (end < size && content[end] == u'\r' && end + 1 < size && content[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return true;
+}
+
+void Load_Language(AppState& state)
+{
+    state.Texts.Fill_Default_Texts();
+    const auto file_of = [&state](const QString& name) {
+        return state.Language_Folder + u'/' + name + QStringLiteral(".lng");
+    };
+    const QString chosen = file_of(state.Language_Name);
+    if (QFileInfo(chosen).isFile()) {
+        Load_Language_File(chosen, state.Texts);
+        return;
+    }
+    state.Language_Name = English_Language;
+    const QString english = file_of(English_Language);
+    if (QFileInfo(english).isFile())
+        Load_Language_File(english, state.Texts);
+}
