@@ -1,8 +1,7 @@
 #include "app/AppState.h"
 
 AppState::AppState(const QString& program_folder)
-    : Program_Folder(program_folder),
-      Master_Folder(program_folder + QStringLiteral("/MASTER")),
+    : Program_Folder(program_folder), Master_Folder(program_folder + QStringLiteral("/MASTER")),
       Projects_Folder(program_folder + QStringLiteral("/PROJECTS")),
       Language_Folder(program_folder + QStringLiteral("/LANGUAGE"))
 {

@@ -4,7 +4,10 @@
 
 namespace {
 
-bool Is_Trimmed_Away(QChar c) { return c.unicode() <= 32; }
+bool Is_Trimmed_Away(QChar c)
+{
+    return c.unicode() <= 32;
+}
 
 int Hex_Digit(QChar c)
 {
@@ -96,8 +99,7 @@ int Text_To_Int(const QString& text, int fallback)
     }
     if (!negative && value > 2147483647ull)
         return fallback;
-    return negative ? static_cast<int>(-static_cast<std::int64_t>(value))
-                    : static_cast<int>(value);
+    return negative ? static_cast<int>(-static_cast<std::int64_t>(value)) : static_cast<int>(value);
 }
 
 bool Split_IPv4_Text(const QString& text, QString& octet1, QString& octet2, QString& octet3,

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QUrl>
 
 void Prepare_Window(QWidget* window)
@@ -68,20 +69,42 @@ void Set_Label_Text(QLabel* label, const QString& text)
     label->adjustSize();
 }
 
+void Click_Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit Clicked();
+}
+
+namespace {
+
+// Boxes belong to the window the user is working in.
+QWidget* Box_Parent(QWidget* preferred)
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return preferred ? preferred : QApplication::activeWindow();
+}
+
+} // namespace
+
 void Qt_Message_Box::Error(const QString& text)
 {
-    QMessageBox::critical(Parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(Box_Parent(Parent), QApplication::applicationDisplayName(), text);
 }
 
 void Qt_Message_Box::Warning(const QString& text)
 {
-    QMessageBox::warning(Parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::warning(Box_Parent(Parent), QApplication::applicationDisplayName(), text);
 }
 
 bool Qt_Message_Box::Ask_Yes_No(const QString& text)
 {
-    return QMessageBox::question(Parent, QApplication::applicationDisplayName(), text,
+    return QMessageBox::question(Box_Parent(Parent), QApplication::applicationDisplayName(), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-void Desktop_Url_Opener::Open(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+void Desktop_Url_Opener::Open(const QString& url)
+{
+    QDesktopServices::openUrl(QUrl(url));
+}

@@ -6,10 +6,10 @@
 #include "common/Url_Opener.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
-class QLabel;
 class QWidget;
 
 inline const QColor Window_Colour(248, 247, 237);
@@ -52,4 +52,17 @@ private:
 class Desktop_Url_Opener : public Url_Opener {
 public:
     void Open(const QString& url) override;
+};
+
+// A label that reports a click, for the maker's address and similar links.
+class Click_Label : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };

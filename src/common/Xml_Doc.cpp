@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr unsigned Parse_Options =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
-    pugi::parse_ws_pcdata_single;
+constexpr unsigned Parse_Options = pugi::parse_default | pugi::parse_declaration |
+                                   pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_ws_pcdata_single;
 
 } // namespace
 
@@ -46,7 +46,10 @@ Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, QString* 
                                                  : Xml_Load_Result::Malformed;
 }
 
-pugi::xml_node Xml_First_Node(const pugi::xml_document& doc) { return doc.first_child(); }
+pugi::xml_node Xml_First_Node(const pugi::xml_document& doc)
+{
+    return doc.first_child();
+}
 
 bool Xml_Child_Text(const pugi::xml_node& parent, const char* name, QString& text)
 {

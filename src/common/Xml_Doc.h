@@ -38,5 +38,11 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 // Writes the document to path through the atomic-save helper.
 bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
 
-inline QString Xml_String(const pugi::char_t* text) { return QString::fromUtf8(text); }
-inline std::string Xml_Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+inline QString Xml_String(const pugi::char_t* text)
+{
+    return QString::fromUtf8(text);
+}
+inline std::string Xml_Utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}

@@ -13,10 +13,10 @@ struct Default_Entry {
 };
 
 constexpr Default_Entry Defaults[] = {
-#include "texts/Texts_Shell.inc"
-#include "texts/Texts_Params.inc"
 #include "texts/Texts_Device.inc"
+#include "texts/Texts_Params.inc"
 #include "texts/Texts_Rules.inc"
+#include "texts/Texts_Shell.inc"
 };
 
 std::array<const char*, Text_Table::Text_Table_Size> Build_Index()

@@ -58,14 +58,12 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("octets");
         const QStringList none;
-        QTest::newRow("plain") << "192.168.2.205" << true
-                               << QStringList{"192", "168", "2", "205"};
+        QTest::newRow("plain") << "192.168.2.205" << true << QStringList{"192", "168", "2", "205"};
         QTest::newRow("blanks around parts")
             << "  192 . 168 .2 . 205 " << true << QStringList{"192", "168", "2", "205"};
-        QTest::newRow("kept as written") << "010.0.0.1" << true
-                                         << QStringList{"010", "0", "0", "1"};
-        QTest::newRow("hex octet") << "$C0.168.0.1" << true
-                                   << QStringList{"$C0", "168", "0", "1"};
+        QTest::newRow("kept as written")
+            << "010.0.0.1" << true << QStringList{"010", "0", "0", "1"};
+        QTest::newRow("hex octet") << "$C0.168.0.1" << true << QStringList{"$C0", "168", "0", "1"};
         QTest::newRow("three parts") << "192.168.2" << false << none;
         QTest::newRow("five parts") << "1.2.3.4.5" << false << none;
         QTest::newRow("256") << "1.2.3.256" << false << none;

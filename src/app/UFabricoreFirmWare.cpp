@@ -1,0 +1,327 @@
+#include "app/UFabricoreFirmWare.h"
+
+#include "app/Settings_File.h"
+#include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
+#include "common/Identity.h"
+#include "common/UWidgets.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QTimer>
+
+namespace {
+
+enum Texts {
+    T_Begin = 0,
+    T_Step_1 = 1,
+    T_No_Conf = 9,
+    T_No_Conf_Hint = 10,
+    T_Conf_Opened = 11,
+    T_Hint_Info = 12,
+    T_Hint_Opz = 13,
+    T_Hint_Close = 14,
+    T_New = 15,
+    T_Open = 16,
+    T_Update = 17,
+    T_No_Project = 18,
+    T_Prm_Gen = 20,
+    T_LoRaWAN_Access = 21,
+    T_Hint_New = 22,
+    T_Hint_Open = 23,
+    T_Hint_Prm_Gen = 24,
+    T_Hint_LoRaWAN_Access = 25,
+    T_Hint_Update = 26,
+};
+
+constexpr int Client_Width = 694;
+constexpr int Step_Top = 128;    // top of the first step label
+constexpr int Step_Spacing = 44; // between step rows
+constexpr int Update_Interval_First = 60000;
+
+QPushButton* Make_Step_Button(QWidget* parent, const char* name, int left, int top,
+                              QStyle::StandardPixmap picture)
+{
+    QPushButton* b = Make_Button(parent, name, QRect(left, top, 170, 36), picture);
+    b->setIconSize(QSize(30, 30));
+    b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
+    return b;
+}
+
+QPushButton* Make_Image_Button(QWidget* parent, const char* name, int left,
+                               QStyle::StandardPixmap picture)
+{
+    QPushButton* b = Make_Button(parent, name, QRect(left, 8, 50, 50), picture);
+    b->setIconSize(QSize(48, 48));
+    b->setFlat(true);
+    return b;
+}
+
+QLabel* Make_Grey_Label(QWidget* parent, const char* name, int left, int top, bool bold)
+{
+    QLabel* l = Make_Label(parent, name, left, top);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Title_Grey);
+    l->setPalette(p);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+} // namespace
+
+TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, Message_Box* messages,
+                                         QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
+      App(std::make_unique<AppState>(program_folder))
+{
+    setObjectName(QStringLiteral("TFFabricoreFirmWare"));
+    if (!messages) {
+        Own_Messages = std::make_unique<Qt_Message_Box>(this);
+        messages = Own_Messages.get();
+    }
+    App->Messages = messages;
+    Own_Urls = std::make_unique<Desktop_Url_Opener>();
+    App->Urls = Own_Urls.get();
+    FormCreate();
+
+    // The other windows, created once in a fixed order after the main window's start-up, because
+    // each reads the texts and the software code when created.
+    FNew_Project = new TFNew_Project(*App, this);
+    FOpenConf = new TFOpenConf(*App, this);
+}
+
+TFFabricoreFirmWare::~TFFabricoreFirmWare() = default;
+
+bool TFFabricoreFirmWare::Update_Timer_Active() const
+{
+    return Timer_Update->isActive();
+}
+
+QString TFFabricoreFirmWare::Settings_Path() const
+{
+    return App->Program_File(QStringLiteral("Fabricor.xml"));
+}
+
+void TFFabricoreFirmWare::FormCreate()
+{
+    Prepare_Window(this);
+    Place_Controls();
+    Create_Program_Folders();
+    App->Active_Conf_Name.clear();
+    App->Read_Back_Option = true;
+    Read_Settings_File();
+    Enable_Update_Timer();
+    setWindowTitle(Window_Title);
+    Set_Label_Text(L_SW_Code, Software_Code);
+    Set_Label_Text(L_SW_Desc, Software_Description);
+    App->Texts.Fill_Default_Texts();
+    Restore_Configuration();
+    Set_Lang();
+    App->Set_Files();
+    App->Row_Clipboard.clear();
+}
+
+void TFFabricoreFirmWare::Place_Controls()
+{
+    L_SW_Code = Make_Grey_Label(this, "L_SW_Code", 16, 8, false);
+    QFont code_font(QStringLiteral("Verdana"));
+    code_font.setPointSize(24);
+    L_SW_Code->setFont(code_font);
+    L_SW_Desc = Make_Grey_Label(this, "L_SW_Desc", 16, 42, true);
+
+    LL_Update = Make_Label(this, "LL_Update", 208, 19);
+    LL_Update->resize(294, 17);
+    LL_Update->setTextFormat(Qt::RichText);
+    LL_Update->setOpenExternalLinks(false);
+    LL_Update->hide();
+    connect(LL_Update, &QLabel::linkActivated, this,
+            [this](const QString& link) { App->Urls->Open(link); });
+
+    Btn_Info = Make_Image_Button(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Opz = Make_Image_Button(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close = Make_Image_Button(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
+
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(80, 70, 348, 36);
+    Shape2->setStyleSheet(QStringLiteral("#Shape2 { border: 1px solid silver; }"));
+
+    L_Begin = Make_Grey_Label(this, "L_Begin", 16, 84, true);
+    L_Name_Conf = Make_Grey_Label(this, "L_Name_Conf", 87, 75, false);
+    L_Name_Conf_L2 = Make_Grey_Label(this, "L_Name_Conf_L2", 87, 88, false);
+
+    // Step rows: every label at its row, hidden until this model's layout shows its four steps.
+    for (int k = 0; k < 8; ++k) {
+        const QByteArray name = "L_Step_" + QByteArray::number(k + 1);
+        L_Step[k] = Make_Grey_Label(this, name.constData(), 16, Step_Top + Step_Spacing * k, true);
+        L_Step[k]->setVisible(k < 4);
+    }
+    Btn_New = Make_Step_Button(this, "Btn_New", 80, 112, QStyle::SP_FileIcon);
+    Btn_Open = Make_Step_Button(this, "Btn_Open", 258, 112, QStyle::SP_DirOpenIcon);
+    Btn_Prm_Gen = Make_Step_Button(this, "Btn_Prm_Gen", 80, 156, QStyle::SP_FileDialogInfoView);
+    Btn_LoRaWAN_Access =
+        Make_Step_Button(this, "Btn_LoRaWAN_Access", 80, 200, QStyle::SP_FileDialogListView);
+    Btn_CreateBin = Make_Step_Button(this, "Btn_CreateBin", 80, 244, QStyle::SP_DriveNetIcon);
+
+    L_Tarnwell = new Click_Label(this);
+    L_Tarnwell->setObjectName(QStringLiteral("L_Tarnwell"));
+    L_Tarnwell->setCursor(Qt::PointingHandCursor);
+    {
+        QPalette p = L_Tarnwell->palette();
+        p.setColor(QPalette::WindowText, Title_Grey);
+        L_Tarnwell->setPalette(p);
+        QFont f = L_Tarnwell->font();
+        f.setBold(true);
+        L_Tarnwell->setFont(f);
+    }
+    Set_Label_Text(L_Tarnwell, Maker_Host);
+    // At its column, or further left when the address would run past the window's edge.
+    L_Tarnwell->move(qMin(565, Client_Width - 12 - L_Tarnwell->width()), L_Step[3]->y());
+    connect(L_Tarnwell, &Click_Label::Clicked, this, [this] { App->Urls->Open(Maker_Home_Page); });
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::HLine);
+    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+    Shape1->setStyleSheet(QStringLiteral("#Shape1 { background: silver; border: none; }"));
+
+    setFixedSize(Client_Width, Btn_CreateBin->y() + 152);
+
+    for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
+                           Btn_LoRaWAN_Access, Btn_CreateBin})
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(Update_Interval_First);
+}
+
+void TFFabricoreFirmWare::Enable_Update_Timer()
+{
+    if (App->Enable_Internet && App->Enable_Update)
+        Timer_Update->start();
+    else
+        Timer_Update->stop();
+}
+
+void TFFabricoreFirmWare::Create_Program_Folders()
+{
+    for (const QString& folder : {App->Master_Folder, App->Projects_Folder, App->Language_Folder})
+        if (!QFileInfo(folder).isDir())
+            QDir().mkpath(folder);
+}
+
+void TFFabricoreFirmWare::Read_Settings_File()
+{
+    const Program_Settings s = Read_Settings(Settings_Path());
+    App->Active_Conf_Name = s.Conf_Name;
+    App->Device_IP_Address = s.Device_IP_Address;
+    App->Language_Name = s.Language_Name;
+    App->Enable_Internet = s.Enable_Internet;
+    App->Enable_Update = s.Enable_Update;
+    App->Enable_Jump_Field_Tables = s.Enable_Jump_Field_Tables;
+    App->Enable_Auto_Size = s.Enable_Auto_Size;
+}
+
+void TFFabricoreFirmWare::Save_Setting()
+{
+    Program_Settings s;
+    s.Conf_Name = App->Active_Conf_Name;
+    s.Device_IP_Address = App->Device_IP_Address;
+    s.Language_Name = App->Language_Name;
+    s.Enable_Internet = App->Enable_Internet;
+    s.Enable_Update = App->Enable_Update;
+    s.Enable_Jump_Field_Tables = App->Enable_Jump_Field_Tables;
+    s.Enable_Auto_Size = App->Enable_Auto_Size;
+    Write_Settings(Settings_Path(), s);
+}
+
+void TFFabricoreFirmWare::Restore_Configuration()
+{
+    const QString name = App->Active_Conf_Name;
+    const bool exists = !name.isEmpty() && QFileInfo(App->Projects_Folder + u'/' + name).isDir();
+    App->Activate_Configuration(exists ? name : QString());
+}
+
+void TFFabricoreFirmWare::Show_Configuration_Lines()
+{
+    if (!App->Active_Conf_Name.isEmpty()) {
+        Set_Label_Text(L_Name_Conf, App->Text(T_Conf_Opened));
+        Set_Label_Text(L_Name_Conf_L2, App->Active_Conf_Name);
+    } else {
+        Set_Label_Text(L_Name_Conf, App->Text(T_No_Conf));
+        Set_Label_Text(L_Name_Conf_L2, App->Text(T_No_Conf_Hint));
+    }
+}
+
+void TFFabricoreFirmWare::Set_Lang()
+{
+    Set_Label_Text(L_Begin, App->Text(T_Begin));
+    for (int k = 0; k < 8; ++k)
+        Set_Label_Text(L_Step[k], App->Text(T_Step_1 + k));
+    Btn_Info->setToolTip(App->Text(T_Hint_Info));
+    Btn_Opz->setToolTip(App->Text(T_Hint_Opz));
+    Btn_Close->setToolTip(App->Text(T_Hint_Close));
+    Btn_New->setText(App->Text(T_New));
+    Btn_Open->setText(App->Text(T_Open));
+    Btn_CreateBin->setText(App->Text(T_Update));
+    Btn_Prm_Gen->setText(App->Text(T_Prm_Gen));
+    Btn_LoRaWAN_Access->setText(App->Text(T_LoRaWAN_Access));
+    Show_Configuration_Lines();
+    Btn_New->setToolTip(App->Text(T_Hint_New));
+    Btn_Open->setToolTip(App->Text(T_Hint_Open));
+    Btn_Prm_Gen->setToolTip(App->Text(T_Hint_Prm_Gen));
+    Btn_LoRaWAN_Access->setToolTip(App->Text(T_Hint_LoRaWAN_Access));
+    Btn_CreateBin->setToolTip(App->Text(T_Hint_Update));
+}
+
+void TFFabricoreFirmWare::Btn_Click(QPushButton* button)
+{
+    if (button == Btn_New) {
+        Create_New_Project();
+    } else if (button == Btn_Open) {
+        Open_Project();
+    } else if (button == Btn_Close) {
+        close();
+    } else if (button == Btn_Info) {
+        // The information dialog.
+    } else if (button == Btn_Opz) {
+        // The options dialog.
+    } else if (!App->Has_Active_Configuration()) {
+        App->Messages->Error(App->Text(T_No_Project));
+    } else if (button == Btn_Prm_Gen) {
+        // The parameter window.
+    } else if (button == Btn_LoRaWAN_Access) {
+        // The rules window.
+    } else if (button == Btn_CreateBin) {
+        // The update step.
+    }
+}
+
+void TFFabricoreFirmWare::Create_New_Project()
+{
+    if (FNew_Project->exec() == QDialog::Accepted)
+        Show_Configuration_Lines();
+}
+
+void TFFabricoreFirmWare::Open_Project()
+{
+    if (FOpenConf->exec() != QDialog::Accepted)
+        return;
+    App->Activate_Configuration(FOpenConf->Name_Conf);
+    Show_Configuration_Lines();
+}
+
+void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)
+{
+    // A settings file that cannot be written never keeps the program from closing.
+    Save_Setting();
+    event->accept();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The main window: the program's hub. Its construction is the program's start-up; it owns the
+// process-wide state and every other window, offers the four steps, and saves the settings when
+// it closes.
+
+#include "app/AppState.h"
+
+#include <QWidget>
+#include <memory>
+
+class Click_Label;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TFNew_Project;
+class TFOpenConf;
+
+class TFFabricoreFirmWare : public QWidget {
+    Q_OBJECT
+public:
+    // program_folder: the executable's folder. Runs the whole start-up sequence. Boxes go to
+    // messages (the real boxes when none is given).
+    explicit TFFabricoreFirmWare(const QString& program_folder, Message_Box* messages = nullptr,
+                                 QWidget* parent = nullptr);
+    ~TFFabricoreFirmWare() override;
+
+    AppState& State() { return *App; }
+
+    // The single click handler of every button of the window.
+    void Btn_Click(QPushButton* button);
+    void Set_Lang();
+    void Save_Setting();
+    void Create_New_Project();
+    void Open_Project();
+
+    TFNew_Project& New_Project_Dialog() { return *FNew_Project; }
+    TFOpenConf& Open_Conf_Dialog() { return *FOpenConf; }
+    bool Update_Timer_Active() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void Place_Controls();
+    void Create_Program_Folders();
+    void Read_Settings_File();
+    void Restore_Configuration();
+    void Show_Configuration_Lines();
+    // The periodic version check runs only while internet access and the check are both allowed.
+    void Enable_Update_Timer();
+    QString Settings_Path() const;
+
+    std::unique_ptr<AppState> App;
+    std::unique_ptr<Message_Box> Own_Messages;
+    std::unique_ptr<Url_Opener> Own_Urls;
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* LL_Update = nullptr;
+    QPushButton* Btn_Info = nullptr;
+    QPushButton* Btn_Opz = nullptr;
+    QPushButton* Btn_Close = nullptr;
+    QFrame* Shape2 = nullptr;
+    QLabel* L_Begin = nullptr;
+    QLabel* L_Name_Conf = nullptr;
+    QLabel* L_Name_Conf_L2 = nullptr;
+    QLabel* L_Step[8] = {};
+    QPushButton* Btn_New = nullptr;
+    QPushButton* Btn_Open = nullptr;
+    QPushButton* Btn_Prm_Gen = nullptr;
+    QPushButton* Btn_LoRaWAN_Access = nullptr;
+    QPushButton* Btn_CreateBin = nullptr;
+    Click_Label* L_Tarnwell = nullptr;
+    QFrame* Shape1 = nullptr;
+    QTimer* Timer_Update = nullptr;
+
+    TFNew_Project* FNew_Project = nullptr;
+    TFOpenConf* FOpenConf = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Dialog of step 1 "New Configuration": asks a name and creates the configuration's folder.
+
+#include <QDialog>
+
+class AppState;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFNew_Project : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFNew_Project(AppState& state, QWidget* parent = nullptr);
+
+    void Set_Lang();
+    void FormShow();
+    // Creates the configuration named in E_New_Proj and makes it active, or explains the refusal.
+    void Btn_OKClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    AppState& State;
+    QLabel* L_SW_Desc;
+    QLabel* Label1;
+    QLineEdit* E_New_Proj;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+};

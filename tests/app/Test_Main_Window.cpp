@@ -1,0 +1,255 @@
+#include "Message_Recorder.h"
+#include "app/Settings_File.h"
+#include "app/UFabricoreFirmWare.h"
+#include "app/UNew_Project.h"
+#include "app/UOpenConf.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString Label(QWidget& w, const char* name)
+{
+    return w.findChild<QLabel*>(name)->text();
+}
+
+void Write_Settings_With(const QString& folder, const Program_Settings& s)
+{
+    QVERIFY(Write_Settings(folder + "/Fabricor.xml", s));
+}
+
+// Accepts the next modal dialog as soon as it runs.
+void Accept_Next_Dialog(QDialog& dialog)
+{
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+}
+
+} // namespace
+
+class Test_Main_Window : public QObject {
+    Q_OBJECT
+
+private slots:
+    void First_Start_In_Empty_Folder()
+    {
+        QTemporaryDir dir;
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        for (const char* f : {"MASTER", "PROJECTS", "LANGUAGE"})
+            QVERIFY2(QFileInfo(dir.path() + '/' + f).isDir(), f);
+        QCOMPARE(Label(w, "L_Name_Conf"), QString("None Configuration Opened "));
+        QCOMPARE(Label(w, "L_Name_Conf_L2"),
+                 QString("Use Step1 to open or create new configuration"));
+        QVERIFY(!w.State().Has_Active_Configuration());
+        QCOMPARE(w.windowTitle(),
+                 QString("Tarnwell - Configurator CFX4410 Modbus Slave / LoRaWAN "));
+
+        for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CreateBin"}) {
+            boxes.Expect_Error("Error! Project not Valid");
+            w.Btn_Click(w.findChild<QPushButton*>(step));
+        }
+        VERIFY_MESSAGES(boxes);
+        QVERIFY(!w.Update_Timer_Active());
+    }
+
+    void Layout_After_Start()
+    {
+        QTemporaryDir dir;
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        QCOMPARE(w.size(), QSize(694, 396));
+        QCOMPARE(w.findChild<QFrame*>("Shape1")->geometry(), QRect(10, 295, 674, 1));
+        QCOMPARE(w.findChild<QPushButton*>("Btn_CreateBin")->geometry(), QRect(80, 244, 170, 36));
+        QCOMPARE(w.findChild<QPushButton*>("Btn_LoRaWAN_Access")->pos(), QPoint(80, 200));
+        for (int k = 1; k <= 8; ++k) {
+            auto* step = w.findChild<QLabel*>(QString("L_Step_%1").arg(k));
+            QCOMPARE(step->pos(), QPoint(16, 128 + 44 * (k - 1)));
+            QCOMPARE(step->isVisibleTo(&w), k <= 4);
+        }
+        auto* maker = w.findChild<QLabel*>("L_Tarnwell");
+        QCOMPARE(maker->y(), 260);
+        QVERIFY(maker->geometry().right() < 694);
+    }
+
+    void Settings_Restore_data()
+    {
+        QTest::addColumn<bool>("folder_exists");
+        QTest::newRow("configuration folder present") << true;
+        QTest::newRow("configuration folder deleted") << false;
+    }
+    void Settings_Restore()
+    {
+        QFETCH(bool, folder_exists);
+        QTemporaryDir dir;
+        Program_Settings s;
+        s.Conf_Name = "Line 3";
+        s.Device_IP_Address = "10.1.1.9";
+        s.Enable_Internet = s.Enable_Update = true;
+        Write_Settings_With(dir.path(), s);
+        if (folder_exists)
+            QDir().mkpath(dir.path() + "/PROJECTS/Line 3");
+
+        Message_Recorder boxes;
+        {
+            TFFabricoreFirmWare w(dir.path(), &boxes);
+            QCOMPARE(w.State().Active_Conf_Name, folder_exists ? QString("Line 3") : QString());
+            QCOMPARE(Label(w, "L_Name_Conf"),
+                     folder_exists ? QString("Opened Configuration of the Converter : ")
+                                   : QString("None Configuration Opened "));
+            QCOMPARE(Label(w, "L_Name_Conf_L2"),
+                     folder_exists ? QString("Line 3")
+                                   : QString("Use Step1 to open or create new configuration"));
+            QCOMPARE(w.State().Files.Par_Gen,
+                     folder_exists ? dir.path() + "/PROJECTS/Line 3/ParGen.xml" : QString());
+            QVERIFY(w.Update_Timer_Active());
+            w.close();
+        }
+        const Program_Settings saved = Read_Settings(dir.path() + "/Fabricor.xml");
+        QCOMPARE(saved.Conf_Name, folder_exists ? QString("Line 3") : QString());
+        QCOMPARE(saved.Device_IP_Address, QString("10.1.1.9"));
+        VERIFY_MESSAGES(boxes);
+    }
+
+    void Update_Timer_Needs_Both_Flags_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("internet only") << true << false;
+        QTest::newRow("update only") << false << true;
+    }
+    void Update_Timer_Needs_Both_Flags()
+    {
+        QFETCH(bool, internet);
+        QFETCH(bool, update);
+        QTemporaryDir dir;
+        Program_Settings s;
+        s.Enable_Internet = internet;
+        s.Enable_Update = update;
+        Write_Settings_With(dir.path(), s);
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        QCOMPARE(w.Update_Timer_Active(), internet && update);
+    }
+
+    void Closing_Writes_Settings_Even_When_Unwritable()
+    {
+        QTemporaryDir dir;
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        QDir().mkpath(dir.path() + "/Fabricor.xml"); // a folder where the file should go
+        w.show();
+        QVERIFY(w.close());
+        QVERIFY(!w.isVisible());
+        VERIFY_MESSAGES(boxes);
+    }
+
+    void New_Configuration()
+    {
+        QTemporaryDir dir;
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        TFNew_Project& dialog = w.New_Project_Dialog();
+        auto* name = dialog.findChild<QLineEdit*>("E_New_Proj");
+        QDir().mkpath(dir.path() + "/PROJECTS/Taken");
+
+        struct Case {
+            const char* Text;
+            const char* Message;
+        };
+        for (const Case& c : {Case{"", "Error! Name Project is not valid"},
+                              Case{"Taken", "Error! Name project is not valid because directory "
+                                            "already exists"},
+                              Case{"../Escape", "Error! Name project is not valid"},
+                              Case{"a\\b", "Error! Name project is not valid"}}) {
+            dialog.FormShow();
+            name->setText(c.Text);
+            boxes.Expect_Error(c.Message);
+            dialog.Btn_OKClick();
+            VERIFY_MESSAGES(boxes);
+            QVERIFY(!w.State().Has_Active_Configuration());
+        }
+        QVERIFY(!QFileInfo(dir.path() + "/Escape").exists());
+
+        QTimer::singleShot(0, &dialog, [&] {
+            name->setText("Fresh");
+            dialog.Btn_OKClick();
+        });
+        w.Create_New_Project();
+        QCOMPARE(w.State().Active_Conf_Name, QString("Fresh"));
+        QVERIFY(QFileInfo(dir.path() + "/PROJECTS/Fresh/bin").isDir());
+        QCOMPARE(Label(w, "L_Name_Conf_L2"), QString("Fresh"));
+        QCOMPARE(w.State().Files.Set_Access, dir.path() + "/PROJECTS/Fresh/LoRaWAN_SetAccess.xml");
+        VERIFY_MESSAGES(boxes);
+    }
+
+    void Open_Preselects_Active_Ignoring_Case()
+    {
+        QTemporaryDir dir;
+        for (const char* d : {"first", "Second", "third"})
+            QDir().mkpath(dir.path() + "/PROJECTS/" + d);
+        Program_Settings s;
+        s.Conf_Name = "SECOND"; // restored only if that folder exists: it does on a case-blind disk
+        Write_Settings_With(dir.path(), s);
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        w.State().Activate_Configuration("SECOND");
+
+        TFOpenConf& dialog = w.Open_Conf_Dialog();
+        dialog.FormShow();
+        auto* list = dialog.findChild<QListWidget*>("ListBox1");
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentItem()->text(), QString("Second"));
+        QCOMPARE(dialog.Name_Conf, QString("Second"));
+
+        // The user picks another entry and confirms.
+        QTimer::singleShot(0, &dialog, [&] {
+            list->setCurrentRow(list->row(list->findItems("third", Qt::MatchExactly).first()));
+            QCOMPARE(dialog.Name_Conf, QString("third"));
+            dialog.accept();
+        });
+        w.Open_Project();
+        QCOMPARE(w.State().Active_Conf_Name, QString("third"));
+        QCOMPARE(w.State().Active_Conf_Folder, dir.path() + "/PROJECTS/third");
+    }
+
+    void Open_With_No_Configurations()
+    {
+        QTemporaryDir dir;
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        QDir().mkpath(dir.path() + "/PROJECTS/Gone");
+        w.State().Activate_Configuration("Gone");
+        QDir(dir.path() + "/PROJECTS/Gone").removeRecursively();
+
+        Accept_Next_Dialog(w.Open_Conf_Dialog());
+        w.Open_Project();
+        QVERIFY(!w.State().Has_Active_Configuration());
+        QCOMPARE(Label(w, "L_Name_Conf"), QString("None Configuration Opened "));
+        boxes.Expect_Error("Error! Project not Valid");
+        w.Btn_Click(w.findChild<QPushButton*>("Btn_Prm_Gen"));
+        VERIFY_MESSAGES(boxes);
+    }
+
+    void Open_Without_Active_Selects_First()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/PROJECTS/Only");
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        w.Open_Conf_Dialog().FormShow();
+        QCOMPARE(w.Open_Conf_Dialog().Name_Conf, QString("Only"));
+    }
+};
+
+QTEST_MAIN(Test_Main_Window)
+#include "Test_Main_Window.moc"
