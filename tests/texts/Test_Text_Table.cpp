@@ -1,0 +1,59 @@
+#include "texts/Text_Table.h"
+
+#include <QTest>
+
+class Test_Text_Table : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Defaults()
+    {
+        Text_Table t;
+        t.Fill_Default_Texts();
+        QCOMPARE(t.Size(), 6300);
+        QCOMPARE(t[0], QString("Begin"));
+        QCOMPARE(t[318], QString("?"));
+        QCOMPARE(t[322], QString(" "));
+        QCOMPARE(t[6299], QString(" "));
+        // Blanks at the ends are part of the texts: they separate joined parts.
+        QCOMPARE(t[9], QString("None Configuration Opened "));
+        QVERIFY(t[11].endsWith(": "));
+        QCOMPARE(t[306], QString(" / "));
+        QCOMPARE(t[103], t[203]);
+    }
+
+    void Refill_Discards_Replacements()
+    {
+        Text_Table t;
+        t.Fill_Default_Texts();
+        t.Set(12, "Info");
+        t.Set(6300, "ignored");
+        t.Set(-1, "ignored");
+        QCOMPARE(t[12], QString("Info"));
+        QCOMPARE(t.Size(), 6300);
+        t.Fill_Default_Texts();
+        QCOMPARE(t[12], QString("Information"));
+        QCOMPARE(t.Size(), 6300);
+    }
+
+    void Every_Default_Is_Filled()
+    {
+        // An empty default would show as nothing at all: a slip in the block files.
+        Text_Table t;
+        t.Fill_Default_Texts();
+        for (int n = 0; n < 6300; ++n)
+            if (const char* d = Default_Text(n))
+                QVERIFY2(*d != '\0', qPrintable(QString("text %1 is empty").arg(n)));
+    }
+
+    void Format()
+    {
+        Text_Table t;
+        t.Fill_Default_Texts();
+        t.Set(5, "between 1 and %d bytes");
+        QCOMPARE(t.Format(5, 230), QString("between 1 and 230 bytes"));
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Text_Table)
+#include "Test_Text_Table.moc"
