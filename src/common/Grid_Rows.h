@@ -1,0 +1,75 @@
+#pragma once
+// Row editing shared by every rules table: delete, insert, copy and paste a row, move on with the
+// Enter key, and fit a column to its texts by a double click on its header.
+//
+// The helpers work on a small grid interface so that they carry no widget: row 0 is the header,
+// column 0 the rule number (never read or written here, so numbers stay in place when rows
+// move), columns 1 to C-1 the data columns, hidden or not. Cells move between rows as texts; a
+// check-box cell moves as its "Y"/"N"/empty text.
+
+#include <QString>
+
+class AppState;
+
+class Row_Grid {
+public:
+    virtual ~Row_Grid() = default;
+
+    // Rows, header included, and columns, hidden ones included.
+    virtual int Row_Count() const = 0;
+    virtual int Column_Count() const = 0;
+
+    virtual QString Cell(int row, int column) const = 0;
+    virtual void Set_Cell(int row, int column, const QString& text) = 0;
+
+    // Check-box columns hold "Y", "N" or nothing and never make a row count as in use.
+    virtual bool Is_Check_Column(int column) const = 0;
+    virtual bool Is_Column_Hidden(int column) const = 0;
+
+    // The column whose blank cell ends the list of rules (the Start Byte of the rules tables).
+    virtual int Key_Column() const = 0;
+
+    virtual int Current_Row() const = 0;
+    virtual int Current_Column() const = 0;
+    virtual void Set_Current_Cell(int row, int column) = 0;
+
+    // Sets the column's width to its widest text, header included, with no extra margin.
+    virtual void Fit_Column_Width(int column) = 0;
+};
+
+// Text numbers of the row helpers' messages.
+namespace Grid_Rows_Texts {
+constexpr int Row_In_Use = 1100;        // question before a paste overwrites a row
+constexpr int Copy_Wrong_Size = 1101;   // clipboard row does not fit this table
+constexpr int No_Valid_Copy = 1102;     // nothing copied from this table in this showing
+constexpr int Insert_Loses_Last = 1256; // question before an insert pushes out the last rule
+} // namespace Grid_Rows_Texts
+
+// Rows below row move up one place; the last row becomes empty (its Enable too).
+void Delete_Grid_Row(Row_Grid& grid, int row);
+
+// Rows from row move down one place and row becomes empty, with "Y" in column 1 when
+// enable_default. When the last row holds a rule (its key column is not blank) that rule would be
+// pushed out, so the user is asked first; anything but Yes leaves the table as it was. Returns
+// true when the row was inserted.
+bool Insert_Grid_Row(AppState& state, Row_Grid& grid, int row, bool enable_default);
+
+// Replaces state.Row_Clipboard with the texts of row's data columns, column 1 first.
+void Copy_Grid_Row(AppState& state, const Row_Grid& grid, int row);
+
+// Writes the clipboard into row's data columns. Refused with a message when copy_valid is false
+// (nothing copied from this table in this showing) or when the clipboard does not fit the table;
+// a row holding text outside its check-box columns is overwritten only after a Yes. A refusal
+// leaves the row and the clipboard unchanged. Returns true when the row was written.
+bool Paste_Grid_Row(AppState& state, Row_Grid& grid, int row, bool copy_valid);
+
+// The character of the Enter key as a key-press event delivers it.
+constexpr char16_t Enter_Key = 13;
+
+// With the jump option on, Enter moves the current cell to the next visible column, or to
+// column 1 of the next row (row 1 after the last), and consumes the key (key becomes 0). With the
+// option off, or for any other key, nothing happens and the key stays as it was.
+void Grid_Enter_Jump(const AppState& state, Row_Grid& grid, char16_t& key);
+
+// With the auto-size option on, a double click on the header row fits that column's width.
+void Grid_Header_AutoSize(const AppState& state, Row_Grid& grid, int row, int column);
