@@ -1,0 +1,471 @@
+#include "device/Bank_Images.h"
+
+#include "common/Atomic_Save.h"
+#include "common/Text_Utils.h"
+#include "common/Xml_Doc.h"
+
+#include <QDir>
+
+namespace {
+
+constexpr int Checksum_Length = Bank1_Offset::Checksum; // bytes summed: 0x000 to 0x7FB
+constexpr int Bank2_Header_Size = 0x58;
+constexpr int Uplink_Table_Offset = 0x400;
+constexpr int Downlink_Table_Offset = 0x1000;
+constexpr int Rule_Entry_Size = 12;
+
+// Bit rates of the Modbus slave line by list index.
+constexpr std::int64_t Baud_Rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+constexpr int Baud_Fallback_Index = 7;
+constexpr std::int64_t Baud_Other = 9600;
+
+constexpr int Slot_Fixed_Line = 5; // slot 6, counted from 0
+
+QString Where(const QString& path, const QString& what)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + what;
+}
+
+void Set_Problem(QString* problem, const QString& text)
+{
+    if (problem)
+        *problem = text;
+}
+
+// Reads the parameter elements of one document root with their fallbacks.
+class Par_Reader {
+public:
+    explicit Par_Reader(pugi::xml_node root) : Root(root) {}
+
+    // The element's text, or nothing when it is absent or not plain text.
+    bool Text(const char* name, QString& text) const { return Xml_Child_Text(Root, name, text); }
+
+    int Number(const char* name, int fallback) const
+    {
+        QString text;
+        return Text(name, text) ? Text_To_Int(text, fallback) : fallback;
+    }
+
+    bool Is(const char* name, const char* literal) const
+    {
+        QString text;
+        return Text(name, text) && text == QLatin1String(literal);
+    }
+
+private:
+    pugi::xml_node Root;
+};
+
+void Put_Octets(Bank1_Image& image, int offset, const Par_Reader& reader, const char* prefix,
+                const int (&fallback)[4])
+{
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray name = prefix + QByteArray::number(k + 1);
+        image.Put_U8(offset + k, reader.Number(name.constData(), fallback[k]));
+    }
+}
+
+void Fill_Octets(Bank1_Image& image, int offset, std::uint8_t value)
+{
+    for (int k = 0; k < 4; ++k)
+        image.Put_U8(offset + k, value);
+}
+
+bool Read_Key(const Par_Reader& reader, const char* name, std::span<std::uint8_t> field,
+              const QString& path, QString* problem)
+{
+    QString text;
+    if (!reader.Text(name, text))
+        text.clear();
+    if (Hex_To_Bytes(text, field))
+        return true;
+    Set_Problem(problem, Where(path, QStringLiteral("%1 is longer than %2 hexadecimal digits")
+                                         .arg(QLatin1String(name))
+                                         .arg(field.size() * 2)));
+    return false;
+}
+
+bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, QString* problem)
+{
+    QString text;
+    if (r.Text("LoRa_RF_Band", text))
+        h.RF_Band = RF_Band_Code(text);
+    if (r.Text("LoRa_Network_Type", text))
+        h.Network_Type = Network_Type_Code(text);
+    h.Adaptive_Data_Rate = static_cast<std::uint8_t>(r.Number("LoRa_Adaptive_DataRate", 0));
+    // The data-rate number is what stands before the first "-" of the list item text.
+    h.Data_Rate = 0;
+    if (r.Text("LoRa_DataRate", text)) {
+        const qsizetype dash = text.indexOf(u'-');
+        if (dash >= 0)
+            h.Data_Rate = static_cast<std::uint8_t>(Text_To_Int(Trim_Text(text.left(dash)), 0));
+    }
+    h.Transmission = r.Text("LoRa_Transmission_Type", text) ? Transmission_Code(text) : 0;
+    h.Payload_Size = static_cast<std::uint8_t>(r.Number("LoRa_Payload_Size", 1));
+    if (!Read_Key(r, "LoRa_JoinEUI", h.Join_EUI, path, problem))
+        return false;
+    h.Transmit_Interval = static_cast<std::uint32_t>(r.Number("LoRa_Transmit_Interval", 1));
+    h.Activation = r.Text("LoRa_Activation_Method", text) ? Activation_Code(text) : 0;
+    // Only the keys of the activation method in use are read; the others stay zero.
+    if (h.Activation == 0) {
+        if (!Read_Key(r, "LoRa_Device_Address", h.Device_Address, path, problem) ||
+            !Read_Key(r, "LoRa_Network_Session_Key", h.Network_Session_Key, path, problem) ||
+            !Read_Key(r, "LoRa_Application_Session_Key", h.Application_Session_Key, path, problem))
+            return false;
+    } else if (h.Activation == 1) {
+        if (!Read_Key(r, "LoRa_Application_Key", h.Application_Key, path, problem))
+            return false;
+    }
+    if (r.Text("LoRa_FPort", text) && Upper_Text(Trim_Text(text)) == QLatin1String("VARIABLE"))
+        h.Port_Mode = 1;
+    h.Frequency_SubBand = static_cast<std::uint8_t>(r.Number("LoRa_Frequency_SubBand", 1));
+    return true;
+}
+
+void Load_Bank1_Fields(const Par_Reader& r, Bank1_Image& b)
+{
+    using namespace Bank1_Offset;
+    b.Put_U32(Bit_Rate + 4 * Slot_Fixed_Line, 19200);
+    b.Put_U8(Parity + Slot_Fixed_Line, 0);
+    b.Put_U8(Stop_Bits + Slot_Fixed_Line, 1);
+    b.Put_U8(Data_Bits + Slot_Fixed_Line, 8);
+
+    b.Put_U8(Serial_Flags, r.Is("MODBUS_SLAVE_SERIAL", "0") ? Serial_Flag_RS232 : 0);
+    const int baud = r.Number("MODBUS_SLAVE_BAUDRATE", Baud_Fallback_Index);
+    b.Put_U32(Bit_Rate, baud >= 0 && baud < 8 ? Baud_Rates[baud] : Baud_Other);
+    b.Put_U8(Parity, r.Number("MODBUS_SLAVE_PARITY", 0));
+    // The file holds the list position (1 = two stop bits); the device wants the count.
+    const int stop = r.Number("MODBUS_SLAVE_STOPBITS", 0);
+    b.Put_U8(Stop_Bits, stop == 1 ? 2 : stop);
+    b.Put_U8(Data_Bits, 8);
+    b.Put_U32(Modbus_Address, r.Number("MODBUS_SLAVE_IDDEVICE", 10));
+    if (r.Is("MODBUS_SLAVE_READ_INPUT_REGISTER", "0"))
+        b.Put_U8(Serial_Flags, b.U8(Serial_Flags) | Serial_Flag_No_Input_Registers);
+
+    Put_Octets(b, Ip_Address, r, "Ethernet_IP", {192, 168, 0, 10});
+    Put_Octets(b, Subnet_Mask, r, "Ethernet_SM", {255, 255, 255, 0});
+    Put_Octets(b, Gateway, r, "Ethernet_GAT", {192, 168, 0, 1});
+    if (!r.Is("Ethernet_EN_GAT", "1"))
+        Fill_Octets(b, Gateway, 255);
+    Put_Octets(b, Dns_Server, r, "Ethernet_DNS", {192, 168, 0, 1});
+    if (!r.Is("Ethernet_EN_DNS", "1"))
+        Fill_Octets(b, Dns_Server, 255);
+}
+
+// Reads one rule list into a table; false when it enables more rows than the table holds.
+bool Load_Rule_List(pugi::xml_node list, bool uplink, std::uint8_t port_mode,
+                    std::array<Rule_Entry, Rule_Table_Capacity>& table, std::uint16_t& count,
+                    const QString& path, QString* problem)
+{
+    const auto number = [](pugi::xml_node row, const char* name, int fallback) {
+        const pugi::xml_attribute a = row.attribute(name);
+        return a ? Text_To_Int(Xml_String(a.value()), fallback) : fallback;
+    };
+    const auto is_yes = [](pugi::xml_node row, const char* name) {
+        const pugi::xml_attribute a = row.attribute(name);
+        return a && Upper_Text(Xml_String(a.value())) == QLatin1String("Y");
+    };
+    for (pugi::xml_node row : list.children()) {
+        // Comments and other non-element nodes are no rules.
+        if (row.type() != pugi::node_element)
+            continue;
+        // A row without Enable counts as enabled, as the rules editor shows it.
+        const pugi::xml_attribute enable = row.attribute("Enable");
+        if (enable && Upper_Text(Trim_Text(Xml_String(enable.value()))) != QLatin1String("Y"))
+            continue;
+        if (count >= Rule_Table_Capacity) {
+            Set_Problem(problem, Where(path, QStringLiteral("%1 enables more than %2 rules")
+                                                 .arg(Xml_String(list.name()))
+                                                 .arg(Rule_Table_Capacity)));
+            return false;
+        }
+        Rule_Entry& e = table[count];
+        e = Rule_Entry{};
+        e.Start_Byte = static_cast<std::uint16_t>(number(row, "StartByte", 0));
+        e.Num_Byte = static_cast<std::uint16_t>(number(row, "NumByte", 0));
+        if (uplink) {
+            if (is_yes(row, "OnChange"))
+                e.Flags |= Trigger_On_Change;
+            if (is_yes(row, "OnCMD"))
+                e.Flags |= Trigger_On_Command;
+            if (is_yes(row, "OnTimer"))
+                e.Flags |= Trigger_On_Timer;
+            e.Time = static_cast<std::uint32_t>(number(row, "Time", 30));
+        }
+        e.FPort = static_cast<std::uint8_t>(port_mode == 1 ? number(row, "FPort", 2) : 2);
+        ++count;
+    }
+    return true;
+}
+
+void Put_LE(QByteArray& out, int& at, std::uint64_t value, int size)
+{
+    for (int k = 0; k < size; ++k)
+        out[at++] = static_cast<char>((value >> (8 * k)) & 0xFF);
+}
+
+void Put_Bytes(QByteArray& out, int& at, std::span<const std::uint8_t> bytes)
+{
+    for (std::uint8_t b : bytes)
+        out[at++] = static_cast<char>(b);
+}
+
+void Pack_Entry(QByteArray& out, int at, const Rule_Entry& e)
+{
+    Put_LE(out, at, e.Start_Byte, 2);
+    Put_LE(out, at, e.Num_Byte, 2);
+    Put_LE(out, at, e.Flags, 1);
+    Put_LE(out, at, e.FPort, 1);
+    Put_LE(out, at, 0, 2);
+    Put_LE(out, at, e.Time, 4);
+}
+
+} // namespace
+
+void Bank1_Image::Put_U8(int offset, std::int64_t value)
+{
+    Bytes[static_cast<size_t>(offset)] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+void Bank1_Image::Put_U16(int offset, std::int64_t value)
+{
+    Put_U8(offset, value);
+    Put_U8(offset + 1, value >> 8);
+}
+
+void Bank1_Image::Put_U32(int offset, std::int64_t value)
+{
+    Put_U16(offset, value);
+    Put_U16(offset + 2, value >> 16);
+}
+
+std::uint16_t Bank1_Image::U16(int offset) const
+{
+    return static_cast<std::uint16_t>(U8(offset) | (U8(offset + 1) << 8));
+}
+
+std::uint32_t Bank1_Image::U32(int offset) const
+{
+    return U16(offset) | (static_cast<std::uint32_t>(U16(offset + 2)) << 16);
+}
+
+void Bank1_Defaults(Bank1_Image& image)
+{
+    using namespace Bank1_Offset;
+    image.Bytes.fill(0);
+    image.Put_U32(Fixed_0, 250000);
+    image.Put_U32(Fixed_4, 250000);
+    image.Put_U32(Fixed_C, 9600);
+    const std::uint8_t ip[] = {192, 168, 2, 205};
+    const std::uint8_t mask[] = {255, 255, 255, 0};
+    for (int k = 0; k < 4; ++k) {
+        image.Put_U8(Ip_Address + k, ip[k]);
+        image.Put_U8(Subnet_Mask + k, mask[k]);
+        image.Put_U8(Gateway + k, 255);
+    }
+    image.Put_U16(Application_Port, 10000);
+    image.Put_U16(Fixed_36, 10001);
+    image.Put_U16(Fixed_38, 10001);
+    for (int slot = 0; slot < 6; ++slot)
+        image.Put_U8(Data_Bits + slot, 8);
+    image.Put_U8(Fixed_1BA, 8);
+    image.Put_U8(Fixed_1BA + 1, 8);
+}
+
+void Bank2_Defaults(Bank2_Image& image)
+{
+    image = Bank2_Image{};
+}
+
+bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Image& bank2,
+                     QString* problem)
+{
+    pugi::xml_document doc;
+    QString error;
+    switch (Xml_Load(par_gen_path, doc, &error)) {
+    case Xml_Load_Result::Missing:
+        return true;
+    case Xml_Load_Result::Malformed:
+        Set_Problem(problem, Where(par_gen_path, error));
+        return false;
+    case Xml_Load_Result::Loaded:
+        break;
+    }
+    const Par_Reader reader(Xml_First_Node(doc));
+    if (!Load_Header(reader, bank2.Header, par_gen_path, problem))
+        return false;
+    Load_Bank1_Fields(reader, bank1);
+    return true;
+}
+
+bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& image,
+                QString* problem)
+{
+    Bank2_Header& h = image.Header;
+    h.Uplink_Table_Address = address + Uplink_Table_Offset;
+    h.Downlink_Table_Address = address + Downlink_Table_Offset;
+    h.Uplink_Count = 0;
+    h.Downlink_Count = 0;
+
+    pugi::xml_document doc;
+    QString error;
+    switch (Xml_Load(rules_path, doc, &error)) {
+    case Xml_Load_Result::Missing:
+        return true;
+    case Xml_Load_Result::Malformed:
+        Set_Problem(problem, Where(rules_path, error));
+        return false;
+    case Xml_Load_Result::Loaded:
+        break;
+    }
+    const pugi::xml_node root = Xml_First_Node(doc);
+    const pugi::xml_node uplink = root.child("LoRaWAN_Uplink");
+    const pugi::xml_node downlink = root.child("LoRaWAN_Downlink");
+    for (const pugi::xml_node& list : {uplink, downlink}) {
+        if (!list) {
+            Set_Problem(
+                problem,
+                Where(rules_path, QStringLiteral("no %1 list")
+                                      .arg(QLatin1String(list == uplink ? "LoRaWAN_Uplink"
+                                                                        : "LoRaWAN_Downlink"))));
+            return false;
+        }
+    }
+    return Load_Rule_List(uplink, true, h.Port_Mode, image.Uplink, h.Uplink_Count, rules_path,
+                          problem) &&
+           Load_Rule_List(downlink, false, h.Port_Mode, image.Downlink, h.Downlink_Count,
+                          rules_path, problem);
+}
+
+std::uint32_t Bank1_Checksum(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t sum = 0;
+    for (size_t k = 0; k < static_cast<size_t>(Checksum_Length) && k < bytes.size(); ++k)
+        sum += bytes[k];
+    return sum;
+}
+
+int Pack_Bank1(Bank1_Image& image, QByteArray& out, int position)
+{
+    image.Put_U32(Bank1_Offset::Checksum, Bank1_Checksum(image.Bytes));
+    if (out.size() < position + Bank1_Size)
+        out.resize(position + Bank1_Size);
+    int at = position;
+    Put_Bytes(out, at, image.Bytes);
+    return at;
+}
+
+int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position)
+{
+    if (out.size() < position + Bank2_Size)
+        out.resize(position + Bank2_Size);
+    std::fill(out.begin() + position, out.begin() + position + Bank2_Size, '\0');
+    const Bank2_Header& h = image.Header;
+    int at = position;
+    Put_LE(out, at, h.RF_Band, 1);
+    Put_LE(out, at, h.Network_Type, 1);
+    Put_LE(out, at, h.Activation, 1);
+    Put_LE(out, at, h.Data_Rate, 1);
+    Put_Bytes(out, at, h.Device_Address);
+    Put_Bytes(out, at, h.Join_EUI);
+    Put_Bytes(out, at, h.Network_Session_Key);
+    Put_Bytes(out, at, h.Application_Session_Key);
+    Put_Bytes(out, at, h.Application_Key);
+    Put_LE(out, at, h.Adaptive_Data_Rate, 1);
+    Put_LE(out, at, h.Transmission, 1);
+    Put_LE(out, at, h.Payload_Size, 1);
+    Put_LE(out, at, h.Port_Mode, 1);
+    Put_LE(out, at, h.Transmit_Interval, 4);
+    Put_LE(out, at, h.Uplink_Table_Address, 4);
+    Put_LE(out, at, h.Downlink_Table_Address, 4);
+    Put_LE(out, at, h.Uplink_Count, 2);
+    Put_LE(out, at, h.Downlink_Count, 2);
+    Put_LE(out, at, h.Frequency_SubBand, 1);
+    Q_ASSERT(at + 3 == position + Bank2_Header_Size);
+    for (int k = 0; k < Rule_Table_Capacity; ++k) {
+        Pack_Entry(out, position + Uplink_Table_Offset + k * Rule_Entry_Size, image.Uplink[k]);
+        Pack_Entry(out, position + Downlink_Table_Offset + k * Rule_Entry_Size, image.Downlink[k]);
+    }
+    return position + Bank2_Size;
+}
+
+QString Pad_Zero_Left(const QString& text, int length)
+{
+    return text.size() >= length ? text : QString(length - text.size(), u'0') + text;
+}
+
+bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field)
+{
+    const int digits = static_cast<int>(field.size()) * 2;
+    if (text.size() > digits)
+        return false;
+    const QString padded = Pad_Zero_Left(text, digits);
+    for (size_t k = 0; k < field.size(); ++k) {
+        const QString pair = padded.mid(static_cast<qsizetype>(2 * k), 2);
+        field[k] = static_cast<std::uint8_t>(Text_To_Int(QStringLiteral("0x") + pair, 0) & 0xFF);
+    }
+    return true;
+}
+
+std::uint8_t RF_Band_Code(const QString& text)
+{
+    static const struct {
+        const char* Name;
+        std::uint8_t Code;
+    } bands[] = {{"AS923", 0}, {"AU915", 1}, {"EU868", 5},       {"KR920", 6},
+                 {"IN865", 7}, {"US915", 8}, {"US915-HYBRID", 9}};
+    const QString key = Upper_Text(Trim_Text(text));
+    for (const auto& b : bands)
+        if (key == QLatin1String(b.Name))
+            return b.Code;
+    return 0;
+}
+
+std::uint8_t Network_Type_Code(const QString& text)
+{
+    return Upper_Text(Trim_Text(text)) == QLatin1String("PUBLIC") ? 1 : 0;
+}
+
+std::uint8_t Activation_Code(const QString& text)
+{
+    return Upper_Text(Trim_Text(text)) == QLatin1String("OVER-THE-AIR ACTIVATION [OTAA]") ? 1 : 0;
+}
+
+std::uint8_t Transmission_Code(const QString& text)
+{
+    return text == QLatin1String("Confirmed") ? 1 : 0;
+}
+
+bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, QString* problem)
+{
+    Bank1_Defaults(images.Bank1);
+    Bank2_Defaults(images.Bank2);
+    if (!Load_Parameters(files.Par_Gen, images.Bank1, images.Bank2, problem))
+        return false;
+    images.Bank1.Put_U32(Bank1_Offset::Rules_Address, Rules_Image_Address);
+    // The rules come after the parameters: the port mode of the header decides each port.
+    if (!Load_Rules(files.Set_Access, Rules_Image_Address, images.Bank2, problem))
+        return false;
+    images.Bank1_Output.clear();
+    images.Bank2_Output.clear();
+    Pack_Bank1(images.Bank1, images.Bank1_Output, 0);
+    Pack_Bank2(images.Bank2, images.Bank2_Output, 0);
+    return true;
+}
+
+bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images, QString* failed_path,
+                     QString* error)
+{
+    const QString paths[] = {bin_folder + QStringLiteral("/bank1.bin"),
+                             bin_folder + QStringLiteral("/bank2.bin")};
+    const QByteArray* data[] = {&images.Bank1_Output, &images.Bank2_Output};
+    QDir().mkpath(bin_folder);
+    for (int k = 0; k < 2; ++k) {
+        if (!Atomic_Save(paths[k], *data[k], error)) {
+            if (failed_path)
+                *failed_path = paths[k];
+            return false;
+        }
+    }
+    return true;
+}

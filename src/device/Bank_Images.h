@@ -1,0 +1,158 @@
+#pragma once
+// The two device images built at every update step: the parameter image (bank1.bin, 2048 bytes,
+// from ParGen.xml) and the LoRaWAN image (bank2.bin, 8192 bytes: header from ParGen.xml, uplink
+// and downlink rule tables from LoRaWAN_SetAccess.xml). All multi-byte fields are little-endian;
+// a value that does not fit its field is stored as its low-order bytes.
+
+#include "app/AppState.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+
+// Device address of the LoRaWAN image; also recorded in the parameter image.
+inline constexpr std::uint32_t Rules_Image_Address = 0x80000;
+// Device address of the parameter image.
+inline constexpr std::uint32_t Parameter_Image_Address = 0x07000;
+
+inline constexpr int Bank1_Size = 2048;
+inline constexpr int Bank2_Size = 8192;
+inline constexpr int Rule_Table_Capacity = 256;
+
+// Offsets of the parameter image fields that the build fills or fixes.
+namespace Bank1_Offset {
+inline constexpr int Fixed_0 = 0x000;
+inline constexpr int Fixed_4 = 0x004;
+inline constexpr int Fixed_C = 0x00C;
+inline constexpr int Modbus_Address = 0x018;
+inline constexpr int Ip_Address = 0x028;
+inline constexpr int Subnet_Mask = 0x02C;
+inline constexpr int Gateway = 0x030;
+inline constexpr int Application_Port = 0x034;
+inline constexpr int Fixed_36 = 0x036;
+inline constexpr int Fixed_38 = 0x038;
+inline constexpr int Serial_Flags = 0x061;
+inline constexpr int Bit_Rate = 0x190;  // u32[6], slot 1 first
+inline constexpr int Parity = 0x1A8;    // u8[6]
+inline constexpr int Stop_Bits = 0x1AE; // u8[6]
+inline constexpr int Data_Bits = 0x1B4; // u8[6]
+inline constexpr int Fixed_1BA = 0x1BA; // u8[2]
+inline constexpr int Dns_Server = 0x58C;
+inline constexpr int Rules_Address = 0x65C;
+inline constexpr int Checksum = 0x7FC;
+} // namespace Bank1_Offset
+
+// Serial option flags at 0x061.
+inline constexpr std::uint8_t Serial_Flag_RS232 = 0x01;
+inline constexpr std::uint8_t Serial_Flag_No_Input_Registers = 0x40;
+
+// The parameter image, held as its 2048 bytes; reserved ranges stay zero.
+struct Bank1_Image {
+    std::array<std::uint8_t, Bank1_Size> Bytes{};
+
+    void Put_U8(int offset, std::int64_t value);
+    void Put_U16(int offset, std::int64_t value);
+    void Put_U32(int offset, std::int64_t value);
+    std::uint8_t U8(int offset) const { return Bytes[static_cast<size_t>(offset)]; }
+    std::uint16_t U16(int offset) const;
+    std::uint32_t U32(int offset) const;
+};
+
+// Trigger flags of an uplink entry.
+inline constexpr std::uint8_t Trigger_On_Change = 0x01;
+inline constexpr std::uint8_t Trigger_On_Command = 0x02;
+inline constexpr std::uint8_t Trigger_On_Timer = 0x04;
+
+struct Rule_Entry {
+    std::uint16_t Start_Byte = 0;
+    std::uint16_t Num_Byte = 0;
+    std::uint8_t Flags = 0; // uplink only
+    std::uint8_t FPort = 0;
+    std::uint32_t Time = 0; // uplink only
+};
+
+struct Bank2_Header {
+    std::uint8_t RF_Band = 0;
+    std::uint8_t Network_Type = 0;
+    std::uint8_t Activation = 0; // 0 ABP, 1 OTAA
+    std::uint8_t Data_Rate = 6;
+    std::array<std::uint8_t, 4> Device_Address{};
+    std::array<std::uint8_t, 8> Join_EUI{};
+    std::array<std::uint8_t, 16> Network_Session_Key{};
+    std::array<std::uint8_t, 16> Application_Session_Key{};
+    std::array<std::uint8_t, 16> Application_Key{};
+    std::uint8_t Adaptive_Data_Rate = 0;
+    std::uint8_t Transmission = 0;
+    std::uint8_t Payload_Size = 1;
+    std::uint8_t Port_Mode = 0; // 1 variable: each rule has its own port
+    std::uint32_t Transmit_Interval = 1;
+    std::uint32_t Uplink_Table_Address = 0;
+    std::uint32_t Downlink_Table_Address = 0;
+    std::uint16_t Uplink_Count = 0;
+    std::uint16_t Downlink_Count = 0;
+    std::uint8_t Frequency_SubBand = 0;
+};
+
+struct Bank2_Image {
+    Bank2_Header Header;
+    std::array<Rule_Entry, Rule_Table_Capacity> Uplink{};
+    std::array<Rule_Entry, Rule_Table_Capacity> Downlink{};
+};
+
+// Both images with their packed bytes, as one update step builds them.
+struct Bin_Images {
+    Bank1_Image Bank1;
+    Bank2_Image Bank2;
+    QByteArray Bank1_Output;
+    QByteArray Bank2_Output;
+};
+
+void Bank1_Defaults(Bank1_Image& image);
+void Bank2_Defaults(Bank2_Image& image);
+
+// Fills the LoRaWAN header and then the parameter image fields from the parameter file. A
+// missing file leaves both at their defaults; a missing or unreadable element takes its fallback.
+// False, with "<path>: <what is wrong>" in problem, when the file exists but cannot be parsed or
+// holds a key longer than its field.
+bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Image& bank2,
+                     QString* problem = nullptr);
+
+// Sets the table addresses and counts from address, then fills the tables with the enabled rows
+// of the rules file (a missing file leaves them empty). False, with the problem, when the file
+// exists but cannot be parsed, lacks one of its two lists or enables more rows than a table holds.
+bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& image,
+                QString* problem = nullptr);
+
+// Stores the checksum of the image and copies its 2048 bytes into out at position (out grows as
+// needed). Returns position + 2048.
+int Pack_Bank1(Bank1_Image& image, QByteArray& out, int position);
+
+// Appends the 8192 packed bytes of the image to out at position; returns position + 8192.
+int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position);
+
+// The unsigned 32-bit sum of the first 2044 bytes of a parameter image.
+std::uint32_t Bank1_Checksum(std::span<const std::uint8_t> bytes);
+
+// "0" characters in front of text until it has length characters.
+QString Pad_Zero_Left(const QString& text, int length);
+
+// Fills field with the bytes written as hexadecimal pairs in text, first pair first, after
+// padding it with zeros on the left; a pair that is not hexadecimal gives 0. False, leaving the
+// field untouched, when the text has more characters than the field has digits.
+bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field);
+
+std::uint8_t RF_Band_Code(const QString& text);
+std::uint8_t Network_Type_Code(const QString& text);
+std::uint8_t Activation_Code(const QString& text);
+std::uint8_t Transmission_Code(const QString& text);
+
+// Builds both images from the configuration's files: defaults, parameters, rules address, rules,
+// then both packed. False, with the problem, when a file cannot be used.
+bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, QString* problem = nullptr);
+
+// Writes bank1.bin and bank2.bin into bin_folder, creating the folder when missing. False, with
+// the path that could not be written in failed_path and the reason in error.
+bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images,
+                     QString* failed_path = nullptr, QString* error = nullptr);

@@ -1,0 +1,20 @@
+#pragma once
+// The part of the update step that comes before the update dialog: the payload check, then both
+// device images built and written into the configuration's bin folder.
+
+#include "app/AppState.h"
+#include "device/Bank_Images.h"
+
+#include <QString>
+#include <optional>
+
+namespace Update_Step_Text {
+inline constexpr int Payload_Not_Conforming = 30;
+inline constexpr int Files_Unreadable = 86;
+inline constexpr int Images_Not_Written = 87;
+} // namespace Update_Step_Text
+
+// Checks and builds the images of the active configuration into images and saves them. Nothing
+// when the dialog may open; otherwise the error text to show, and no image file was written
+// unless the writing itself failed.
+std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images);
