@@ -1,0 +1,299 @@
+#include "app/Version_Check.h"
+#include "common/Identity.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(Version_Answer)
+
+namespace {
+
+// A one-page web server on loopback: records each request and answers it with a fixed status
+// and body, or keeps silent.
+class Loopback_Server : public QObject {
+public:
+    QByteArray Status_Line = QByteArrayLiteral("HTTP/1.0 200 OK");
+    QByteArray Body;
+    bool Silent = false;
+
+    QList<QByteArray> Requests;
+    int Closed_By_Client = 0;
+
+    bool Start()
+    {
+        connect(&Server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = Server.nextPendingConnection())
+                Serve(s);
+        });
+        return Server.listen(QHostAddress::LocalHost);
+    }
+    int Port() const { return Server.serverPort(); }
+
+private:
+    void Serve(QTcpSocket* socket)
+    {
+        auto request = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            ++Closed_By_Client;
+            socket->deleteLater();
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            Requests.append(*request);
+            if (Silent)
+                return;
+            socket->write(Status_Line + "\r\nContent-Type: text/html\r\n\r\n" + Body);
+            socket->disconnectFromHost();
+        });
+    }
+
+    QTcpServer Server;
+};
+
+// Runs one check and waits for its answer.
+std::optional<Version_Answer> Check_Once(Version_Source& source)
+{
+    QObject context;
+    std::optional<Version_Answer> answer;
+    source.Check_Version(&context, [&answer](Version_Answer a) { answer = a; });
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 8000))
+        return std::nullopt;
+    return answer;
+}
+
+QByteArray Padded(const QByteArray& text, qsizetype size)
+{
+    return text + QByteArray(size - text.size(), ' ');
+}
+
+} // namespace
+
+class Test_Version_Check : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The checks below talk to loopback only; a proxy from the environment must not interfere.
+        for (const char* name :
+             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+    }
+
+    void Conv_Version_Cases_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("reply") << "VER. 1.003" << 1003;
+        QTest::newRow("built-in version, no blank") << "1.002" << 1002;
+        QTest::newRow("lower case") << "ver. 1.010" << 1010;
+        QTest::newRow("blanks around version") << "VER.   2.500  " << 2500;
+        QTest::newRow("only the first blank splits") << "A B 1.234" << -1;
+        QTest::newRow("too short") << "VER. 1.0" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("only a word") << "VER." << -1;
+        QTest::newRow("second character is not looked at") << "VER. 1x234" << 1234;
+        QTest::newRow("longer text uses five characters") << "VER. 1.0029" << 1002;
+        QTest::newRow("letters") << "VER. a.bcd" << -1;
+        QTest::newRow("hexadecimal look-alike") << "VER. $.123" << -1;
+        QTest::newRow("x prefix look-alike") << "VER. x.fff" << -1;
+        QTest::newRow("zero version") << "VER. 0.000" << 0;
+    }
+    void Conv_Version_Cases()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(Conv_Version(text), expected);
+    }
+
+    void Download_Link_Text()
+    {
+        QCOMPARE(Download_Link(QStringLiteral("New!")),
+                 QStringLiteral("<a href=\"http://www.tarnwell.example/Home/download/"
+                                "download.asp#GWX4410\">New!</a>"));
+    }
+
+    // The request as it reaches the service.
+    void Request_As_Sent()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Body = QByteArrayLiteral("VER. 1.002");
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
+        QCOMPARE(Check_Once(source), std::optional(Version_Answer::Not_Newer));
+
+        QCOMPARE(server.Requests.size(), 1);
+        const QList<QByteArray> lines = server.Requests[0].split('\n');
+        QCOMPARE(lines[0], QByteArrayLiteral(
+                               "GET /home/download/GetversionSW.asp?nomesw=CFX4410 HTTP/1.0\r"));
+        QVERIFY2(lines.contains("Accept: " + Version_Accept_Header + "\r"),
+                 server.Requests[0].constData());
+    }
+
+    // Replies of the service and what the check makes of them.
+    void Replies_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Version_Answer>("expected");
+        const QByteArray ok = "HTTP/1.0 200 OK";
+        QTest::newRow("equal") << ok << QByteArray("VER. 1.002") << Version_Answer::Not_Newer;
+        QTest::newRow("newer") << ok << QByteArray("VER. 1.010") << Version_Answer::Newer;
+        QTest::newRow("older") << ok << QByteArray("VER. 1.001") << Version_Answer::Not_Newer;
+        QTest::newRow("newer in lower case")
+            << ok << QByteArray("ver. 1.010") << Version_Answer::Newer;
+        QTest::newRow("service does not know us")
+            << ok << QByteArray("VER. 0.000") << Version_Answer::Not_Newer;
+        QTest::newRow("unknown in lower case")
+            << ok << QByteArray("ver. 0.000") << Version_Answer::Not_Newer;
+        QTest::newRow("too short") << ok << QByteArray("VER. 1.0") << Version_Answer::Not_Newer;
+        QTest::newRow("empty body") << ok << QByteArray() << Version_Answer::Not_Newer;
+        QTest::newRow("blanks and line end around")
+            << ok << QByteArray(" \r\nVER. 2.000\r\n") << Version_Answer::Newer;
+        QTest::newRow("a web page")
+            << ok << QByteArray("<html><body>Hello</body></html>") << Version_Answer::Not_Newer;
+        QTest::newRow("other success status") << QByteArray("HTTP/1.0 203 Non-Authoritative")
+                                              << QByteArray("VER. 1.010") << Version_Answer::Newer;
+        QTest::newRow("not found") << QByteArray("HTTP/1.0 404 Not Found")
+                                   << QByteArray("VER. 1.010") << Version_Answer::Unreachable;
+        QTest::newRow("server error") << QByteArray("HTTP/1.0 500 Internal Server Error")
+                                      << QByteArray() << Version_Answer::Unreachable;
+        QTest::newRow("redirect is not followed")
+            << QByteArray("HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:1/")
+            << QByteArray("VER. 1.010") << Version_Answer::Unreachable;
+        QTest::newRow("reply of exactly the limit")
+            << ok << Padded("VER. 1.010", Version_Reply_Limit) << Version_Answer::Newer;
+        QTest::newRow("reply past the limit")
+            << ok << Padded("VER. 1.010", Version_Reply_Limit + 1) << Version_Answer::Unreachable;
+    }
+    void Replies()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, body);
+        QFETCH(Version_Answer, expected);
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Status_Line = status;
+        server.Body = body;
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
+        QCOMPARE(Check_Once(source), std::optional(expected));
+    }
+
+    void Server_That_Never_Answers_Times_Out()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Silent = true;
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port(), 300);
+        QCOMPARE(Check_Once(source), std::optional(Version_Answer::Unreachable));
+        QCOMPARE(server.Requests.size(), 1);
+    }
+
+    void Nobody_Listening()
+    {
+        int port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), port);
+        QCOMPARE(Check_Once(source), std::optional(Version_Answer::Unreachable));
+    }
+
+    void IPv6_Loopback()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHostIPv6))
+            QSKIP("no IPv6 loopback here");
+        const int port = probe.serverPort();
+        probe.close();
+        Http_Version_Source source(QStringLiteral("::1"), port);
+        QCOMPARE(source.Request_Url(),
+                 QStringLiteral("http://[::1]:%1/home/download/GetversionSW.asp?nomesw=CFX4410")
+                     .arg(port));
+        QCOMPARE(Check_Once(source), std::optional(Version_Answer::Unreachable));
+    }
+
+    // The answer comes on the user-interface thread, after Check_Version has returned.
+    void Answer_Arrives_Later_On_The_Caller_Thread()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Body = QByteArrayLiteral("VER. 1.010");
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
+        QObject context;
+        std::optional<Version_Answer> answer;
+        QThread* answered_on = nullptr;
+        source.Check_Version(&context, [&](Version_Answer a) {
+            answer = a;
+            answered_on = QThread::currentThread();
+        });
+        QVERIFY(!answer.has_value());
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, Version_Answer::Newer);
+        QCOMPARE(answered_on, QThread::currentThread());
+    }
+
+    // A window that goes away before the answer never hears of it.
+    void Context_Destroyed_Before_The_Answer()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Body = QByteArrayLiteral("VER. 1.010");
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
+        bool called = false;
+        auto context = std::make_unique<QObject>();
+        source.Check_Version(context.get(), [&called](Version_Answer) { called = true; });
+        context.reset();
+        QTRY_COMPARE(server.Closed_By_Client, 1);
+        QTest::qWait(100);
+        QVERIFY(!called);
+    }
+
+    // Destroying the source (at program end) stops a running request at once, without an answer.
+    void Source_Destroyed_While_Waiting()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Silent = true;
+        QObject context;
+        bool called = false;
+        {
+            Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port(), 60000);
+            source.Check_Version(&context, [&called](Version_Answer) { called = true; });
+            QTRY_COMPARE(server.Requests.size(), 1);
+        }
+        QTRY_COMPARE(server.Closed_By_Client, 1);
+        QTest::qWait(100);
+        QVERIFY(!called);
+    }
+
+    // Several checks at once each get their own answer.
+    void Overlapping_Checks()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Body = QByteArrayLiteral("VER. 1.010");
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
+        QObject context;
+        int answers = 0;
+        for (int i = 0; i < 3; ++i)
+            source.Check_Version(&context, [&answers](Version_Answer a) {
+                QCOMPARE(a, Version_Answer::Newer);
+                ++answers;
+            });
+        QTRY_COMPARE(answers, 3);
+        QCOMPARE(server.Requests.size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Version_Check)
+#include "Test_Version_Check.moc"
