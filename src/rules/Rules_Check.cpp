@@ -1,0 +1,75 @@
+#include "rules/Rules_Check.h"
+
+#include "common/Text_Utils.h"
+#include "rules/Rules_Texts.h"
+#include "texts/Text_Table.h"
+
+namespace {
+
+constexpr int Max_Start_Byte = 1536;
+constexpr int Min_Time = 30;
+constexpr int Max_Time = 86400;
+constexpr int Min_FPort = 1;
+constexpr int Max_FPort = 223;
+
+// Text numbers of one table's faults.
+struct Fault_Texts {
+    int Start_Byte;
+    int Num_Byte;
+    int FPort;
+};
+
+// Cell texts are converted as they stand: a leading blank is accepted, a trailing one is not,
+// and a text that is not a whole number gives -1, outside every bound.
+bool Within(const QString& text, qint64 low, qint64 high)
+{
+    const int value = Text_To_Int(text, -1);
+    return value >= low && value <= high;
+}
+
+QString Fault(const Text_Table& texts, int row, int text, const QString& bound = QString())
+{
+    return texts.Text(Rules_Texts::Error_Row) + QString::number(row) + texts.Text(text) + bound;
+}
+
+// The fault of the first enabled rule of table that breaks a bound, or an empty text.
+QString Table_Fault(const Rules_Table& table, qint64 max_bytes, const Fault_Texts& faults,
+                    const Text_Table& texts)
+{
+    const bool uplink = table.Which() == Rules_Table::Kind::Uplink;
+    const int fport = table.FPort_Column();
+    const int rule_rows = table.Rule_Rows();
+    for (int r = 1; r <= rule_rows; ++r) {
+        if (Trim_Text(table.Cell(r, Enable_Column)) != QLatin1String("Y"))
+            continue;
+        if (!Within(table.Cell(r, Start_Byte_Column), 0, Max_Start_Byte))
+            return Fault(texts, r, faults.Start_Byte);
+        if (!Within(table.Cell(r, Num_Byte_Column), 0, max_bytes))
+            return Fault(texts, r, faults.Num_Byte, QString::number(max_bytes));
+        if (uplink && Trim_Text(table.Cell(r, Uplink_Col::On_Timer)) == QLatin1String("Y") &&
+            !Within(table.Cell(r, Uplink_Col::Time), Min_Time, Max_Time))
+            return Fault(texts, r, Rules_Texts::Uplink_Time);
+        if (!table.Is_Column_Hidden(fport) && !Within(table.Cell(r, fport), Min_FPort, Max_FPort))
+            return Fault(texts, r, faults.FPort);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString Find_Rules_Fault(const Rules_Table& uplink, const Rules_Table& downlink,
+                         int max_payload_size, const Text_Table& texts)
+{
+    // 64-bit: the bound of a payload size at the bottom of the integer range must not wrap.
+    const qint64 max_bytes = qint64(max_payload_size) - 2;
+    QString fault = Table_Fault(
+        uplink, max_bytes,
+        {Rules_Texts::Uplink_Start_Byte, Rules_Texts::Uplink_Num_Byte, Rules_Texts::Uplink_FPort},
+        texts);
+    if (fault.isEmpty())
+        fault = Table_Fault(downlink, max_bytes,
+                            {Rules_Texts::Downlink_Start_Byte, Rules_Texts::Downlink_Num_Byte,
+                             Rules_Texts::Downlink_FPort},
+                            texts);
+    return fault;
+}

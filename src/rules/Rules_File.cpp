@@ -1,0 +1,93 @@
+#include "rules/Rules_File.h"
+
+#include "common/Identity.h"
+#include "common/Xml_Doc.h"
+
+namespace {
+
+struct Attribute {
+    const char* Name;
+    const char* Missing_Value;
+};
+
+// The attributes of a row, in file order; entry k belongs to table column k + 1.
+constexpr Attribute Uplink_Attributes[] = {
+    {"Enable", "Y"},  {"StartByte", ""}, {"NumByte", ""}, {"OnChange", "N"}, {"OnCMD", "N"},
+    {"OnTimer", "N"}, {"Time", ""},      {"FPort", ""},   {"Mnemonic", ""},
+};
+constexpr Attribute Downlink_Attributes[] = {
+    {"Enable", "Y"}, {"StartByte", ""}, {"NumByte", ""}, {"FPort", ""}, {"Mnemonic", ""},
+};
+
+template <size_t N>
+void Save_List(pugi::xml_node root, const char* name, const Rules_Table& table,
+               const Attribute (&attributes)[N])
+{
+    pugi::xml_node list = root.append_child(name);
+    const int rule_rows = table.Rule_Rows();
+    for (int r = 1; r <= rule_rows; ++r) {
+        pugi::xml_node row = list.append_child("row");
+        for (size_t k = 0; k < N; ++k)
+            row.append_attribute(attributes[k].Name)
+                .set_value(Xml_Utf8(table.Cell(r, int(k) + 1)).c_str());
+    }
+}
+
+// Loads the child elements of list into table; returns how many did not fit.
+template <size_t N>
+int Load_List(const pugi::xml_node& list, Rules_Table& table, const Attribute (&attributes)[N])
+{
+    int row = 1;
+    int left_out = 0;
+    for (const pugi::xml_node& rule : list.children()) {
+        if (rule.type() != pugi::node_element)
+            continue; // comments and processing instructions are not rules
+        if (row >= table.Row_Count()) {
+            ++left_out;
+            continue;
+        }
+        for (size_t k = 0; k < N; ++k) {
+            const pugi::xml_attribute value = rule.attribute(attributes[k].Name);
+            table.Set_Cell(row, int(k) + 1,
+                           value ? Xml_String(value.value())
+                                 : QString::fromLatin1(attributes[k].Missing_Value));
+        }
+        ++row;
+    }
+    return left_out;
+}
+
+} // namespace
+
+bool Save_Rules_File(const QString& path, const Rules_Table& uplink, const Rules_Table& downlink,
+                     QString* error)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("LoRaWAN_Set_Access");
+    doc.append_child(pugi::node_comment).set_value(Xml_Utf8(Project_File_Comment).c_str());
+    Save_List(root, "LoRaWAN_Uplink", uplink, Uplink_Attributes);
+    Save_List(root, "LoRaWAN_Downlink", downlink, Downlink_Attributes);
+    return Xml_Save(doc, path, error);
+}
+
+Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rules_Table& downlink)
+{
+    Rules_Load_Report report;
+    pugi::xml_document doc;
+    const Xml_Load_Result loaded = Xml_Load(path, doc, &report.Problem);
+    if (loaded == Xml_Load_Result::Missing)
+        return report;
+    report.Result = Rules_Load_Report::Outcome::Unreadable;
+    if (loaded == Xml_Load_Result::Malformed)
+        return report;
+    const pugi::xml_node root = Xml_First_Node(doc);
+    const pugi::xml_node uplink_list = root.child("LoRaWAN_Uplink");
+    if (!uplink_list) {
+        report.Problem = QStringLiteral("no LoRaWAN_Uplink list");
+        return report;
+    }
+    report.Result = Rules_Load_Report::Outcome::Loaded;
+    report.Not_Loaded = Load_List(uplink_list, uplink, Uplink_Attributes) +
+                        Load_List(root.child("LoRaWAN_Downlink"), downlink, Downlink_Attributes);
+    return report;
+}

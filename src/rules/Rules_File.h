@@ -1,0 +1,26 @@
+#pragma once
+// The rules file of a configuration: the root LoRaWAN_Set_Access holding LoRaWAN_Uplink and
+// LoRaWAN_Downlink, one row element per rule with one attribute per data column, every
+// attribute written and holding the cell text exactly as it stands.
+
+#include "rules/Rules_Table.h"
+
+// Writes the rule lists of both tables (the rows above each table's first blank Start Byte) to
+// path through the atomic-save helper. False with the platform's error text on failure.
+bool Save_Rules_File(const QString& path, const Rules_Table& uplink, const Rules_Table& downlink,
+                     QString* error = nullptr);
+
+struct Rules_Load_Report {
+    enum class Outcome { Missing, Loaded, Unreadable } Result = Outcome::Missing;
+    // Rules of the file that did not fit the tables' row count and were left out.
+    int Not_Loaded = 0;
+    // Unreadable: what is wrong with the file.
+    QString Problem;
+};
+
+// Puts the file's rules into the tables, which the caller has reset: the k-th child element of
+// each list goes to table row k + 1, an attribute that is missing gives that column's value for
+// a missing attribute ("Y" for Enable, "N" for the three trigger boxes, empty otherwise). A file
+// that does not parse, whose first node is not an element or whose root lacks LoRaWAN_Uplink
+// loads nothing and is reported Unreadable; a missing file loads nothing.
+Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rules_Table& downlink);
