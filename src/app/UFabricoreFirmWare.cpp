@@ -5,6 +5,7 @@
 #include "app/UOpenConf.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
+#include "texts/Language_File.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -121,7 +122,7 @@ void TFFabricoreFirmWare::FormCreate()
     setWindowTitle(Window_Title);
     Set_Label_Text(L_SW_Code, Software_Code);
     Set_Label_Text(L_SW_Desc, Software_Description);
-    App->Texts.Fill_Default_Texts();
+    Load_Language(*App);
     Restore_Configuration();
     Set_Lang();
     App->Set_Files();
@@ -280,6 +281,13 @@ void TFFabricoreFirmWare::Set_Lang()
     Btn_Prm_Gen->setToolTip(App->Text(T_Hint_Prm_Gen));
     Btn_LoRaWAN_Access->setToolTip(App->Text(T_Hint_LoRaWAN_Access));
     Btn_CreateBin->setToolTip(App->Text(T_Hint_Update));
+}
+
+void TFFabricoreFirmWare::Change_Language()
+{
+    Set_Lang();
+    FNew_Project->Set_Lang();
+    FOpenConf->Set_Lang();
 }
 
 void TFFabricoreFirmWare::Btn_Click(QPushButton* button)

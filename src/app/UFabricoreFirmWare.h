@@ -30,6 +30,8 @@ public:
     // The single click handler of every button of the window.
     void Btn_Click(QPushButton* button);
     void Set_Lang();
+    // Every window takes the texts of the table as they are now.
+    void Change_Language();
     void Save_Setting();
     void Create_New_Project();
     void Open_Project();

@@ -3,8 +3,10 @@
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
+#include "texts/Language_File.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -238,6 +240,29 @@ private slots:
         boxes.Expect_Error("Error! Project not Valid");
         w.Btn_Click(w.findChild<QPushButton*>("Btn_Prm_Gen"));
         VERIFY_MESSAGES(boxes);
+    }
+
+    void Language_Change_Keeps_Configuration_Lines()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + "/PROJECTS/Kiln");
+        QDir().mkpath(dir.path() + "/LANGUAGE");
+        QFile lng(dir.path() + "/LANGUAGE/Italiano.lng");
+        QVERIFY(lng.open(QIODevice::WriteOnly));
+        lng.write("STR11 = \xb6"
+                  "Configurazione aperta: \xb6\r\nSTR15 = Nuova\r\n"
+                  "STR102 = Nome\r\n");
+        lng.close();
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        w.State().Activate_Configuration("Kiln");
+        w.State().Language_Name = "Italiano";
+        Load_Language(w.State());
+        w.Change_Language();
+        QCOMPARE(Label(w, "L_Name_Conf"), QString("Configurazione aperta: "));
+        QCOMPARE(Label(w, "L_Name_Conf_L2"), QString("Kiln"));
+        QCOMPARE(w.findChild<QPushButton*>("Btn_New")->text(), QString("Nuova"));
+        QCOMPARE(Label(w.New_Project_Dialog(), "Label1"), QString("Nome"));
     }
 
     void Open_Without_Active_Selects_First()
