@@ -81,8 +81,8 @@ bool Reply_Is_Newer(const QByteArray& body)
 
 QString Download_Link(const QString& caption)
 {
-    return QStringLiteral("<a href=\"") + Maker_Download_Page + QStringLiteral("\">") + caption +
-           QStringLiteral("</a>");
+    return QStringLiteral("<a href=\"") + Maker_Download_Page + QStringLiteral("\">") +
+           caption.toHtmlEscaped() + QStringLiteral("</a>");
 }
 
 Version_Answer Fetch_Version_Answer(const QString& url, int time_limit_ms,

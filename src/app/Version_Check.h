@@ -34,7 +34,7 @@ int Conv_Version(const QString& text);
 // True when a reply body names a version above the built-in Software_Version.
 bool Reply_Is_Newer(const QByteArray& body);
 
-// "<a href="download page">caption</a>", the text of an update link.
+// "<a href="download page">caption</a>", the text of an update link (caption escaped for HTML).
 QString Download_Link(const QString& caption);
 
 // One asynchronous version check.

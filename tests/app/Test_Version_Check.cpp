@@ -118,6 +118,8 @@ private slots:
         QCOMPARE(Download_Link(QStringLiteral("New!")),
                  QStringLiteral("<a href=\"http://www.tarnwell.example/Home/download/"
                                 "download.asp#GWX4410\">New!</a>"));
+        // A translated caption is shown as text, never taken as markup.
+        QVERIFY(Download_Link(QStringLiteral("A & <b>")).endsWith("\">A &amp; &lt;b&gt;</a>"));
     }
 
     // The request as it reaches the service.
