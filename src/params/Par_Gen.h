@@ -1,0 +1,85 @@
+#pragma once
+// The communication parameters of one configuration and their file, ParGen.xml.
+//
+// Par_Gen_Fields holds what the parameter window shows: the selected item text of each list
+// whose file value is an item text (empty: nothing selected), the selected position of each list
+// whose file value is a position (-1: nothing selected), the check boxes and the field texts as
+// typed. The fixed item lists live here too, so the window and the file agree on them.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+using Octet_Texts = std::array<QString, 4>;
+
+struct Par_Gen_Fields {
+    // LoRaWAN
+    QString LoRa_RF_Band;
+    QString LoRa_Network_Type;
+    bool LoRa_Adaptive_DataRate = false;
+    QString LoRa_DataRate;
+    QString LoRa_Transmission_Type;
+    QString LoRa_Payload_Size;
+    QString LoRa_Activation_Method;
+    QString LoRa_Device_Address;
+    QString LoRa_JoinEUI;
+    QString LoRa_Network_Session_Key;
+    QString LoRa_Application_Session_Key;
+    QString LoRa_Application_Key;
+    QString LoRa_FPort;
+    QString LoRa_Frequency_SubBand;
+
+    // Modbus slave (list positions)
+    int Modbus_Slave_Serial = 0;
+    int Modbus_Slave_Baudrate = 0;
+    int Modbus_Slave_Parity = 0;
+    int Modbus_Slave_StopBits = 0;
+    QString Modbus_Slave_IDDevice;
+    bool Modbus_Slave_Read_Input_Register = false;
+
+    // Ethernet
+    Octet_Texts Ethernet_IP;
+    Octet_Texts Ethernet_SM;
+    Octet_Texts Ethernet_GAT;
+    bool Ethernet_En_GAT = false;
+    Octet_Texts Ethernet_DNS;
+    bool Ethernet_En_DNS = false;
+
+    bool operator==(const Par_Gen_Fields&) const = default;
+};
+
+// Fixed item lists of the window (never translated: several are stored as they are).
+const QStringList& Network_Type_Items();
+const QStringList& Transmission_Type_Items();
+const QStringList& Activation_Method_Items(); // position 0: ABP, position 1: OTAA
+const QStringList& FPort_Items();
+const QStringList& Frequency_SubBand_Items();
+const QStringList& Serial_Items();
+const QStringList& Baudrate_Items();
+const QStringList& Parity_Items();
+const QStringList& StopBits_Items();
+
+// The fields of a new configuration (no parameter file yet).
+Par_Gen_Fields Default_Par_Gen_Fields();
+
+enum class Par_Gen_Source {
+    File,      // read from the file, with fallbacks for what was missing
+    Missing,   // no file: the defaults
+    Unreadable // the file exists but is not readable XML: the defaults
+};
+
+struct Par_Gen_Read {
+    Par_Gen_Fields Fields;
+    Par_Gen_Source Source = Par_Gen_Source::Missing;
+};
+
+// Reads the parameter file into the fields the window shows after loading it. The payload size is
+// the stored text; the window replaces it with the value computed from band and data rate.
+Par_Gen_Read Read_Par_Gen(const QString& path);
+
+// The file's content for the fields: root Par_Gen with its 38 elements, then the version comment.
+QByteArray Par_Gen_Bytes(const Par_Gen_Fields& fields);
+
+// Replaces the file at path with the fields. On failure returns false with the platform's error
+// text in error; the previous file is then left as it was.
+bool Write_Par_Gen(const QString& path, const Par_Gen_Fields& fields, QString* error = nullptr);
