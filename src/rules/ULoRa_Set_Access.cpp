@@ -1,0 +1,257 @@
+#include "rules/ULoRa_Set_Access.h"
+
+#include "app/AppState.h"
+#include "common/Grid_Rows.h"
+#include "common/Message_Box.h"
+#include "common/UWidgets.h"
+#include "rules/Par_Gen_Limits.h"
+#include "rules/Rules_Check.h"
+#include "rules/Rules_File.h"
+#include "rules/Rules_Texts.h"
+#include "rules/URules_Grid.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Client_Width = 900;
+constexpr int Client_Height = 337;
+
+const QColor Enable_Tint(255, 216, 176);
+const QColor Byte_Tint(224, 250, 254);
+const QColor Trigger_Tint(168, 255, 168);
+const QColor Port_Tint(252, 214, 244);
+const QColor Text_Tint(Qt::white);
+
+constexpr int Uplink_Widths[] = {40, 50, 80, 80, 70, 55, 65, 80, 60, 280};
+constexpr int Downlink_Widths[] = {40, 50, 80, 80, 60, 550};
+
+QStringList Texts_Of(const AppState& state, const int* numbers, int count)
+{
+    QStringList texts;
+    for (int k = 0; k < count; ++k)
+        texts << state.Text(numbers[k]);
+    return texts;
+}
+
+template <size_t N> QStringList Texts_Of(const AppState& state, const int (&numbers)[N])
+{
+    return Texts_Of(state, numbers, int(N));
+}
+
+// A tab page holding one table that fills it.
+QWidget* Make_Tab(QWidget* table, const char* name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    table->setParent(page);
+    layout->addWidget(table);
+    return page;
+}
+
+template <size_t N> void Set_Widths(Rules_Grid_View* grid, const int (&widths)[N])
+{
+    for (size_t c = 0; c < N; ++c)
+        grid->setColumnWidth(int(c), widths[c]);
+}
+
+} // namespace
+
+TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, QWidget* parent)
+    : QDialog(parent), State(state), Uplink(Rules_Table::Kind::Uplink),
+      Downlink(Rules_Table::Kind::Downlink)
+{
+    setObjectName(QStringLiteral("TFLoRa_Set_Access"));
+    Prepare_Window(this);
+    resize(Client_Width, Client_Height);
+
+    const Title_Panel title = Make_Title_Panel(this, Client_Width);
+    title.Panel->setFixedHeight(69);
+    L_SW_Desc = title.L_SW_Desc;
+
+    ACG_LoRa_Uplink =
+        new Rules_Grid_View(State, Uplink,
+                            {Window_Colour, Enable_Tint, Byte_Tint, Byte_Tint, Trigger_Tint,
+                             Trigger_Tint, Trigger_Tint, Trigger_Tint, Port_Tint, Text_Tint});
+    ACG_LoRa_Uplink->setObjectName(QStringLiteral("ACG_LoRa_Uplink"));
+    ACG_LoRa_Downlink = new Rules_Grid_View(
+        State, Downlink, {Window_Colour, Enable_Tint, Byte_Tint, Byte_Tint, Port_Tint, Text_Tint});
+    ACG_LoRa_Downlink->setObjectName(QStringLiteral("ACG_LoRa_Downlink"));
+    Set_Widths(ACG_LoRa_Uplink, Uplink_Widths);
+    Set_Widths(ACG_LoRa_Downlink, Downlink_Widths);
+
+    PC_LoRa = new QTabWidget(this);
+    PC_LoRa->setObjectName(QStringLiteral("PC_LoRa"));
+    TS_LoRa_Uplink = Make_Tab(ACG_LoRa_Uplink, "TS_LoRa_Uplink");
+    TS_LoRa_Downlink = Make_Tab(ACG_LoRa_Downlink, "TS_LoRa_Downlink");
+    PC_LoRa->addTab(TS_LoRa_Uplink, QString());
+    PC_LoRa->addTab(TS_LoRa_Downlink, QString());
+    PC_LoRa->setCurrentWidget(TS_LoRa_Downlink);
+
+    auto* buttons = new QWidget(this);
+    buttons->setObjectName(QStringLiteral("P_Button"));
+    buttons->setFixedHeight(40);
+    const auto button = [buttons](const char* name, int left, QStyle::StandardPixmap picture) {
+        QPushButton* b = Make_Button(buttons, name, QRect(left, 6, 110, 28), picture);
+        b->setAutoDefault(false); // Enter belongs to the tables, never to a button
+        return b;
+    };
+    Btn_OK = button("Btn_OK", 16, QStyle::SP_DialogOkButton);
+    Btn_Cancel = button("Btn_Cancel", 134, QStyle::SP_DialogCancelButton);
+    Btn_DelRow = button("Btn_DelRow", 252, QStyle::SP_TrashIcon);
+    Btn_InsRow = button("Btn_InsRow", 370, QStyle::SP_FileIcon);
+    Btn_CopyRow = button("Btn_CopyRow", 488, QStyle::SP_FileDialogContentsView);
+    Btn_PasteRow = button("Btn_PasteRow", 606, QStyle::SP_DialogApplyButton);
+    connect(Btn_OK, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_CancelClick);
+    connect(Btn_DelRow, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_DelRowClick);
+    connect(Btn_InsRow, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_InsRowClick);
+    connect(Btn_CopyRow, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_CopyRowClick);
+    connect(Btn_PasteRow, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_PasteRowClick);
+
+    // The title and button bars keep their height; the tabs take the rest.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title.Panel);
+    layout->addWidget(PC_LoRa, 1);
+    layout->addWidget(buttons);
+
+    Set_Lang();
+}
+
+void TFLoRa_Set_Access::Set_Lang()
+{
+    using namespace Rules_Texts;
+    setWindowTitle(State.Text(Caption));
+    Set_Label_Text(L_SW_Desc, State.Text(Description));
+    const std::pair<QPushButton*, std::pair<int, int>> buttons[] = {
+        {Btn_OK, {Rules_Texts::Btn_OK, Hint_OK}},
+        {Btn_Cancel, {Rules_Texts::Btn_Cancel, Hint_Cancel}},
+        {Btn_DelRow, {Rules_Texts::Btn_DelRow, Hint_DelRow}},
+        {Btn_InsRow, {Rules_Texts::Btn_InsRow, Hint_InsRow}},
+        {Btn_CopyRow, {Rules_Texts::Btn_CopyRow, Hint_CopyRow}},
+        {Btn_PasteRow, {Rules_Texts::Btn_PasteRow, Hint_PasteRow}},
+    };
+    for (const auto& [b, texts] : buttons) {
+        b->setText(State.Text(texts.first));
+        b->setToolTip(State.Text(texts.second));
+    }
+    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Uplink), State.Text(Tab_Uplink));
+    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Downlink), State.Text(Tab_Downlink));
+    Hint_UpLink = Texts_Of(State, Uplink_Hints);
+    Hint_DownLink = Texts_Of(State, Downlink_Hints);
+    ACG_LoRa_Uplink->Model()->Set_Headers(Texts_Of(State, Uplink_Headers), Hint_UpLink);
+    ACG_LoRa_Downlink->Model()->Set_Headers(Texts_Of(State, Downlink_Headers), Hint_DownLink);
+}
+
+void TFLoRa_Set_Access::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFLoRa_Set_Access::FormShow()
+{
+    Par_Gen_Limits limits;
+    Read_Par_Gen_Limits(State.Files.Par_Gen, limits);
+    MaxPayloadSize = limits.Max_Payload_Size;
+    FPortFixed = limits.FPort_Fixed;
+
+    const int rows = Rules_Table_Rows(FPortFixed);
+    for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
+        grid->Model()->Begin_Change(rows);
+        grid->Set_Column_Hidden(
+            grid == ACG_LoRa_Uplink ? Uplink.FPort_Column() : Downlink.FPort_Column(), FPortFixed);
+    }
+    Uplink.Reset(rows);
+    Downlink.Reset(rows);
+    PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
+
+    if (MaxPayloadSize == 0)
+        State.Messages->Warning(State.Text(Rules_Texts::No_Payload_Size));
+
+    const Rules_Load_Report loaded = Load_Rules_File(State.Files.Set_Access, Uplink, Downlink);
+    for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
+        grid->Model()->End_Change();
+        grid->Set_Current_Cell(1, 1);
+        grid->scrollToTop();
+    }
+    // The next OK replaces the file with what the tables show: say what they do not show.
+    if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
+        State.Messages->Warning(State.Text(Rules_Texts::Rules_File_Unreadable) +
+                                QDir::toNativeSeparators(State.Files.Set_Access));
+    else if (loaded.Not_Loaded > 0)
+        State.Messages->Warning(State.Text(Rules_Texts::Rules_Not_Loaded) +
+                                QString::number(loaded.Not_Loaded));
+
+    Do_Copy_Uplink = false;
+    Do_Copy_Downlink = false;
+}
+
+bool TFLoRa_Set_Access::Controllo_dati()
+{
+    const QString fault = Find_Rules_Fault(Uplink, Downlink, MaxPayloadSize, State.Texts);
+    if (fault.isEmpty())
+        return true;
+    State.Messages->Error(fault);
+    return false;
+}
+
+void TFLoRa_Set_Access::Btn_OKClick()
+{
+    if (!Controllo_dati())
+        return;
+    QString error;
+    if (!Save_Rules_File(State.Files.Set_Access, Uplink, Downlink, &error)) {
+        State.Messages->Error(error);
+        return;
+    }
+    accept();
+}
+
+void TFLoRa_Set_Access::Btn_CancelClick()
+{
+    reject();
+}
+
+Rules_Grid_View* TFLoRa_Set_Access::Active_Grid() const
+{
+    return PC_LoRa->currentWidget() == TS_LoRa_Uplink ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
+}
+
+void TFLoRa_Set_Access::Btn_DelRowClick()
+{
+    Rules_Grid_View* grid = Active_Grid();
+    const int row = grid->Current_Row();
+    if (State.Messages->Ask_Yes_No(State.Text(Rules_Texts::Ask_Delete_Row) + QString::number(row)))
+        Delete_Grid_Row(*grid, row);
+}
+
+void TFLoRa_Set_Access::Btn_InsRowClick()
+{
+    Rules_Grid_View* grid = Active_Grid();
+    Insert_Grid_Row(State, *grid, grid->Current_Row(), true);
+}
+
+void TFLoRa_Set_Access::Btn_CopyRowClick()
+{
+    Rules_Grid_View* grid = Active_Grid();
+    Copy_Grid_Row(State, *grid, grid->Current_Row());
+    Do_Copy_Uplink = grid == ACG_LoRa_Uplink;
+    Do_Copy_Downlink = grid == ACG_LoRa_Downlink;
+}
+
+void TFLoRa_Set_Access::Btn_PasteRowClick()
+{
+    Rules_Grid_View* grid = Active_Grid();
+    Paste_Grid_Row(State, *grid, grid->Current_Row(),
+                   grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The LoRaWAN access rules editor: uplink and downlink rules in two tables on two tabs. Every
+// showing starts from the project files; OK checks the rules, writes the rules file and closes;
+// Cancel closes without writing.
+
+#include "rules/Rules_Table.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class AppState;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class Rules_Grid_View;
+
+class TFLoRa_Set_Access : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFLoRa_Set_Access(AppState& state, QWidget* parent = nullptr);
+
+    void Set_Lang();
+    void FormShow();
+
+    // Checks the rules; true when every enabled rule is within its bounds, otherwise false
+    // after the message of the first fault.
+    bool Controllo_dati();
+
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Btn_CopyRowClick();
+    void Btn_PasteRowClick();
+
+    // Window state, set again by every showing.
+    int MaxPayloadSize = 0;
+    bool FPortFixed = true;
+    bool Do_Copy_Uplink = false;
+    bool Do_Copy_Downlink = false;
+    QStringList Hint_UpLink;
+    QStringList Hint_DownLink;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Rules_Grid_View* Active_Grid() const;
+
+    AppState& State;
+    Rules_Table Uplink;
+    Rules_Table Downlink;
+
+    QLabel* L_SW_Desc;
+    QTabWidget* PC_LoRa;
+    QWidget* TS_LoRa_Uplink;
+    QWidget* TS_LoRa_Downlink;
+    Rules_Grid_View* ACG_LoRa_Uplink;
+    Rules_Grid_View* ACG_LoRa_Downlink;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_DelRow;
+    QPushButton* Btn_InsRow;
+    QPushButton* Btn_CopyRow;
+    QPushButton* Btn_PasteRow;
+};

@@ -1,0 +1,236 @@
+#include "rules/URules_Grid.h"
+
+#include "app/AppState.h"
+#include "common/Text_Utils.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+Rules_Grid_Model::Rules_Grid_Model(Rules_Table& table, QList<QColor> tints, QObject* parent)
+    : QAbstractTableModel(parent), Table(table), Tints(std::move(tints))
+{
+}
+
+int Rules_Grid_Model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Table.Row_Count() - 1;
+}
+
+int Rules_Grid_Model::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Table.Column_Count();
+}
+
+QVariant Rules_Grid_Model::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row() + 1;
+    const int column = index.column();
+    const bool check = Table.Is_Check_Column(column);
+    switch (role) {
+    case Qt::DisplayRole:
+        // A check-box cell shows its box only; its text stays in the cell.
+        return check ? QVariant() : QVariant(Table.Cell(row, column));
+    case Qt::EditRole:
+        return Table.Cell(row, column);
+    case Qt::CheckStateRole:
+        if (!check)
+            return QVariant();
+        // Ticked exactly when the checks count the cell as "Y".
+        return Trim_Text(Table.Cell(row, column)) == QLatin1String("Y") ? Qt::Checked
+                                                                        : Qt::Unchecked;
+    case Qt::BackgroundRole:
+        return Tints.value(column);
+    default:
+        return QVariant();
+    }
+}
+
+bool Rules_Grid_Model::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const int row = index.row() + 1;
+    const int column = index.column();
+    if (column == 0)
+        return false;
+    if (Table.Is_Check_Column(column)) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        const bool ticked = value.value<Qt::CheckState>() == Qt::Checked;
+        Set_Cell(row, column, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+        return true;
+    }
+    if (role != Qt::EditRole)
+        return false;
+    Set_Cell(row, column, value.toString());
+    return true;
+}
+
+Qt::ItemFlags Rules_Grid_Model::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0)
+        return flags;
+    return flags |
+           (Table.Is_Check_Column(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+QVariant Rules_Grid_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= Table.Column_Count())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return Table.Cell(0, section);
+    // Hints belong to the data columns by their position among all columns, hidden ones
+    // included.
+    if (role == Qt::ToolTipRole && section > 0)
+        return Hints.value(section - 1);
+    return QVariant();
+}
+
+void Rules_Grid_Model::Set_Cell(int row, int column, const QString& text)
+{
+    Table.Set_Cell(row, column, text);
+    const QModelIndex changed = index(row - 1, column);
+    emit dataChanged(changed, changed);
+}
+
+void Rules_Grid_Model::Set_Headers(const QStringList& headers, const QStringList& hints)
+{
+    for (int c = 0; c < Table.Column_Count(); ++c)
+        Table.Set_Cell(0, c, headers.value(c));
+    Hints = hints;
+    emit headerDataChanged(Qt::Horizontal, 0, Table.Column_Count() - 1);
+}
+
+void Rules_Grid_Model::Begin_Change(int rows)
+{
+    const int old_rows = rowCount();
+    const int new_rows = rows - 1;
+    Row_Change = Pending::None;
+    if (new_rows > old_rows) {
+        beginInsertRows(QModelIndex(), old_rows, new_rows - 1);
+        Row_Change = Pending::Insert;
+    } else if (new_rows < old_rows) {
+        beginRemoveRows(QModelIndex(), new_rows, old_rows - 1);
+        Row_Change = Pending::Remove;
+    }
+}
+
+void Rules_Grid_Model::End_Change()
+{
+    if (Row_Change == Pending::Insert)
+        endInsertRows();
+    else if (Row_Change == Pending::Remove)
+        endRemoveRows();
+    Row_Change = Pending::None;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table& table, QList<QColor> tints,
+                                 QWidget* parent)
+    : QTableView(parent), State(state), Table(table),
+      Grid_Model(new Rules_Grid_Model(table, std::move(tints), this))
+{
+    setModel(Grid_Model);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(22);
+    verticalHeader()->setMinimumSectionSize(22);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    QFont header_font(QStringLiteral("Tahoma"));
+    header_font.setPointSize(8);
+    header_font.setBold(true);
+    horizontalHeader()->setFont(header_font);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    connect(this, &QAbstractItemView::clicked, this, &Rules_Grid_View::ClickCell);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { DblClickCell(index.row() + 1, index.column()); });
+    // A double click on a header cell, or on the border beside it, fits the column only when
+    // the option asks for it: the view's own fit-on-border is replaced.
+    QHeaderView* header = horizontalHeader();
+    disconnect(header, SIGNAL(sectionHandleDoubleClicked(int)), this,
+               SLOT(resizeColumnToContents(int)));
+    connect(header, &QHeaderView::sectionDoubleClicked, this,
+            [this](int column) { DblClickCell(0, column); });
+    connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int column) { DblClickCell(0, column); });
+}
+
+void Rules_Grid_View::Set_Column_Hidden(int column, bool hidden)
+{
+    Table.Set_Column_Hidden(column, hidden);
+    setColumnHidden(column, hidden);
+}
+
+void Rules_Grid_View::Set_Cell(int row, int column, const QString& text)
+{
+    Grid_Model->Set_Cell(row, column, text);
+}
+
+int Rules_Grid_View::Current_Row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 1;
+}
+
+int Rules_Grid_View::Current_Column() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : 1;
+}
+
+void Rules_Grid_View::Set_Current_Cell(int row, int column)
+{
+    setCurrentIndex(Grid_Model->index(row - 1, column));
+}
+
+void Rules_Grid_View::Fit_Column_Width(int column)
+{
+    int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(Table.Cell(0, column));
+    const QFontMetrics cell_metrics(font());
+    for (int r = 1; r < Table.Row_Count(); ++r)
+        width = qMax(width, cell_metrics.horizontalAdvance(Table.Cell(r, column)));
+    setColumnWidth(column, width);
+}
+
+void Rules_Grid_View::ClickCell(const QModelIndex& index)
+{
+    if (index.isValid() && index.column() == 0)
+        selectRow(index.row());
+}
+
+void Rules_Grid_View::DblClickCell(int row, int column)
+{
+    Grid_Header_AutoSize(State, *this, row, column);
+}
+
+void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        char16_t key = Enter_Key;
+        Grid_Enter_Jump(State, *this, key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void Rules_Grid_View::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // Enter in a cell being edited commits it; with the jump option it then moves on as well.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+        char16_t key = Enter_Key;
+        Grid_Enter_Jump(State, *this, key);
+    }
+}

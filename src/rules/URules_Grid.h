@@ -1,0 +1,81 @@
+#pragma once
+// The table control of the rules editor: a model that shows the cells of a Rules_Table (tints,
+// check boxes whose cell text stays "Y"/"N"/empty, header hints per column), and a view that
+// draws them and serves the shared row helpers through their grid interface.
+
+#include "common/Grid_Rows.h"
+#include "rules/Rules_Table.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <QTableView>
+
+class AppState;
+
+class Rules_Grid_Model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Model row k is table row k + 1: the header row is drawn by the view's header.
+    Rules_Grid_Model(Rules_Table& table, QList<QColor> tints, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Writes one cell of a rule row and tells the view.
+    void Set_Cell(int row, int column, const QString& text);
+
+    // Header texts (table row 0) and the hints of data columns 1 .. C-1 (entry k: column k + 1).
+    void Set_Headers(const QStringList& headers, const QStringList& hints);
+
+    // Around a change of the row count to rows (header included) and of many cells at once.
+    // Rows are added or removed, not the model reset, so the view keeps its column widths and
+    // hidden columns.
+    void Begin_Change(int rows);
+    void End_Change();
+
+private:
+    Rules_Table& Table;
+    QList<QColor> Tints;
+    QStringList Hints;
+    enum class Pending { None, Insert, Remove } Row_Change = Pending::None;
+};
+
+class Rules_Grid_View : public QTableView, public Row_Grid {
+    Q_OBJECT
+public:
+    Rules_Grid_View(AppState& state, Rules_Table& table, QList<QColor> tints,
+                    QWidget* parent = nullptr);
+
+    Rules_Grid_Model* Model() const { return Grid_Model; }
+    void Set_Column_Hidden(int column, bool hidden);
+
+    int Row_Count() const override { return Table.Row_Count(); }
+    int Column_Count() const override { return Table.Column_Count(); }
+    QString Cell(int row, int column) const override { return Table.Cell(row, column); }
+    void Set_Cell(int row, int column, const QString& text) override;
+    bool Is_Check_Column(int column) const override { return Table.Is_Check_Column(column); }
+    bool Is_Column_Hidden(int column) const override { return Table.Is_Column_Hidden(column); }
+    int Key_Column() const override { return Start_Byte_Column; }
+    int Current_Row() const override;
+    int Current_Column() const override;
+    void Set_Current_Cell(int row, int column) override;
+    void Fit_Column_Width(int column) override;
+
+    // Table events, public so that they can be driven without a mouse.
+    void ClickCell(const QModelIndex& index);
+    void DblClickCell(int row, int column);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    AppState& State;
+    Rules_Table& Table;
+    Rules_Grid_Model* Grid_Model;
+};

@@ -1,0 +1,410 @@
+#include "Temp_Program.h"
+#include "rules/ULoRa_Set_Access.h"
+#include "rules/URules_Grid.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+QByteArray Par_Gen(const QByteArray& payload, const QByteArray& fport)
+{
+    return "<Par_Gen>\n<LoRa_Payload_Size>" + payload + "</LoRa_Payload_Size>\n<LoRa_FPort>" +
+           fport + "</LoRa_FPort>\n</Par_Gen>\n<!--SW_VERSION = 1.002-->\n";
+}
+
+QByteArray Rules_File(int uplink_rules, int downlink_rules)
+{
+    QByteArray text = "<LoRaWAN_Set_Access>\n<LoRaWAN_Uplink>\n";
+    for (int k = 0; k < uplink_rules; ++k)
+        text += "<row Enable=\"Y\" StartByte=\"" + QByteArray::number(k) +
+                "\" NumByte=\"2\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"N\" Time=\"\" FPort=\"" +
+                QByteArray::number(k % 223 + 1) + "\" Mnemonic=\"up " + QByteArray::number(k) +
+                "\"/>\n";
+    text += "</LoRaWAN_Uplink>\n<LoRaWAN_Downlink>\n";
+    for (int k = 0; k < downlink_rules; ++k)
+        text += "<row Enable=\"N\" StartByte=\"" + QByteArray::number(k) +
+                "\" NumByte=\"1\" FPort=\"9\" Mnemonic=\"down\"/>\n";
+    return text + "</LoRaWAN_Downlink>\n</LoRaWAN_Set_Access>\n<!--SW_VERSION = 1.002-->\n";
+}
+
+struct Editor {
+    Temp_Program Fx;
+    std::unique_ptr<TFLoRa_Set_Access> Window;
+    Rules_Grid_View* Up = nullptr;
+    Rules_Grid_View* Down = nullptr;
+    QTabWidget* Tabs = nullptr;
+
+    Editor(const QByteArray& par_gen, const QByteArray& rules = QByteArray())
+    {
+        Fx.Make_Active_Configuration(QStringLiteral("Plant"));
+        if (!par_gen.isNull())
+            Write(Fx.State->Files.Par_Gen, par_gen);
+        if (!rules.isNull())
+            Write(Fx.State->Files.Set_Access, rules);
+        Window = std::make_unique<TFLoRa_Set_Access>(*Fx.State);
+        Up = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Uplink"));
+        Down = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Downlink"));
+        Tabs = Window->findChild<QTabWidget*>(QStringLiteral("PC_LoRa"));
+    }
+
+    static void Write(const QString& path, const QByteArray& content)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QString Text(int n) const { return Fx.State->Text(n); }
+    QByteArray Saved() const { return Read_File(Fx.State->Files.Set_Access); }
+
+    void Show_Tab(Rules_Grid_View* grid) { Tabs->setCurrentWidget(grid->parentWidget()); }
+
+    QString Hint_Over(Rules_Grid_View* grid, int column) const
+    {
+        QHeaderView* header = grid->horizontalHeader();
+        const int logical = header->logicalIndexAt(header->sectionViewportPosition(column) + 3);
+        return grid->model()->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
+};
+
+const QByteArray Fixed_51 = Par_Gen("51", "Fixed");
+const QByteArray Variable_51 = Par_Gen("51", "Variable");
+
+} // namespace
+
+class Test_LoRa_Set_Access : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Showing_Shapes_The_Tables_data()
+    {
+        QTest::addColumn<QByteArray>("par_gen");
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<bool>("fport_hidden");
+        QTest::newRow("fixed") << Fixed_51 << 256 << true;
+        QTest::newRow("variable, any case, padded") << Par_Gen("51", " vaRIABLE ") << 223 << false;
+        QTest::newRow("unknown mode is fixed") << Par_Gen("51", "Variabel") << 256 << true;
+    }
+    void Showing_Shapes_The_Tables()
+    {
+        QFETCH(QByteArray, par_gen);
+        QFETCH(int, rules);
+        QFETCH(bool, fport_hidden);
+        Editor ed(par_gen);
+        ed.Window->FormShow();
+        VERIFY_MESSAGES(ed.Fx.Messages);
+        QCOMPARE(ed.Window->MaxPayloadSize, 51);
+        QCOMPARE(ed.Tabs->currentWidget()->objectName(), QStringLiteral("TS_LoRa_Uplink"));
+        for (Rules_Grid_View* grid : {ed.Up, ed.Down}) {
+            QCOMPARE(grid->model()->rowCount(), rules);
+            QCOMPARE(grid->Row_Count(), rules + 1);
+            QCOMPARE(grid->isColumnHidden(grid == ed.Up ? 8 : 4), fport_hidden);
+            QCOMPARE(grid->columnWidth(0), 40);
+            QCOMPARE(grid->columnWidth(1), 50);
+            for (int r = 1; r <= rules; ++r) {
+                QCOMPARE(grid->Cell(r, 0), QString::number(r - 1));
+                QCOMPARE(grid->Cell(r, 1), QStringLiteral("Y"));
+                for (int c = 2; c < grid->Column_Count(); ++c)
+                    QVERIFY(grid->Cell(r, c).isEmpty());
+            }
+        }
+        QCOMPARE(ed.Up->model()->headerData(9, Qt::Horizontal).toString(),
+                 QStringLiteral("Mnemonic"));
+        // OK on fresh tables writes two empty lists.
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Window->result(), int(QDialog::Accepted));
+        QCOMPARE(ed.Saved(), QByteArray("<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink />\n"
+                                        "  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n"
+                                        "<!--SW_VERSION = 1.002-->\n"));
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    // Rules beyond the capacity of the new port mode are announced before they are lost.
+    void Port_Mode_Change_Resets_And_Renumbers()
+    {
+        Editor ed(Fixed_51, Rules_File(256, 3));
+        ed.Window->FormShow();
+        QCOMPARE(ed.Up->Cell(256, 2), QStringLiteral("255"));
+        ed.Up->Set_Cell(5, 9, QStringLiteral("edited, then cancelled"));
+        ed.Window->Btn_CancelClick();
+
+        Editor::Write(ed.Fx.State->Files.Par_Gen, Variable_51);
+        ed.Fx.Messages.Expect_Warning(ed.Text(1257) + QStringLiteral("33"));
+        ed.Window->FormShow();
+        VERIFY_MESSAGES(ed.Fx.Messages);
+        QCOMPARE(ed.Up->model()->rowCount(), 223);
+        QVERIFY(!ed.Up->isColumnHidden(8));
+        QCOMPARE(ed.Up->columnWidth(8), 60);
+        QCOMPARE(ed.Up->Cell(223, 0), QStringLiteral("222"));
+        QCOMPARE(ed.Up->Cell(223, 9), QStringLiteral("up 222"));
+        QCOMPARE(ed.Up->Cell(5, 9), QStringLiteral("up 4"));
+        QCOMPARE(ed.Down->Cell(3, 4), QStringLiteral("9"));
+        QCOMPARE(ed.Down->Cell(4, 1), QStringLiteral("Y"));
+
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Window->result(), int(QDialog::Accepted));
+        QCOMPARE(ed.Saved().count("<row "), 223 + 3);
+
+        // Back to Fixed: 256 rows again, the last 33 fresh.
+        Editor::Write(ed.Fx.State->Files.Par_Gen, Fixed_51);
+        ed.Window->FormShow();
+        QCOMPARE(ed.Up->model()->rowCount(), 256);
+        QVERIFY(ed.Up->isColumnHidden(8));
+        QCOMPARE(ed.Up->Cell(224, 0), QStringLiteral("223"));
+        QCOMPARE(ed.Up->Cell(224, 1), QStringLiteral("Y"));
+        QVERIFY(ed.Up->Cell(224, 2).isEmpty());
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void No_Payload_Size_Warns_Then_Refuses_Enabled_Rules_data()
+    {
+        QTest::addColumn<QByteArray>("par_gen");
+        QTest::newRow("no parameter file") << QByteArray();
+        QTest::newRow("payload element missing")
+            << QByteArray("<Par_Gen><LoRa_FPort>Fixed</LoRa_FPort></Par_Gen>");
+        QTest::newRow("payload zero") << Par_Gen("0", "Fixed");
+        QTest::newRow("parameter file not well-formed") << QByteArray("<Par_Gen><LoRa_Payload");
+    }
+    void No_Payload_Size_Warns_Then_Refuses_Enabled_Rules()
+    {
+        QFETCH(QByteArray, par_gen);
+        Editor ed(par_gen, Rules_File(1, 0));
+        ed.Fx.Messages.Expect_Warning(ed.Text(1242));
+        ed.Window->FormShow();
+        QVERIFY(ed.Window->FPortFixed);
+        ed.Fx.Messages.Expect_Error(
+            QStringLiteral("Error row 1!! [LoraWAN Uplink] Number Byte must be between 0 and -2"));
+        const QByteArray before = ed.Saved();
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Window->result(), int(QDialog::Rejected));
+        QCOMPARE(ed.Saved(), before);
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void Unreadable_Rules_File_Is_Announced()
+    {
+        Editor ed(Fixed_51, "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\">");
+        ed.Fx.Messages.Expect_Warning(ed.Text(1258) +
+                                      QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access));
+        ed.Window->FormShow();
+        QVERIFY(ed.Up->Cell(1, 2).isEmpty());
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void Failed_Save_Keeps_The_Window_Open()
+    {
+        Editor ed(Fixed_51);
+        QDir().mkpath(ed.Fx.State->Files.Set_Access); // a folder where the file should go
+        ed.Fx.Messages.Expect_Warning(ed.Text(1258) +
+                                      QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access));
+        ed.Window->FormShow();
+        ed.Up->Set_Cell(1, 2, QStringLiteral("0"));
+        ed.Up->Set_Cell(1, 3, QStringLiteral("1"));
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Fx.Messages.Shown.size(), 2);
+        QVERIFY(ed.Fx.Messages.Shown[1].startsWith(QStringLiteral("error: ")));
+        QCOMPARE(ed.Window->result(), int(QDialog::Rejected));
+        QCOMPARE(ed.Up->Cell(1, 2), QStringLiteral("0"));
+    }
+
+    // Load then OK without changes gives back the file the editor wrote, byte for byte.
+    void Unchanged_Rules_Are_Saved_Unchanged()
+    {
+        Editor ed(Variable_51, Rules_File(4, 2));
+        ed.Window->FormShow();
+        ed.Up->Set_Cell(2, 9, QStringLiteral(" <Pump> & \"valve\"\t"));
+        ed.Window->Btn_OKClick();
+        const QByteArray first = ed.Saved();
+        ed.Window->FormShow();
+        QCOMPARE(ed.Up->Cell(2, 9), QStringLiteral(" <Pump> & \"valve\"\t"));
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Saved(), first);
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void Check_Box_Cells_Keep_Their_Text()
+    {
+        Editor ed(Fixed_51, "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                            "<row Enable=\"y\" OnChange=\" Y \" StartByte=\"1\"/>"
+                            "</LoRaWAN_Uplink></LoRaWAN_Set_Access>");
+        ed.Window->FormShow();
+        QAbstractItemModel* model = ed.Up->model();
+        const auto state = [model](int row, int column) {
+            return model->data(model->index(row - 1, column), Qt::CheckStateRole).toInt();
+        };
+        QCOMPARE(state(1, 1), int(Qt::Unchecked)); // "y" is not an enabled rule
+        QCOMPARE(state(1, 4), int(Qt::Checked));
+        QCOMPARE(state(2, 4), int(Qt::Unchecked)); // fresh row: empty
+        QVERIFY(ed.Up->Cell(2, 4).isEmpty());
+        QVERIFY(!model->data(model->index(0, 1), Qt::DisplayRole).isValid());
+        QVERIFY(model->setData(model->index(1, 4), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(model->setData(model->index(1, 1), Qt::Unchecked, Qt::CheckStateRole));
+        QCOMPARE(ed.Up->Cell(2, 4), QStringLiteral("Y"));
+        QCOMPARE(ed.Up->Cell(2, 1), QStringLiteral("N"));
+        QVERIFY(!model->setData(model->index(1, 4), QStringLiteral("x"), Qt::EditRole));
+        QVERIFY(!(model->flags(model->index(1, 0)) & Qt::ItemIsEditable));
+        QVERIFY(model->flags(model->index(1, 2)) & Qt::ItemIsEditable);
+    }
+
+    void Copy_On_One_Tab_Paste_On_The_Other_Is_Refused()
+    {
+        Editor ed(Fixed_51, Rules_File(2, 2));
+        ed.Window->FormShow();
+        ed.Up->Set_Current_Cell(1, 3);
+        ed.Window->Btn_CopyRowClick();
+        QVERIFY(ed.Window->Do_Copy_Uplink);
+        ed.Show_Tab(ed.Down);
+        ed.Down->Set_Current_Cell(3, 2);
+        ed.Fx.Messages.Expect_Error(ed.Text(1102));
+        ed.Window->Btn_PasteRowClick();
+        QVERIFY(ed.Down->Cell(3, 2).isEmpty());
+        // A copy on the downlink tab takes the right away from the uplink copy.
+        ed.Down->Set_Current_Cell(1, 1);
+        ed.Window->Btn_CopyRowClick();
+        QVERIFY(ed.Window->Do_Copy_Downlink && !ed.Window->Do_Copy_Uplink);
+        ed.Down->Set_Current_Cell(3, 2);
+        ed.Window->Btn_PasteRowClick(); // row 3 is empty: no question
+        QCOMPARE(ed.Down->Cell(3, 5), QStringLiteral("down"));
+        QCOMPARE(ed.Down->Cell(3, 0), QStringLiteral("2"));
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void Copy_Cancel_Show_Paste_Is_Refused()
+    {
+        Editor ed(Fixed_51, Rules_File(2, 0));
+        ed.Window->FormShow();
+        ed.Up->Set_Current_Cell(2, 1);
+        ed.Window->Btn_CopyRowClick();
+        ed.Window->Btn_CancelClick();
+        ed.Window->FormShow();
+        QCOMPARE(ed.Fx.State->Row_Clipboard.size(), 9);
+        ed.Up->Set_Current_Cell(5, 1);
+        ed.Fx.Messages.Expect_Error(ed.Text(1102));
+        ed.Window->Btn_PasteRowClick();
+        QVERIFY(ed.Up->Cell(5, 2).isEmpty());
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void Header_Hints_Follow_Column_Positions()
+    {
+        Editor ed(Fixed_51);
+        ed.Window->FormShow();
+        QCOMPARE(ed.Hint_Over(ed.Up, 9), ed.Text(1232));
+        QCOMPARE(ed.Hint_Over(ed.Down, 5), ed.Text(1241));
+        QCOMPARE(ed.Hint_Over(ed.Up, 7), ed.Text(1231));
+        QCOMPARE(ed.Hint_Over(ed.Up, 0), QString());
+        QCOMPARE(ed.Up->model()->data(ed.Up->model()->index(0, 9), Qt::ToolTipRole), QVariant());
+
+        Editor::Write(ed.Fx.State->Files.Par_Gen, Variable_51);
+        ed.Window->FormShow();
+        QCOMPARE(ed.Hint_Over(ed.Up, 8), ed.Text(1251));
+        QCOMPARE(ed.Hint_Over(ed.Down, 4), ed.Text(1253));
+        QCOMPARE(ed.Hint_Over(ed.Up, 9), ed.Text(1232));
+    }
+
+    void Delete_Asks_With_The_Table_Row_Number()
+    {
+        Editor ed(Fixed_51, Rules_File(3, 0));
+        ed.Window->FormShow();
+        ed.Up->Set_Current_Cell(1, 2);
+        ed.Fx.Messages.Expect_Question(ed.Text(1249) + QStringLiteral("1"), false);
+        ed.Window->Btn_DelRowClick();
+        QCOMPARE(ed.Up->Cell(1, 9), QStringLiteral("up 0"));
+        ed.Fx.Messages.Expect_Question(ed.Text(1249) + QStringLiteral("1"), true);
+        ed.Window->Btn_DelRowClick();
+        QCOMPARE(ed.Up->Cell(1, 9), QStringLiteral("up 1"));
+        QCOMPARE(ed.Up->Cell(1, 0), QStringLiteral("0"));
+        QCOMPARE(ed.Up->Cell(3, 2), QString());
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void Insert_Asks_Before_The_Last_Rule_Is_Lost()
+    {
+        Editor ed(Fixed_51, Rules_File(256, 0));
+        ed.Window->FormShow();
+        ed.Up->Set_Current_Cell(10, 3);
+        ed.Fx.Messages.Expect_Question(ed.Text(1256), false);
+        ed.Window->Btn_InsRowClick();
+        QCOMPARE(ed.Up->Cell(10, 2), QStringLiteral("9"));
+        QCOMPARE(ed.Up->Cell(256, 2), QStringLiteral("255"));
+        ed.Fx.Messages.Expect_Question(ed.Text(1256), true);
+        ed.Window->Btn_InsRowClick();
+        QCOMPARE(ed.Up->Cell(10, 1), QStringLiteral("Y"));
+        QVERIFY(ed.Up->Cell(10, 2).isEmpty());
+        QCOMPARE(ed.Up->Cell(11, 2), QStringLiteral("9"));
+        QCOMPARE(ed.Up->Cell(256, 2), QStringLiteral("254"));
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    void Click_On_Number_Selects_The_Row_Of_That_Table()
+    {
+        Editor ed(Fixed_51);
+        ed.Window->FormShow();
+        for (Rules_Grid_View* grid : {ed.Up, ed.Down}) {
+            grid->clearSelection();
+            grid->ClickCell(grid->model()->index(4, 0));
+            const QModelIndexList rows = grid->selectionModel()->selectedRows();
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0].row(), 4);
+            grid->clearSelection();
+            grid->ClickCell(grid->model()->index(4, 2));
+            QVERIFY(grid->selectionModel()->selectedRows().isEmpty());
+        }
+        QVERIFY(ed.Down->selectionModel()->selectedIndexes().isEmpty());
+    }
+
+    void Enter_Jumps_Over_The_Hidden_Port()
+    {
+        Editor ed(Fixed_51);
+        ed.Window->FormShow();
+        ed.Window->show();
+        ed.Up->Set_Current_Cell(3, 7);
+        QTest::keyClick(ed.Up, Qt::Key_Return);
+        QCOMPARE(ed.Up->Current_Column(), 7); // option off: the table's own Enter
+        ed.Fx.State->Enable_Jump_Field_Tables = true;
+        QTest::keyClick(ed.Up, Qt::Key_Return);
+        QCOMPARE(ed.Up->Current_Column(), 9);
+        QTest::keyClick(ed.Up, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(ed.Up->Current_Row(), 4);
+        QCOMPARE(ed.Up->Current_Column(), 1);
+        QCOMPARE(ed.Window->result(), int(QDialog::Rejected));
+        QVERIFY(ed.Window->isVisible());
+    }
+
+    void Header_Double_Click_Fits_Only_With_The_Option()
+    {
+        Editor ed(Fixed_51, Rules_File(1, 0));
+        ed.Window->FormShow();
+        ed.Up->Set_Cell(1, 9, QString(60, u'W'));
+        ed.Up->DblClickCell(0, 9);
+        QCOMPARE(ed.Up->columnWidth(9), 280);
+        ed.Fx.State->Enable_Auto_Size = true;
+        ed.Up->DblClickCell(1, 9);
+        QCOMPARE(ed.Up->columnWidth(9), 280);
+        ed.Up->DblClickCell(0, 9);
+        QCOMPARE(ed.Up->columnWidth(9),
+                 QFontMetrics(ed.Up->font()).horizontalAdvance(QString(60, u'W')));
+    }
+
+    void Language_Change_Rewrites_Headers()
+    {
+        Editor ed(Fixed_51);
+        ed.Fx.State->Texts.Set(1224, QStringLiteral("Mnemonico"));
+        ed.Fx.State->Texts.Set(1232, QStringLiteral("Descrizione"));
+        ed.Fx.State->Texts.Set(1205, QStringLiteral("Inserisci"));
+        ed.Window->Set_Lang();
+        ed.Window->FormShow();
+        QCOMPARE(ed.Up->model()->headerData(9, Qt::Horizontal).toString(),
+                 QStringLiteral("Mnemonico"));
+        QCOMPARE(ed.Hint_Over(ed.Up, 9), QStringLiteral("Descrizione"));
+        QCOMPARE(ed.Window->findChild<QPushButton*>(QStringLiteral("Btn_InsRow"))->text(),
+                 QStringLiteral("Inserisci"));
+    }
+};
+
+QTEST_MAIN(Test_LoRa_Set_Access)
+#include "Test_LoRa_Set_Access.moc"
