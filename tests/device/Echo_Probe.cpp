@@ -1,0 +1,31 @@
+// Sends one echo request with the system client and prints which path served it and the outcome
+// ("reply N", "no reply" or "error: ..."). Used by the tests to run the client as another user.
+
+#include "device/Icmp_Echo.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: Echo_Probe IPV4-ADDRESS\n");
+        return 2;
+    }
+    System_Echo_Client client;
+    const QString host = QString::fromLocal8Bit(argv[1]);
+    const Echo_Result r = client.Echo(host, host.toLatin1(), 400);
+    QString outcome;
+    switch (r.Outcome) {
+    case Echo_Result::Kind::Reply:
+        outcome = QStringLiteral("reply %1").arg(r.Data_Bytes);
+        break;
+    case Echo_Result::Kind::No_Reply:
+        outcome = QStringLiteral("no reply");
+        break;
+    case Echo_Result::Kind::Error:
+        outcome = QStringLiteral("error: ") + r.Problem;
+        break;
+    }
+    std::printf("%s\n%s\n", Echo_Path_Name(client.Last_Path()), qPrintable(outcome));
+    return 0;
+}

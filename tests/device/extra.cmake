@@ -1,0 +1,14 @@
+# The stand-in updater that the update tests start in place of Ethernet_Update.exe, and the echo
+# probe that runs the system echo client as another user. Every device test knows where they are.
+add_executable(Stand_In_Updater ${CMAKE_CURRENT_SOURCE_DIR}/device/Stand_In_Updater.cpp)
+add_executable(Echo_Probe ${CMAKE_CURRENT_SOURCE_DIR}/device/Echo_Probe.cpp)
+target_link_libraries(Echo_Probe PRIVATE fab_device)
+
+file(GLOB device_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/device/Test_*.cpp)
+foreach(f ${device_tests})
+  get_filename_component(name ${f} NAME_WE)
+  add_dependencies(${name} Stand_In_Updater Echo_Probe)
+  target_compile_definitions(${name} PRIVATE
+    STAND_IN_UPDATER="$<TARGET_FILE:Stand_In_Updater>"
+    ECHO_PROBE="$<TARGET_FILE:Echo_Probe>")
+endforeach()
