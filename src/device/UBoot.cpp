@@ -1,0 +1,345 @@
+#include "device/UBoot.h"
+
+#include "app/AppState.h"
+#include "common/Identity.h"
+#include "common/Message_Box.h"
+#include "common/Text_Utils.h"
+#include "common/UWidgets.h"
+#include "device/Icmp_Echo.h"
+#include "device/Program_Runner.h"
+#include "device/Update_Job.h"
+#include "device/Update_Step.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QThread>
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+enum Texts {
+    T_Caption = 1002,
+    T_Desc = 1003,
+    T_IP_Address = 1006,
+    T_Update_Option = 1014,
+    T_Option_All = 1015,
+    T_Option_Firmware = 1016,
+    T_Option_Configuration = 1017,
+    T_Read_Back = 1018,
+    T_Cancel = 1019,
+    T_Update = 1020,
+    T_Hint_IP1 = 1021, // 1022 to 1024 for the other octets
+    T_Hint_Options = 1032,
+    T_Hint_Read_Back = 1033,
+    T_Hint_Cancel = 1034,
+    T_Hint_Update = 1035,
+    T_Device_Not_Found = 1036,
+    T_Check_Address = 1037,
+    T_Updater_Not_Started = 1038,
+};
+
+constexpr int Client_Width = 449;
+constexpr int Title_Height = 69;
+constexpr int Address_Height = 49;
+constexpr int Options_Height = 72;
+constexpr int Button_Height = 40;
+
+constexpr int Echo_Timeout_Ms = 400;
+constexpr int Test_Limit_Ms = 5000;
+constexpr int Replies_Needed = 2;
+constexpr int Message_Pause_Ms = 10;
+
+constexpr int Octet_Lefts[4] = {35, 91, 147, 203};
+constexpr int Dot_Lefts[3] = {83, 139, 193};
+
+// Pauses one message period while the window keeps processing its messages.
+void Pause_And_Process()
+{
+    QThread::msleep(Message_Pause_Ms);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TFBoot::TFBoot(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      State(state)
+{
+    setObjectName(QStringLiteral("TFBoot"));
+    Prepare_Window(this);
+    const Title_Panel title = Make_Title_Panel(this, Client_Width);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+
+    P_IP_Address = new QWidget(this);
+    P_IP_Address->setObjectName(QStringLiteral("P_IP_Address"));
+    L_IP_Address = Make_Label(P_IP_Address, "L_IP_Address", 16, 4);
+    for (int k = 0; k < 4; ++k) {
+        E_IP[k] = new QLineEdit(QStringLiteral("0"), P_IP_Address);
+        E_IP[k]->setObjectName(QStringLiteral("E_IP%1").arg(k + 1));
+        E_IP[k]->setGeometry(Octet_Lefts[k], 23, 41, 21);
+        E_IP[k]->installEventFilter(this);
+    }
+    for (int k = 0; k < 3; ++k)
+        Set_Label_Text(Make_Label(P_IP_Address, "L_Dot", Dot_Lefts[k], 31), QStringLiteral("."));
+
+    P_Options = new QWidget(this);
+    P_Options->setObjectName(QStringLiteral("P_Options"));
+    L_Update_Option = Make_Label(P_Options, "L_Update_Option", 16, 4);
+    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
+    CB_Update_Options->setEditable(false);
+    CB_Update_Options->setGeometry(35, 23, 382, 21);
+    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
+    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+    CB_Update_Option_Read_Back->setGeometry(16, 50, 401, 17);
+
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    Btn_Cancel =
+        Make_Button(P_Button, "Btn_Cancel", QRect(16, 6, 110, 28), QStyle::SP_DialogCancelButton);
+    Btn_Update = Make_Button(P_Button, "Btn_Update", QRect(132, 6, 228, 28), QStyle::SP_ArrowUp);
+    Btn_Cancel->setAutoDefault(false);
+    Btn_Update->setAutoDefault(false);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+
+    // Address panel, options panel, button panel.
+    setTabOrder(E_IP[0], E_IP[1]);
+    setTabOrder(E_IP[1], E_IP[2]);
+    setTabOrder(E_IP[2], E_IP[3]);
+    setTabOrder(E_IP[3], CB_Update_Options);
+    setTabOrder(CB_Update_Options, CB_Update_Option_Read_Back);
+    setTabOrder(CB_Update_Option_Read_Back, Btn_Cancel);
+    setTabOrder(Btn_Cancel, Btn_Update);
+    Set_Lang();
+}
+
+void TFBoot::Set_Lang()
+{
+    setWindowTitle(State.Text(T_Caption));
+    Set_Label_Text(L_SW_Desc, State.Text(T_Desc));
+    Set_Label_Text(L_IP_Address, State.Text(T_IP_Address));
+    Set_Label_Text(L_Update_Option, State.Text(T_Update_Option));
+    CB_Update_Options->clear();
+    CB_Update_Options->addItems({State.Text(T_Option_All), State.Text(T_Option_Firmware),
+                                 State.Text(T_Option_Configuration)});
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Option_Read_Back->setText(State.Text(T_Read_Back));
+    Btn_Cancel->setText(State.Text(T_Cancel));
+    Btn_Update->setText(State.Text(T_Update));
+    for (int k = 0; k < 4; ++k)
+        E_IP[k]->setToolTip(State.Text(T_Hint_IP1 + k));
+    CB_Update_Options->setToolTip(State.Text(T_Hint_Options));
+    CB_Update_Option_Read_Back->setToolTip(State.Text(T_Hint_Read_Back));
+    Btn_Cancel->setToolTip(State.Text(T_Hint_Cancel));
+    Btn_Update->setToolTip(State.Text(T_Hint_Update));
+}
+
+void TFBoot::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFBoot::FormShow()
+{
+    Set_Lang();
+    Set_Label_Text(L_SW_Code, Software_Code);
+
+    // Title, address and options stacked from the top, buttons at the bottom.
+    int top = Title_Height;
+    P_IP_Address->setGeometry(0, top, Client_Width, Address_Height);
+    P_IP_Address->setVisible(true);
+    top += Address_Height;
+    P_Options->setGeometry(0, top, Client_Width, Options_Height);
+    P_Options->setVisible(true);
+    top += Options_Height;
+    P_Button->setGeometry(0, top, Client_Width, Button_Height);
+    setFixedSize(Client_Width, top + Button_Height);
+
+    QString octets[4];
+    if (!State.Device_IP_Address.isEmpty() &&
+        Split_IPv4_Text(State.Device_IP_Address, octets[0], octets[1], octets[2], octets[3]))
+        for (int k = 0; k < 4; ++k)
+            E_IP[k]->setText(octets[k]);
+
+    CB_Update_Options->setCurrentIndex(State.Update_Option_Index);
+    CB_Update_Option_Read_Back->setChecked(State.Read_Back_Option);
+    if (E_IP[0]->isEnabled())
+        E_IP[0]->setFocus();
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        // "." moves on to the next octet and is never typed into a field.
+        for (int k = 0; k < 3; ++k)
+            if (watched == E_IP[k] && E_IP[k + 1]->isEnabled() && E_IP[k + 1]->isVisible())
+                E_IP[k + 1]->setFocus();
+        for (QLineEdit* field : E_IP)
+            if (watched == field)
+                return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QString TFBoot::Address_Text() const
+{
+    return E_IP[0]->text() + u'.' + E_IP[1]->text() + u'.' + E_IP[2]->text() + u'.' +
+           E_IP[3]->text();
+}
+
+void TFBoot::PingReply(const Echo_Result& reply)
+{
+    ping_res = reply.Outcome == Echo_Result::Kind::Reply && reply.Data_Bytes > 0 ? 1 : 2;
+}
+
+bool TFBoot::Send_Ping()
+{
+    ping_res = 0;
+    QElapsedTimer start;
+    start.start();
+    const QString address = Address_Text();
+    Echo_Client* client = State.Echo;
+    if (!client)
+        return false;
+
+    int replies = 0;
+    for (;;) {
+        QElapsedTimer attempt;
+        attempt.start();
+        // The request runs on a worker thread so that the window keeps painting meanwhile.
+        std::future<Echo_Result> pending = std::async(std::launch::async, [client, address] {
+            return client->Echo(address, address.toUtf8(), Echo_Timeout_Ms);
+        });
+        while (pending.wait_for(std::chrono::milliseconds(Message_Pause_Ms)) !=
+               std::future_status::ready)
+            QCoreApplication::processEvents();
+        const Echo_Result result = pending.get();
+        if (result.Outcome == Echo_Result::Kind::Error)
+            return false;
+        PingReply(result);
+        // ping_res is not cleared between attempts: after the first outcome this pause runs
+        // once per attempt.
+        do
+            Pause_And_Process();
+        while (ping_res == 0 && attempt.elapsed() <= Echo_Timeout_Ms);
+        if (ping_res == 1)
+            ++replies;
+        if (replies >= Replies_Needed || start.elapsed() > Test_Limit_Ms)
+            break;
+    }
+    return ping_res == 1;
+}
+
+void TFBoot::Set_Busy(bool busy)
+{
+    Busy = busy;
+    P_IP_Address->setEnabled(!busy);
+    P_Options->setEnabled(!busy);
+    P_Button->setEnabled(!busy);
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (Busy)
+        return;
+    Set_Busy(true);
+    const QString address = Address_Text();
+    const bool found = Send_Ping();
+    Set_Busy(false);
+    if (!found) {
+        if (ping_res == 2)
+            State.Messages->Warning(State.Text(T_Device_Not_Found));
+        else
+            State.Messages->Error(State.Text(T_Check_Address));
+        return;
+    }
+    State.Device_IP_Address = address;
+    State.Update_Option_Index = CB_Update_Options->currentIndex();
+    State.Read_Back_Option = CB_Update_Option_Read_Back->isChecked();
+    if (Compile_XML_Parameter_New_Boot())
+        Run_Updater();
+}
+
+bool TFBoot::Compile_XML_Parameter_New_Boot()
+{
+    const Update_Job_Fields fields{Address_Text(), CB_Update_Options->currentIndex(),
+                                   CB_Update_Option_Read_Back->isChecked(), State.Master_Folder,
+                                   State.Active_Conf_Folder};
+    const QString path = State.Program_File(Update_Job_File_Name);
+    QString error;
+    if (Save_Update_Job(path, fields, &error))
+        return true;
+    // Without its job the updater would work from an old one: it is not started.
+    State.Messages->Error(State.Text(T_Updater_Not_Started) + QDir::toNativeSeparators(path) +
+                          QStringLiteral(" (") + error + u')');
+    return false;
+}
+
+void TFBoot::Run_Updater()
+{
+    const QString updater = State.Program_File(Updater_File_Name);
+    if (!State.Runner) {
+        State.Messages->Error(State.Text(T_Updater_Not_Started) +
+                              QDir::toNativeSeparators(updater));
+        return;
+    }
+    // The wait takes no input, but the windows keep painting and show how long it has run.
+    Set_Busy(true);
+    const QString caption = State.Text(T_Update);
+    qint64 shown = -1;
+    const auto keep_painting = [&](qint64 elapsed_ms) {
+        const qint64 seconds = elapsed_ms / 1000;
+        if (seconds != shown) {
+            shown = seconds;
+            Btn_Update->setText(caption + QStringLiteral(" (%1 s)").arg(seconds));
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QString error;
+    const Run_Outcome outcome =
+        Start_Program(*State.Runner, updater, Updater_Timeout_Ms, keep_painting, &error);
+    Btn_Update->setText(caption);
+    Set_Busy(false);
+    if (outcome == Run_Outcome::Not_Started)
+        State.Messages->Error(State.Text(T_Updater_Not_Started) +
+                              QDir::toNativeSeparators(updater));
+}
+
+void TFBoot::reject()
+{
+    if (!Busy)
+        QDialog::reject();
+}
+
+void TFBoot::closeEvent(QCloseEvent* event)
+{
+    if (Busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void Update_Device(AppState& state, TFBoot& dialog)
+{
+    Bin_Images images;
+    if (const std::optional<QString> error = Prepare_Update(state, images)) {
+        state.Messages->Error(*error);
+        return;
+    }
+    dialog.Form_Type = 1;
+    dialog.exec();
+}

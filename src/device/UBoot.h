@@ -1,0 +1,75 @@
+#pragma once
+// The update dialog: the device's address in four octet fields, what to update, whether the
+// updater reads the data back. The update button tests the address with ICMP echo requests,
+// remembers the choices, writes the updater's job and runs the updater.
+
+#include <QDialog>
+#include <QString>
+
+class AppState;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+struct Echo_Result;
+
+class TFBoot : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFBoot(AppState& state, QWidget* parent = nullptr);
+
+    void Set_Lang();
+    void FormShow();
+    // Tests the address; on success remembers it and the choices, writes the job and runs the
+    // updater; otherwise tells why. The dialog stays open.
+    void Btn_UpdateClick();
+    // The reachability test of the typed address: echo requests of 400 ms each until two were
+    // answered or 5000 ms have passed; true when the last one was answered. Window messages are
+    // processed every 10 ms meanwhile.
+    bool Send_Ping();
+    // Outcome of one echo request: ping_res 1 for a reply with data, else 2.
+    void PingReply(const Echo_Result& reply);
+    // Writes Ethernet_Update.xml from the dialog's current fields; false, after telling the user,
+    // when it cannot be written.
+    bool Compile_XML_Parameter_New_Boot();
+
+    // The octet fields joined with "." as typed.
+    QString Address_Text() const;
+
+    int Form_Type = 1; // Ethernet: the only variant of this build
+    int ping_res = 0;  // last echo outcome: 0 none yet, 1 reply with data, 2 no reply
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Locks the controls while a test or the updater runs; the window keeps painting.
+    void Set_Busy(bool busy);
+    void Run_Updater();
+
+    AppState& State;
+    bool Busy = false;
+
+    QLabel* L_SW_Code;
+    QLabel* L_SW_Desc;
+    QWidget* P_IP_Address;
+    QLabel* L_IP_Address;
+    QLineEdit* E_IP[4];
+    QWidget* P_Options;
+    QLabel* L_Update_Option;
+    QComboBox* CB_Update_Options;
+    QCheckBox* CB_Update_Option_Read_Back;
+    QWidget* P_Button;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Update;
+};
+
+// The update step: payload check, images built and saved, then the update dialog.
+void Update_Device(AppState& state, TFBoot& dialog);
