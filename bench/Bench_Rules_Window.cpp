@@ -1,0 +1,178 @@
+// The rules editor on a full rules file (256 uplink and 256 downlink rules): showing the window
+// (parameter file, reset, load, draw) and OK on it (check and save), beside a bare Qt dialog that
+// shows the same number of plain cells in two table views on two tabs, measured in the same run.
+
+#include "app/AppState.h"
+#include "common/Message_Box.h"
+#include "rules/ULoRa_Set_Access.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class Counting_Boxes : public Message_Box {
+public:
+    void Error(const QString&) override { ++Shown; }
+    void Warning(const QString&) override { ++Shown; }
+    bool Ask_Yes_No(const QString&) override
+    {
+        ++Shown;
+        return false;
+    }
+    int Shown = 0;
+};
+
+constexpr int Rules = 256;
+constexpr int Uplink_Columns = 10;
+constexpr int Downlink_Columns = 6;
+
+QByteArray Full_Rules_File()
+{
+    QByteArray text = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n";
+    for (int k = 0; k < Rules; ++k)
+        text += "    <row Enable=\"Y\" StartByte=\"" + QByteArray::number(k * 6) +
+                "\" NumByte=\"40\" OnChange=\"Y\" OnCMD=\"N\" OnTimer=\"Y\" Time=\"" +
+                QByteArray::number(30 + k) + "\" FPort=\"" + QByteArray::number(k % 223 + 1) +
+                "\" Mnemonic=\"Uplink rule number " + QByteArray::number(k) + "\" />\n";
+    text += "  </LoRaWAN_Uplink>\n  <LoRaWAN_Downlink>\n";
+    for (int k = 0; k < Rules; ++k)
+        text += "    <row Enable=\"Y\" StartByte=\"" + QByteArray::number(k * 6) +
+                "\" NumByte=\"40\" FPort=\"" + QByteArray::number(k % 223 + 1) +
+                "\" Mnemonic=\"Downlink rule number " + QByteArray::number(k) + "\" />\n";
+    return text + "  </LoRaWAN_Downlink>\n</LoRaWAN_Set_Access>\n<!--SW_VERSION = 1.002-->\n";
+}
+
+void Write(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+// The yardstick: a dialog of the same size with two plain table views of the same cells.
+class Bare_Dialog : public QDialog {
+public:
+    Bare_Dialog()
+    {
+        resize(900, 337);
+        auto* layout = new QVBoxLayout(this);
+        auto* tabs = new QTabWidget(this);
+        layout->addWidget(tabs);
+        tabs->addTab(&Up, QStringLiteral("Uplink"));
+        tabs->addTab(&Down, QStringLiteral("Downlink"));
+    }
+    // Fills fresh models with plain texts and shows them.
+    void Show_Cells()
+    {
+        Fill(Up, Up_Model, Uplink_Columns);
+        Fill(Down, Down_Model, Downlink_Columns);
+        show();
+    }
+
+private:
+    static void Fill(QTableView& view, std::unique_ptr<QStandardItemModel>& model, int columns)
+    {
+        auto fresh = std::make_unique<QStandardItemModel>(Rules, columns);
+        for (int r = 0; r < Rules; ++r)
+            for (int c = 0; c < columns; ++c)
+                fresh->setItem(r, c, new QStandardItem(QString::number(r * columns + c)));
+        view.setModel(fresh.get());
+        model = std::move(fresh);
+    }
+
+    QTableView Up;
+    QTableView Down;
+    std::unique_ptr<QStandardItemModel> Up_Model;
+    std::unique_ptr<QStandardItemModel> Down_Model;
+};
+
+struct Figures {
+    double Median;
+    double Min;
+};
+
+Figures Summarise(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front()};
+}
+
+double Ms(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void Print(const char* what, const Figures& f)
+{
+    std::printf("%-44s median %8.2f ms   min %8.2f ms\n", what, f.Median, f.Min);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    AppState state(folder.path());
+    Counting_Boxes boxes;
+    state.Messages = &boxes;
+    QDir().mkpath(state.Projects_Folder + QStringLiteral("/Bench/bin"));
+    state.Activate_Configuration(QStringLiteral("Bench"));
+    Write(state.Files.Par_Gen, "<Par_Gen>\n  <LoRa_Payload_Size>51</LoRa_Payload_Size>\n"
+                               "  <LoRa_FPort>Fixed</LoRa_FPort>\n</Par_Gen>\n");
+    const QByteArray rules = Full_Rules_File();
+    Write(state.Files.Set_Access, rules);
+
+    TFLoRa_Set_Access window(state);
+    Bare_Dialog bare;
+    constexpr int Runs = 30;
+    std::vector<double> show_ms, ok_ms, total_ms, bare_ms;
+    for (int run = 0; run < Runs + 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        window.show(); // the show handler loads the files
+        window.grab();
+        const double shown = Ms(clock);
+        window.Btn_OKClick();
+        const double total = Ms(clock);
+
+        clock.restart();
+        bare.Show_Cells();
+        bare.grab();
+        const double bare_total = Ms(clock);
+        bare.hide();
+        app.processEvents();
+
+        if (run >= 3) { // the first showings warm up fonts and styles
+            show_ms.push_back(shown);
+            ok_ms.push_back(total - shown);
+            total_ms.push_back(total);
+            bare_ms.push_back(bare_total);
+        }
+    }
+    const Figures show = Summarise(show_ms);
+    const Figures ok = Summarise(ok_ms);
+    const Figures total = Summarise(total_ms);
+    const Figures plain = Summarise(bare_ms);
+    std::printf("%d uplink and %d downlink rules, %d runs\n", Rules, Rules, Runs);
+    Print("rules window: show (load and draw)", show);
+    Print("rules window: OK (check and save)", ok);
+    Print("rules window: show + OK", total);
+    Print("bare table views, same cells: fill + draw", plain);
+    std::printf("ratio show + OK / bare (median)   %.2f\n", total.Median / plain.Median);
+    std::printf("ratio show / bare (median)        %.2f\n", show.Median / plain.Median);
+    const bool same = window.result() == QDialog::Accepted && boxes.Shown == 0;
+    std::printf("window accepted without messages: %s\n", same ? "yes" : "NO");
+    return same ? 0 : 1;
+}
