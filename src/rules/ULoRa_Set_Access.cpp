@@ -31,17 +31,12 @@ const QColor Text_Tint(Qt::white);
 constexpr int Uplink_Widths[] = {40, 50, 80, 80, 70, 55, 65, 80, 60, 280};
 constexpr int Downlink_Widths[] = {40, 50, 80, 80, 60, 550};
 
-QStringList Texts_Of(const AppState& state, const int* numbers, int count)
-{
-    QStringList texts;
-    for (int k = 0; k < count; ++k)
-        texts << state.Text(numbers[k]);
-    return texts;
-}
-
 template <size_t N> QStringList Texts_Of(const AppState& state, const int (&numbers)[N])
 {
-    return Texts_Of(state, numbers, int(N));
+    QStringList texts;
+    for (const int n : numbers)
+        texts << state.Text(n);
+    return texts;
 }
 
 // A tab page holding one table that fills it.

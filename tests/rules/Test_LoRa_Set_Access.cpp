@@ -373,6 +373,17 @@ private slots:
         QCOMPARE(ed.Up->Current_Column(), 1);
         QCOMPARE(ed.Window->result(), int(QDialog::Rejected));
         QVERIFY(ed.Window->isVisible());
+
+        // Enter in a cell being edited keeps the text typed and moves on.
+        ed.Up->Set_Current_Cell(4, 2);
+        ed.Up->edit(ed.Up->currentIndex());
+        QWidget* editor = ed.Up->indexWidget(ed.Up->currentIndex());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral(" 12"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(ed.Up->Current_Column(), 3);
+        QCOMPARE(ed.Up->Cell(4, 2), QStringLiteral(" 12"));
+        QCOMPARE(ed.Up->Current_Row(), 4);
     }
 
     void Header_Double_Click_Fits_Only_With_The_Option()
@@ -382,12 +393,19 @@ private slots:
         ed.Up->Set_Cell(1, 9, QString(60, u'W'));
         ed.Up->DblClickCell(0, 9);
         QCOMPARE(ed.Up->columnWidth(9), 280);
+        // Nor does the view fit a column by itself on a double click at a header border.
+        emit ed.Up->horizontalHeader()->sectionHandleDoubleClicked(9);
+        QCOMPARE(ed.Up->columnWidth(9), 280);
         ed.Fx.State->Enable_Auto_Size = true;
         ed.Up->DblClickCell(1, 9);
         QCOMPARE(ed.Up->columnWidth(9), 280);
-        ed.Up->DblClickCell(0, 9);
+        emit ed.Up->horizontalHeader()->sectionDoubleClicked(9);
         QCOMPARE(ed.Up->columnWidth(9),
                  QFontMetrics(ed.Up->font()).horizontalAdvance(QString(60, u'W')));
+        // The header text counts too: column 0 holds only short numbers.
+        emit ed.Up->horizontalHeader()->sectionHandleDoubleClicked(2);
+        QCOMPARE(ed.Up->columnWidth(2), QFontMetrics(ed.Up->horizontalHeader()->font())
+                                            .horizontalAdvance(QStringLiteral("Start Byte")));
     }
 
     void Language_Change_Rewrites_Headers()
