@@ -1,0 +1,315 @@
+// The update dialog driven through its real widgets, with a scripted echo client and updater.
+
+#include "Fakes.h"
+#include "Temp_Program.h"
+#include "common/Xml_Doc.h"
+#include "device/UBoot.h"
+#include "device/Update_Job.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using Script = std::vector<Echo_Result>;
+
+struct Dialog_Fixture {
+    Temp_Program Fx;
+    Fake_Echo Echo;
+    Fake_Runner Runner;
+    AppState& State = *Fx.State;
+    std::unique_ptr<TFBoot> Dialog;
+
+    explicit Dialog_Fixture(Script script = {Echo_Result::Reply(13)}) : Echo(std::move(script))
+    {
+        Fx.Make_Active_Configuration(QStringLiteral("Plant"));
+        State.Echo = &Echo;
+        State.Runner = &Runner;
+        Dialog = std::make_unique<TFBoot>(State);
+    }
+
+    template <typename T> T* Find(const char* name) const
+    {
+        return Dialog->findChild<T*>(QString::fromLatin1(name));
+    }
+    QLineEdit* Octet(int k) const
+    {
+        return Find<QLineEdit>(qPrintable(QStringLiteral("E_IP%1").arg(k)));
+    }
+    QStringList Octets() const
+    {
+        return {Octet(1)->text(), Octet(2)->text(), Octet(3)->text(), Octet(4)->text()};
+    }
+    void Set_Octets(const QStringList& texts) const
+    {
+        for (int k = 0; k < 4; ++k)
+            Octet(k + 1)->setText(texts[k]);
+    }
+    QString Job_Path() const
+    {
+        return State.Program_Folder + QStringLiteral("/Ethernet_Update.xml");
+    }
+};
+
+} // namespace
+
+class Test_Boot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Showing_Fills_The_Octets_From_The_Remembered_Address_data();
+    void Showing_Fills_The_Octets_From_The_Remembered_Address();
+    void Layout_And_Texts();
+    void Dot_Moves_To_The_Next_Octet_data();
+    void Dot_Moves_To_The_Next_Octet();
+    void Update_Outcome_Follows_The_Echo_Test_data();
+    void Update_Outcome_Follows_The_Echo_Test();
+    void Failed_Test_Keeps_The_Remembered_Choices();
+    void Updater_That_Cannot_Start_Is_Reported();
+    void Job_That_Cannot_Be_Written_Stops_The_Update();
+    void Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog();
+};
+
+void Test_Boot::Showing_Fills_The_Octets_From_The_Remembered_Address_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QStringList>("octets");
+
+    QTest::newRow("valid") << "192.168.2.205" << QStringList{"192", "168", "2", "205"};
+    QTest::newRow("with blanks") << " 10. 0.0.7 " << QStringList{"10", "0", "0", "7"};
+    QTest::newRow("octet out of range") << "10.0.0.256" << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("three octets") << "10.0.0" << QStringList{"0", "0", "0", "0"};
+    QTest::newRow("empty") << "" << QStringList{"0", "0", "0", "0"};
+}
+
+void Test_Boot::Showing_Fills_The_Octets_From_The_Remembered_Address()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QStringList, octets);
+    Dialog_Fixture f;
+    f.State.Device_IP_Address = remembered;
+    f.Dialog->FormShow();
+    QCOMPARE(f.Octets(), octets);
+
+    // A rejected address later leaves what the fields held.
+    f.Set_Octets({"1", "2", "3", "4"});
+    f.State.Device_IP_Address = QStringLiteral("x.y");
+    f.Dialog->FormShow();
+    QCOMPARE(f.Octets(), (QStringList{"1", "2", "3", "4"}));
+}
+
+void Test_Boot::Layout_And_Texts()
+{
+    Dialog_Fixture f;
+    f.State.Update_Option_Index = 2;
+    f.State.Read_Back_Option = false;
+    f.Dialog->FormShow();
+    QCOMPARE(f.Dialog->size(), QSize(449, 230));
+    QCOMPARE(f.Find<QWidget>("P_IP_Address")->geometry(), QRect(0, 69, 449, 49));
+    QCOMPARE(f.Find<QWidget>("P_Options")->geometry(), QRect(0, 118, 449, 72));
+    QCOMPARE(f.Find<QWidget>("P_Button")->geometry(), QRect(0, 190, 449, 40));
+    QCOMPARE(f.Octet(3)->geometry(), QRect(147, 23, 41, 21));
+    QCOMPARE(f.Find<QPushButton>("Btn_Update")->geometry(), QRect(132, 6, 228, 28));
+    QCOMPARE(f.Dialog->windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
+    QCOMPARE(f.Find<QLabel>("L_SW_Code")->text(), QStringLiteral("CFX4410"));
+    QCOMPARE(f.Octet(4)->toolTip(), QStringLiteral("Insert fourth byte of IP Address"));
+
+    auto* options = f.Find<QComboBox>("CB_Update_Options");
+    QCOMPARE(options->count(), 3);
+    QCOMPARE(options->itemText(0), QStringLiteral("Firmware + Configuration"));
+    QCOMPARE(options->itemText(2), QStringLiteral("Configuration"));
+    QCOMPARE(options->currentIndex(), 2);
+    QVERIFY(!f.Find<QCheckBox>("CB_Update_Option_Read_Back")->isChecked());
+
+    // A language change re-reads every text and starts the list again from its first item.
+    f.State.Texts.Set(1016, QStringLiteral("Nur Firmware"));
+    f.State.Texts.Set(1020, QStringLiteral("Aktualisieren"));
+    f.Dialog->Set_Lang();
+    QCOMPARE(options->itemText(1), QStringLiteral("Nur Firmware"));
+    QCOMPARE(options->currentIndex(), 0);
+    QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(), QStringLiteral("Aktualisieren"));
+}
+
+void Test_Boot::Dot_Moves_To_The_Next_Octet_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("focus_after");
+
+    QTest::newRow("first") << 1 << 2;
+    QTest::newRow("second") << 2 << 3;
+    QTest::newRow("third") << 3 << 4;
+    QTest::newRow("fourth stays") << 4 << 4;
+}
+
+void Test_Boot::Dot_Moves_To_The_Next_Octet()
+{
+    QFETCH(int, field);
+    QFETCH(int, focus_after);
+    Dialog_Fixture f;
+    f.Dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.Dialog.get()));
+    QLineEdit* edit = f.Octet(field);
+    edit->setFocus();
+    edit->setText(QStringLiteral("19"));
+    QTest::keyClick(edit, Qt::Key_Period, Qt::NoModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), f.Octet(focus_after));
+    QCOMPARE(edit->text(), QStringLiteral("19"));
+    // Other keys reach the field unchanged, digits or not.
+    QTest::keyClicks(edit, "2x");
+    QCOMPARE(edit->text(), QStringLiteral("192x"));
+}
+
+void Test_Boot::Update_Outcome_Follows_The_Echo_Test_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<int>("requests"); // -1: as many as fit in the 5 s limit
+    QTest::addColumn<QString>("message");
+
+    const Echo_Result reply = Echo_Result::Reply(13);
+    const Echo_Result none = Echo_Result::No_Reply();
+    const Echo_Result error = Echo_Result::Error("unusable");
+    QTest::newRow("device answers every request") << Script{reply} << 2 << "";
+    QTest::newRow("second answer after a lost one") << Script{none, reply, reply} << 3 << "";
+    QTest::newRow("device never answers") << Script{none} << -1 << "warning: Device Not Found!";
+    QTest::newRow("answers stop after the first")
+        << Script{reply, none} << -1 << "warning: Device Not Found!";
+    QTest::newRow("reply without data")
+        << Script{Echo_Result::Reply(0)} << -1 << "warning: Device Not Found!";
+    QTest::newRow("address the client cannot use")
+        << Script{error} << 1 << "error: Error!!! Check the Ip Address";
+    QTest::newRow("error after a lost request keeps the last outcome")
+        << Script{none, error} << 2 << "warning: Device Not Found!";
+}
+
+void Test_Boot::Update_Outcome_Follows_The_Echo_Test()
+{
+    QFETCH(Script, script);
+    QFETCH(int, requests);
+    QFETCH(QString, message);
+    Dialog_Fixture f(script);
+    f.State.Device_IP_Address = QStringLiteral("192.168.2.205");
+    f.Dialog->FormShow();
+    f.Set_Octets({"10", "0", "0", "7"});
+    f.Find<QComboBox>("CB_Update_Options")->setCurrentIndex(1);
+    f.Find<QCheckBox>("CB_Update_Option_Read_Back")->setChecked(false);
+    const bool succeeds = message.isEmpty();
+    if (message.startsWith(QLatin1String("warning: ")))
+        f.Fx.Messages.Expect_Warning(message.mid(9));
+    else if (!succeeds)
+        f.Fx.Messages.Expect_Error(message.mid(7));
+
+    QElapsedTimer clock;
+    clock.start();
+    f.Dialog->Btn_UpdateClick();
+    const qint64 took = clock.elapsed();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QVERIFY(f.Echo.Count() > 0);
+    QCOMPARE(f.Echo.Calls.first(), QStringLiteral("10.0.0.7 [10.0.0.7] 400"));
+    if (requests >= 0)
+        QCOMPARE(f.Echo.Count(), requests);
+    else
+        QVERIFY2(took >= 5000, qPrintable(QString::number(took)));
+
+    QCOMPARE(f.State.Device_IP_Address, succeeds ? "10.0.0.7" : "192.168.2.205");
+    QCOMPARE(f.State.Update_Option_Index, succeeds ? 1 : 0);
+    QCOMPARE(f.State.Read_Back_Option, !succeeds);
+    QCOMPARE(QFile::exists(f.Job_Path()), succeeds);
+    QCOMPARE(f.Runner.Started, succeeds
+                                   ? QStringList{f.State.Program_Folder + "/Ethernet_Update.exe"}
+                                   : QStringList{});
+    if (succeeds) {
+        pugi::xml_document job;
+        QCOMPARE(Xml_Load(f.Job_Path(), job), Xml_Load_Result::Loaded);
+        const pugi::xml_node root = Xml_First_Node(job);
+        QCOMPARE(Xml_Child_Text_Or(root, "IP_Address_Dev", {}), QStringLiteral("10.0.0.7"));
+        const pugi::xml_node op = root.child("Operations").first_child();
+        QCOMPARE(Xml_Child_Text_Or(op, "Ope_Read_Back", {}), QStringLiteral("0"));
+        QVERIFY(!op.next_sibling()); // firmware only
+    }
+    QVERIFY(f.Find<QWidget>("P_Button")->isEnabled());
+}
+
+void Test_Boot::Failed_Test_Keeps_The_Remembered_Choices()
+{
+    Dialog_Fixture f({Echo_Result::Error("unusable")});
+    f.State.Update_Option_Index = 2;
+    f.State.Read_Back_Option = false;
+    f.Dialog->FormShow();
+    f.Find<QComboBox>("CB_Update_Options")->setCurrentIndex(0);
+    f.Find<QCheckBox>("CB_Update_Option_Read_Back")->setChecked(true);
+    f.Fx.Messages.Expect_Error(QStringLiteral("Error!!! Check the Ip Address"));
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    f.Dialog->FormShow(); // shown again
+    QCOMPARE(f.Find<QComboBox>("CB_Update_Options")->currentIndex(), 2);
+    QVERIFY(!f.Find<QCheckBox>("CB_Update_Option_Read_Back")->isChecked());
+}
+
+void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
+{
+    Dialog_Fixture f;
+    f.Runner.Starts = false;
+    f.Dialog->FormShow();
+    f.Fx.Messages.Expect_Error(
+        "Error!!! The updater cannot be started: " +
+        QDir::toNativeSeparators(f.State.Program_Folder + "/Ethernet_Update.exe"));
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QVERIFY(QFile::exists(f.Job_Path()));
+    QCOMPARE(f.State.Device_IP_Address, QStringLiteral("192.168.2.205"));
+}
+
+void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
+{
+    Dialog_Fixture f;
+    QDir().mkpath(f.Job_Path()); // a folder where the job file belongs
+    f.Dialog->FormShow();
+    f.Dialog->Btn_UpdateClick();
+    QCOMPARE(f.Fx.Messages.Shown.size(), 1);
+    QVERIFY2(
+        f.Fx.Messages.Shown.first().startsWith("error: Error!!! The updater cannot be started: " +
+                                               QDir::toNativeSeparators(f.Job_Path())),
+        qPrintable(f.Fx.Messages.Shown.first()));
+    QVERIFY(f.Runner.Started.isEmpty());
+}
+
+void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog()
+{
+    Dialog_Fixture f;
+    f.Dialog->FormShow();
+    auto* update = f.Find<QPushButton>("Btn_Update");
+    f.Runner.Run_Polls = 120; // about 1.2 s
+    QStringList captions;
+    bool locked = true;
+    bool closed = false;
+    f.Runner.While_Running = [&] {
+        if (captions.isEmpty() || captions.last() != update->text())
+            captions << update->text();
+        locked = locked && !f.Octet(1)->isEnabled() && !update->isEnabled();
+        // Neither the close box nor Cancel ends the dialog while the updater runs.
+        if (!closed) {
+            closed = true;
+            f.Dialog->reject();
+            QVERIFY(f.Dialog->close() == false);
+        }
+    };
+    f.Dialog->Btn_UpdateClick();
+    QVERIFY(locked);
+    QVERIFY2(captions.contains("Execute Update Firmware (0 s)") &&
+                 captions.contains("Execute Update Firmware (1 s)"),
+             qPrintable(captions.join(" | ")));
+    QCOMPARE(update->text(), QStringLiteral("Execute Update Firmware"));
+    QVERIFY(update->isEnabled());
+    QCOMPARE(f.Dialog->result(), 0);
+}
+
+QTEST_MAIN(Test_Boot)
+#include "Test_Boot.moc"
