@@ -55,7 +55,7 @@ bool Rules_Grid_Model::setData(const QModelIndex& index, const QVariant& value, 
     if (Table.Is_Check_Column(column)) {
         if (role != Qt::CheckStateRole)
             return false;
-        const bool ticked = value.value<Qt::CheckState>() == Qt::Checked;
+        const bool ticked = value.toInt() == Qt::Checked;
         Set_Cell(row, column, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
         return true;
     }

@@ -245,6 +245,12 @@ private slots:
         QVERIFY(model->setData(model->index(1, 1), Qt::Unchecked, Qt::CheckStateRole));
         QCOMPARE(ed.Up->Cell(2, 4), QStringLiteral("Y"));
         QCOMPARE(ed.Up->Cell(2, 1), QStringLiteral("N"));
+        // Space ticks and unticks the current check-box cell, as a click on the box does.
+        ed.Up->Set_Current_Cell(3, 6);
+        QTest::keyClick(ed.Up, Qt::Key_Space);
+        QCOMPARE(ed.Up->Cell(3, 6), QStringLiteral("Y"));
+        QTest::keyClick(ed.Up, Qt::Key_Space);
+        QCOMPARE(ed.Up->Cell(3, 6), QStringLiteral("N"));
         QVERIFY(!model->setData(model->index(1, 4), QStringLiteral("x"), Qt::EditRole));
         QVERIFY(!(model->flags(model->index(1, 0)) & Qt::ItemIsEditable));
         QVERIFY(model->flags(model->index(1, 2)) & Qt::ItemIsEditable);

@@ -104,6 +104,7 @@ private slots:
         QTest::newRow("markup characters") << QStringLiteral("<row a=\"1\"/> & 'x' ]]>");
         QTest::newRow("accents and symbols") << QString::fromUtf8("Température °C – ✓ 😀");
         QTest::newRow("entity-looking text") << QStringLiteral("&amp; &#10; &lt;");
+        QTest::newRow("control characters") << QStringLiteral("a\x01b\x1f\x7f");
     }
     void Round_Trip()
     {
