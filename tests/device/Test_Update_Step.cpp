@@ -1,0 +1,241 @@
+// The update step: payload check, images built and saved, the dialog; and one whole update from a
+// new configuration to the stand-in updater reading its job.
+
+#include "Fakes.h"
+#include "Temp_Program.h"
+#include "app/Configurations.h"
+#include "common/Xml_Doc.h"
+#include "device/UBoot.h"
+#include "device/Update_Step.h"
+#include "params/Par_Gen.h"
+#include "rules/Rules_File.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QByteArray Par_Gen(int payload)
+{
+    return "<Par_Gen><LoRa_Payload_Size>" + QByteArray::number(payload) +
+           "</LoRa_Payload_Size></Par_Gen>";
+}
+
+QByteArray Rules(const QByteArray& uplink, const QByteArray& downlink_list = "<LoRaWAN_Downlink/>")
+{
+    return "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + uplink + "</LoRaWAN_Uplink>" + downlink_list +
+           "</LoRaWAN_Set_Access>";
+}
+
+const QByteArray Rule_Of_9 = "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"9\"/>";
+
+} // namespace
+
+class Test_Update_Step : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Step_Before_The_Dialog_data();
+    void Step_Before_The_Dialog();
+    void Failed_Step_Shows_Its_Error_And_No_Dialog();
+    void Whole_Update_With_The_Stand_In_Updater();
+};
+
+void Test_Update_Step::Step_Before_The_Dialog_data()
+{
+    QTest::addColumn<QByteArray>("par_gen");
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<QString>("message"); // start of it; empty: the dialog may open
+    QTest::addColumn<QString>("detail");  // also in the message
+
+    const QString read_error = QStringLiteral("Error! The configuration files cannot be read: ");
+    QTest::newRow("no files at all") << QByteArray() << QByteArray() << ""
+                                     << "";
+    QTest::newRow("rules within the payload") << Par_Gen(11) << Rules(Rule_Of_9) << ""
+                                              << "";
+    QTest::newRow("rule too long for the payload")
+        << Par_Gen(10) << Rules(Rule_Of_9)
+        << "Error in configuration, Num. Byte not conformed with Max Payload Size"
+        << "";
+    QTest::newRow("rules file not XML") << Par_Gen(11) << QByteArray("<LoRaWAN_Set_Access>")
+                                        << read_error << "LoRaWAN_SetAccess.xml";
+    QTest::newRow("rules file without downlink list")
+        << Par_Gen(11) << Rules(Rule_Of_9, {}) << read_error << "LoRaWAN_Downlink";
+    QTest::newRow("key longer than its field")
+        << QByteArray("<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size>"
+                      "<LoRa_JoinEUI>00000000000000001</LoRa_JoinEUI></Par_Gen>")
+        << Rules(Rule_Of_9) << read_error << "LoRa_JoinEUI";
+}
+
+void Test_Update_Step::Step_Before_The_Dialog()
+{
+    QFETCH(QByteArray, par_gen);
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, message);
+    QFETCH(QString, detail);
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Line 2"));
+    const AppState& state = *fx.State;
+    if (!par_gen.isNull())
+        fx.Write_File("PROJECTS/Line 2/ParGen.xml", par_gen);
+    if (!rules.isNull())
+        fx.Write_File("PROJECTS/Line 2/LoRaWAN_SetAccess.xml", rules);
+    // The images of an earlier step stay as they were when this one stops.
+    fx.Write_File("PROJECTS/Line 2/bin/bank1.bin", "earlier");
+
+    Bin_Images images;
+    const std::optional<QString> error = Prepare_Update(state, images);
+    const QByteArray bank1 = Read_File(state.Files.Bin_Folder + "/bank1.bin");
+    if (message.isEmpty()) {
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        QCOMPARE(bank1, images.Bank1_Output);
+        QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank2.bin"), images.Bank2_Output);
+        QCOMPARE(bank1.size(), 2048);
+    } else {
+        QVERIFY(error);
+        QVERIFY2(error->startsWith(message) && error->contains(detail), qPrintable(*error));
+        QCOMPARE(bank1, QByteArray("earlier"));
+        QVERIFY(!QFile::exists(state.Files.Bin_Folder + "/bank2.bin"));
+    }
+}
+
+void Test_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
+{
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Line 3"));
+    AppState& state = *fx.State;
+    TFBoot dialog(state);
+    bool shown = false;
+    const auto watch_dialog = [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = dialog.isVisible();
+            dialog.reject();
+        });
+    };
+
+    // A missing bin folder is created.
+    QDir(state.Files.Bin_Folder).removeRecursively();
+    watch_dialog();
+    Update_Device(state, dialog);
+    QVERIFY(shown);
+    QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank2.bin").size(), 8192);
+
+    // A bin folder that cannot be made: the error names the image that could not be written.
+    QDir(state.Files.Bin_Folder).removeRecursively();
+    fx.Write_File("PROJECTS/Line 3/bin", "a file in the way");
+    fx.Messages.Expect_Error("Error! The device images cannot be written: " +
+                             QDir::toNativeSeparators(state.Files.Bin_Folder + "/bank1.bin"));
+    shown = false;
+    watch_dialog();
+    Update_Device(state, dialog);
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(fx.Messages);
+    QVERIFY(!shown);
+
+    // Rules that do not fit the payload.
+    fx.Write_File("PROJECTS/Line 3/ParGen.xml", Par_Gen(10));
+    fx.Write_File("PROJECTS/Line 3/LoRaWAN_SetAccess.xml", Rules(Rule_Of_9));
+    fx.Messages.Expect_Error(state.Text(Update_Step_Text::Payload_Not_Conforming));
+    watch_dialog();
+    Update_Device(state, dialog);
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(fx.Messages);
+    QVERIFY(!shown);
+}
+
+void Test_Update_Step::Whole_Update_With_The_Stand_In_Updater()
+{
+    Temp_Program fx;
+    AppState& state = *fx.State;
+    QCOMPARE(Create_Configuration(state.Projects_Folder, QStringLiteral("Pump Station")), 0);
+    state.Activate_Configuration(QStringLiteral("Pump Station"));
+
+    // Parameters and rules as the editors write them.
+    Par_Gen_Fields p = Default_Par_Gen_Fields();
+    p.LoRa_Payload_Size = QStringLiteral("51");
+    p.LoRa_FPort = QStringLiteral("Variable");
+    p.LoRa_RF_Band = QStringLiteral("EU868");
+    p.Modbus_Slave_IDDevice = QStringLiteral("17");
+    p.Ethernet_IP = {"10", "1", "2", "3"};
+    QVERIFY(Write_Par_Gen(state.Files.Par_Gen, p));
+    Rules_Table up(Rules_Table::Kind::Uplink);
+    Rules_Table down(Rules_Table::Kind::Downlink);
+    up.Reset(Variable_Port_Rows);
+    down.Reset(Variable_Port_Rows);
+    const QStringList uplink_rule{"1", "Y", "4", "49", "Y", "N", "Y", "120", "21", "level"};
+    const QStringList downlink_rule{"1", "Y", "100", "2", "30", "valve"};
+    for (int c = 1; c < Uplink_Col::Count; ++c)
+        up.Set_Cell(1, c, uplink_rule[c]);
+    for (int c = 1; c < Downlink_Col::Count; ++c)
+        down.Set_Cell(1, c, downlink_rule[c]);
+    QVERIFY(Save_Rules_File(state.Files.Set_Access, up, down));
+
+    // The stand-in where the updater belongs; the device answers.
+    const QString updater = state.Program_Folder + "/Ethernet_Update.exe";
+    QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), updater));
+    const QString record = fx.Path("record.txt");
+    qputenv("FAB_STAND_IN_RECORD", record.toLocal8Bit());
+    qputenv("FAB_STAND_IN_MS", "50");
+    Fake_Echo echo({Echo_Result::Reply(11)});
+    Posix_Program_Runner runner;
+    state.Echo = &echo;
+    state.Runner = &runner;
+
+    TFBoot dialog(state);
+    QTimer::singleShot(0, &dialog, [&] {
+        const QStringList octets{"10", "1", "2", "3"};
+        for (int k = 0; k < 4; ++k)
+            dialog.findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(k + 1))->setText(octets[k]);
+        dialog.Btn_UpdateClick();
+        dialog.reject();
+    });
+    Update_Device(state, dialog);
+    qunsetenv("FAB_STAND_IN_RECORD");
+    qunsetenv("FAB_STAND_IN_MS");
+    VERIFY_MESSAGES(fx.Messages);
+
+    const QByteArray bank1 = Read_File(state.Files.Bin_Folder + "/bank1.bin");
+    QCOMPARE(bank1.size(), 2048);
+    QCOMPARE(bank1.mid(0x018, 4), QByteArray::fromHex("11000000"));
+    QCOMPARE(bank1.mid(0x028, 4), QByteArray::fromHex("0A010203"));
+    QCOMPARE(bank1.mid(0x65C, 4), QByteArray::fromHex("00000800"));
+    std::uint32_t sum = 0;
+    for (int k = 0; k < 0x7FC; ++k)
+        sum += static_cast<unsigned char>(bank1[k]);
+    const auto byte = [&](int k) { return std::uint32_t(static_cast<unsigned char>(bank1[k])); };
+    QCOMPARE(byte(0x7FC) | byte(0x7FD) << 8 | byte(0x7FE) << 16 | byte(0x7FF) << 24, sum);
+
+    const QByteArray bank2 = Read_File(state.Files.Bin_Folder + "/bank2.bin");
+    QCOMPARE(bank2.size(), 8192);
+    QCOMPARE(bank2.mid(0x00, 4), QByteArray::fromHex("05000006"));
+    QCOMPARE(bank2.mid(0x42, 2), QByteArray::fromHex("3301"));
+    QCOMPARE(bank2.mid(0x50, 4), QByteArray::fromHex("01000100"));
+    QCOMPARE(bank2.mid(0x400, 24),
+             QByteArray::fromHex("04003100 05150000 78000000") + QByteArray(12, '\0'));
+    QCOMPARE(bank2.mid(0x1000, 24),
+             QByteArray::fromHex("64000200 001E0000 00000000") + QByteArray(12, '\0'));
+
+    // The job names the device and the three files; the updater found it where it looked.
+    const QByteArray job = Read_File(state.Program_Folder + "/Ethernet_Update.xml");
+    pugi::xml_document doc;
+    QVERIFY(Xml_Parse(job, doc));
+    const pugi::xml_node root = Xml_First_Node(doc);
+    QCOMPARE(Xml_Child_Text_Or(root, "IP_Address_Dev", {}), QStringLiteral("10.1.2.3"));
+    QStringList files;
+    for (pugi::xml_node op : root.child("Operations").children())
+        files << Xml_Child_Text_Or(op, "Ope_FileName", {});
+    QCOMPARE(files, (QStringList{QDir::toNativeSeparators(state.Master_Folder + "/SimX4410.sim"),
+                                 QDir::toNativeSeparators(state.Files.Bin_Folder + "/bank1.bin"),
+                                 QDir::toNativeSeparators(state.Files.Bin_Folder + "/bank2.bin")}));
+    const QByteArray seen = Read_File(record);
+    QVERIFY2(seen.contains("\nparameters=0\n"), seen.constData());
+    QVERIFY(seen.endsWith("job=" + job));
+    QCOMPARE(state.Device_IP_Address, QStringLiteral("10.1.2.3"));
+    QCOMPARE(echo.Count(), 2);
+}
+
+QTEST_MAIN(Test_Update_Step)
+#include "Test_Update_Step.moc"
