@@ -1,0 +1,498 @@
+#include "Temp_Program.h"
+#include "common/Atomic_Save.h"
+#include "params/Par_Gen.h"
+#include "params/UParGen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+template <class T> T* Child(const QObject* parent, const QString& name)
+{
+    T* child = parent->findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+// A window on a temporary program with configuration "A" active.
+struct Window_Fixture {
+    Window_Fixture()
+    {
+        fx.Make_Active_Configuration(QStringLiteral("A"));
+        w = std::make_unique<TFParGen>(*fx.State);
+    }
+
+    QComboBox* List(const char* name) const { return Child<QComboBox>(w.get(), name); }
+    QLineEdit* Field(const char* name) const { return Child<QLineEdit>(w.get(), name); }
+    QCheckBox* Box(const char* name) const { return Child<QCheckBox>(w.get(), name); }
+    QWidget* Widget(const char* name) const { return Child<QWidget>(w.get(), name); }
+    QString Path() const { return fx.State->Files.Par_Gen; }
+
+    Temp_Program fx;
+    std::unique_ptr<TFParGen> w;
+};
+
+Par_Gen_Fields Sample_Fields()
+{
+    Par_Gen_Fields f = Default_Par_Gen_Fields();
+    f.LoRa_RF_Band = QStringLiteral("AU915");
+    f.LoRa_DataRate = QStringLiteral("8  - LoRa: SF12/500kHz 980 [bit/s]");
+    f.LoRa_Payload_Size = QStringLiteral("33");
+    f.LoRa_Activation_Method = QStringLiteral("Over-the-Air Activation [OTAA]");
+    f.LoRa_Device_Address = QStringLiteral("26011F2A");
+    f.LoRa_Network_Session_Key = QStringLiteral("000102030405060708090A0B0C0D0E0F");
+    f.LoRa_Application_Session_Key = QStringLiteral("F0E0D0C0B0A090807060504030201000");
+    f.LoRa_Application_Key = QStringLiteral("00112233445566778899AABBCCDDEEFF");
+    f.LoRa_JoinEUI = QStringLiteral("70B3D57ED0000001");
+    f.LoRa_FPort = QStringLiteral("Variable");
+    f.Modbus_Slave_Baudrate = 3;
+    f.Modbus_Slave_IDDevice = QStringLiteral("17");
+    f.Modbus_Slave_Read_Input_Register = true;
+    f.Ethernet_IP = {"10", "0", "0", "2"};
+    return f;
+}
+
+void Wheel(QWidget* target, int delta)
+{
+    const QPoint local(5, 5);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class Test_Par_Gen_Window : public QObject {
+    Q_OBJECT
+
+private slots:
+    void New_Configuration_Opens_With_Defaults()
+    {
+        Window_Fixture t;
+        t.w->FormShow();
+        QCOMPARE(t.List("CB_LoRa_RF_Band")->currentText(), QStringLiteral("AS923"));
+        QCOMPARE(t.List("CB_LoRa_DataRate")->currentIndex(), 6);
+        QCOMPARE(t.Field("E_LoRa_Payload_Size")->text(), QStringLiteral("230"));
+        QCOMPARE(t.List("CB_ModbusSlave_Baudrate")->currentText(), QStringLiteral("115200"));
+        QVERIFY(!t.Box("CB_ModbusSlave_ReadInput")->isChecked());
+        QVERIFY(t.Widget("CB_LoRa_FrequencySubBand")->isHidden());
+        VERIFY_MESSAGES(t.fx.Messages);
+    }
+
+    // Rows of the LoRaWAN panel for each band position and activation method.
+    void LoRa_Rows_Follow_Band_And_Activation_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::addColumn<int>("activation");
+        QTest::addColumn<bool>("sub_band");
+        QTest::addColumn<int>("network_label_top");
+        QTest::addColumn<int>("port_label_top");
+        QTest::addColumn<int>("panel_height");
+        QTest::newRow("EU868 ABP") << 2 << 0 << false << 37 << 317 << 371;
+        QTest::newRow("EU868 OTAA") << 2 << 1 << false << 37 << 261 << 315;
+        QTest::newRow("IN865 ABP") << 4 << 0 << false << 37 << 317 << 371;
+        QTest::newRow("US915 ABP") << 5 << 0 << true << 65 << 345 << 399;
+        QTest::newRow("US915-Hybrid OTAA") << 6 << 1 << true << 65 << 289 << 343;
+    }
+    void LoRa_Rows_Follow_Band_And_Activation()
+    {
+        QFETCH(int, band);
+        QFETCH(int, activation);
+        QFETCH(bool, sub_band);
+        QFETCH(int, network_label_top);
+        QFETCH(int, port_label_top);
+        QFETCH(int, panel_height);
+        Window_Fixture t;
+        t.w->FormShow();
+        t.List("CB_LoRa_RF_Band")->setCurrentIndex(band);
+        t.List("CB_LoRa_Activation_Method")->setCurrentIndex(activation);
+
+        QCOMPARE(!t.Widget("CB_LoRa_FrequencySubBand")->isHidden(), sub_band);
+        QCOMPARE(!t.Widget("L_LoRa_FrequencySubBand")->isHidden(), sub_band);
+        if (sub_band) {
+            QCOMPARE(t.Widget("L_LoRa_FrequencySubBand")->y(), 37);
+            QCOMPARE(t.Widget("CB_LoRa_FrequencySubBand")->y(), 34);
+        }
+        QCOMPARE(t.Widget("L_LoRa_Network_Type")->y(), network_label_top);
+        QCOMPARE(t.Widget("CB_LoRa_Network_Type")->y(), network_label_top - 3);
+        QCOMPARE(t.Widget("CB_LoRa_Adaptive_DataRate")->y(), network_label_top + 28);
+        QCOMPARE(t.Widget("L_LoRa_Activation_Method")->y(), network_label_top + 168);
+
+        const bool abp = activation == 0;
+        for (const char* name : {"E_LoRa_Device_Address", "L_LoRa_Device_Address",
+                                 "E_LoRa_Network_Session_Key", "E_LoRa_Application_Session_Key"})
+            QCOMPARE(!t.Widget(name)->isHidden(), abp);
+        QCOMPARE(!t.Widget("E_LoRa_Application_Key")->isHidden(), !abp);
+        const char* after_activation = abp ? "L_LoRa_Device_Address" : "L_LoRa_Application_Key";
+        QCOMPARE(t.Widget(after_activation)->y(), network_label_top + 196);
+        QCOMPARE(t.Widget("L_LoRa_FPort")->y(), port_label_top);
+        QCOMPARE(t.Widget("CB_LoRa_FPort")->y(), port_label_top - 3);
+        QCOMPARE(t.Widget("CP_LoRa")->height(), panel_height);
+    }
+
+    void Panels_Stack_And_Collapse()
+    {
+        Window_Fixture t;
+        t.w->FormShow();
+        QWidget* lora = t.Widget("CP_LoRa");
+        QWidget* modbus = t.Widget("CP_Modbus_Slave");
+        QWidget* ethernet = t.Widget("CP_Ethernet");
+        QCOMPARE(modbus->height(), 152 + 17 + 24 + 12);
+        QCOMPARE(ethernet->height(), 94 + 21 + 24 + 12);
+        QCOMPARE(lora->y(), 0);
+        QCOMPARE(modbus->y(), lora->height());
+        QCOMPARE(ethernet->y(), modbus->y() + modbus->height());
+
+        Child<QPushButton>(lora, "CP_LoRa_Header")->click();
+        QCOMPARE(lora->height(), 24);
+        QCOMPARE(modbus->y(), 24);
+        // A layout change while folded keeps the panel folded.
+        t.List("CB_LoRa_RF_Band")->setCurrentIndex(5);
+        QCOMPARE(lora->height(), 24);
+        Child<QPushButton>(lora, "CP_LoRa_Header")->click();
+        QCOMPARE(lora->height(), 399);
+        QCOMPARE(ethernet->y(), 399 + modbus->height());
+    }
+
+    void Band_Change_Refills_Data_Rates_data()
+    {
+        QTest::addColumn<QString>("from_band");
+        QTest::addColumn<int>("from_rate");
+        QTest::addColumn<QString>("to_band");
+        QTest::addColumn<QString>("first_rate");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("EU868 to US915") << "EU868" << 0 << "US915"
+                                        << "0  -\tLoRa: SF10/125kHz 980 [bit/s]" << 11 << "11";
+        QTest::newRow("EU868 rate 5 to KR920") << "EU868" << 5 << "KR920"
+                                               << "0 - LoRa: SF12/125kHz 250 [bit/s]" << 6 << "51";
+        QTest::newRow("AS923 rate 6 to EU868, same rate not kept")
+            << "AS923" << 6 << "EU868"
+            << "0 -\tLoRa: SF12/125kHz 250 [bit/s]" << 8 << "51";
+    }
+    void Band_Change_Refills_Data_Rates()
+    {
+        QFETCH(QString, from_band);
+        QFETCH(int, from_rate);
+        QFETCH(QString, to_band);
+        QFETCH(QString, first_rate);
+        QFETCH(int, count);
+        QFETCH(QString, payload);
+        Window_Fixture t;
+        t.w->FormShow();
+        QComboBox* band = t.List("CB_LoRa_RF_Band");
+        QComboBox* rate = t.List("CB_LoRa_DataRate");
+        band->setCurrentText(from_band);
+        rate->setCurrentIndex(from_rate);
+        band->setCurrentText(to_band);
+        QCOMPARE(rate->count(), count);
+        QCOMPARE(rate->currentIndex(), 0);
+        QCOMPARE(rate->currentText(), first_rate);
+        QCOMPARE(t.Field("E_LoRa_Payload_Size")->text(), payload);
+    }
+
+    void Data_Rate_And_Adaptive_Box_Drive_Payload()
+    {
+        Window_Fixture t;
+        t.w->FormShow();
+        t.List("CB_LoRa_DataRate")->setCurrentIndex(3);
+        QCOMPARE(t.Field("E_LoRa_Payload_Size")->text(), QStringLiteral("123"));
+        t.Box("CB_LoRa_Adaptive_DataRate")->click();
+        QCOMPARE(t.List("CB_LoRa_DataRate")->currentIndex(), 3);
+        QCOMPARE(t.Field("E_LoRa_Payload_Size")->text(), QStringLiteral("123"));
+    }
+
+    void Hexadecimal_Key_Filter_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("g dropped") << "E_LoRa_JoinEUI"
+                                   << "g"
+                                   << "";
+        QTest::newRow("minus dropped") << "E_LoRa_JoinEUI"
+                                       << "-"
+                                       << "";
+        QTest::newRow("dot dropped") << "E_LoRa_Device_Address"
+                                     << "."
+                                     << "";
+        QTest::newRow("a upper-cased") << "E_LoRa_Application_Key"
+                                       << "a"
+                                       << "A";
+        QTest::newRow("blank passes") << "E_LoRa_JoinEUI"
+                                      << "1 2"
+                                      << "1 2";
+        QTest::newRow("mixed") << "E_LoRa_Network_Session_Key"
+                               << "0x1f-Zz:Be"
+                               << "01FBE";
+        QTest::newRow("JoinEUI at most 16") << "E_LoRa_JoinEUI"
+                                            << "0123456789abcdef01"
+                                            << "0123456789ABCDEF";
+        QTest::newRow("address at most 8, lower case too") << "E_LoRa_Device_Address"
+                                                           << "aaaaaaaaaa"
+                                                           << "AAAAAAAA";
+        QTest::newRow("key at most 32")
+            << "E_LoRa_Application_Session_Key" << QString(40, u'f') << QString(32, u'F');
+    }
+    void Hexadecimal_Key_Filter()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        Window_Fixture t;
+        t.w->FormShow();
+        QLineEdit* edit = t.Field(field.toLatin1().constData());
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), expected);
+    }
+
+    void Dot_Moves_Along_The_Octets()
+    {
+        Window_Fixture t;
+        t.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        const char* ip[] = {"E_Ethernet_IP1", "E_Ethernet_IP2", "E_Ethernet_IP3", "E_Ethernet_IP4"};
+        for (const char* name : ip)
+            t.Field(name)->setText(QStringLiteral("77"));
+        t.Field("E_Ethernet_IP1")->clear();
+        t.Field("E_Ethernet_IP1")->setFocus();
+        for (const QChar c : QStringLiteral("192.168.0.10."))
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QCOMPARE(t.Field("E_Ethernet_IP1")->text(), QStringLiteral("192"));
+        QCOMPARE(t.Field("E_Ethernet_IP2")->text(), QStringLiteral("168"));
+        QCOMPARE(t.Field("E_Ethernet_IP3")->text(), QStringLiteral("0"));
+        QCOMPARE(t.Field("E_Ethernet_IP4")->text(), QStringLiteral("10"));
+        // After the last address octet comes the first mask octet.
+        QCOMPARE(QApplication::focusWidget(), t.Field("E_Ethernet_SM1"));
+
+        // In the last octet of the chain the dot only vanishes.
+        QLineEdit* last = t.Field("E_Ethernet_DNS4");
+        last->setFocus();
+        last->setText(QStringLiteral("8"));
+        QTest::keyClick(last, '.');
+        QCOMPARE(last->text(), QStringLiteral("8"));
+        QCOMPARE(QApplication::focusWidget(), last);
+        // Other keys are not filtered in an octet.
+        QTest::keyClicks(last, "x-");
+        QCOMPARE(last->text(), QStringLiteral("8x-"));
+    }
+
+    void Wheel_Scrolls_Only_Over_The_Panels()
+    {
+        Window_Fixture t;
+        t.w->resize(460, 300);
+        t.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));
+        QScrollArea* group = Child<QScrollArea>(t.w.get(), "CPG");
+        QScrollBar* bar = group->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QComboBox* band = t.List("CB_LoRa_RF_Band");
+        const int band_position = band->currentIndex();
+
+        Wheel(t.Widget("P_Title"), -120);
+        QCOMPARE(bar->value(), 0);
+        Wheel(t.Widget("P_Button"), -120);
+        QCOMPARE(bar->value(), 0);
+
+        Wheel(band, -120);
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(band->currentIndex(), band_position);
+        const int one_notch = bar->value();
+        Wheel(group->viewport(), -120);
+        QCOMPARE(bar->value(), 2 * one_notch);
+        Wheel(bar, 120);
+        QCOMPARE(bar->value(), one_notch);
+
+        const QPoint over_title = t.Widget("P_Title")->mapToGlobal(QPoint(10, 10));
+        QVERIFY(!t.w->FormMouseWheel(over_title, -120));
+
+        // With every panel folded there is nothing left to scroll.
+        for (const char* header :
+             {"CP_LoRa_Header", "CP_Modbus_Slave_Header", "CP_Ethernet_Header"})
+            Child<QPushButton>(t.w.get(), header)->click();
+        QApplication::processEvents();
+        QCOMPARE(bar->maximum(), 0);
+    }
+
+    void Width_Stays_At_460()
+    {
+        Window_Fixture t;
+        QCOMPARE(t.w->size(), QSize(460, 700));
+        t.w->resize(640, 500);
+        QCOMPARE(t.w->size(), QSize(460, 500));
+    }
+
+    void Language_Change_Retitles_Panels()
+    {
+        Window_Fixture t;
+        Text_Table& texts = t.fx.State->Texts;
+        texts.Set(400, QStringLiteral("Kommunikation"));
+        texts.Set(406, QStringLiteral("LoRaWAN-Funk"));
+        texts.Set(423, QStringLiteral("Modbus-Slave"));
+        texts.Set(436, QStringLiteral("Netzwerk"));
+        texts.Set(414, QStringLiteral("Geräteadresse"));
+        texts.Set(2904, QStringLiteral("Teilband"));
+        t.w->Set_Lang();
+        QCOMPARE(t.w->windowTitle(), QStringLiteral("Kommunikation"));
+        QCOMPARE(Child<QPushButton>(t.w.get(), "CP_LoRa_Header")->text(),
+                 QStringLiteral("1. LoRaWAN-Funk"));
+        QCOMPARE(Child<QPushButton>(t.w.get(), "CP_Modbus_Slave_Header")->text(),
+                 QStringLiteral("2. Modbus-Slave"));
+        QCOMPARE(Child<QPushButton>(t.w.get(), "CP_Ethernet_Header")->text(),
+                 QStringLiteral("3. Netzwerk"));
+        QCOMPARE(t.Field("E_LoRa_Device_Address")->toolTip(), QStringLiteral("Geräteadresse"));
+        QCOMPARE(Child<QLabel>(t.w.get(), "L_LoRa_FrequencySubBand")->text(),
+                 QStringLiteral("Teilband"));
+    }
+
+    void OK_Writes_The_Entries_And_Closes()
+    {
+        Window_Fixture t;
+        t.w->FormShow();
+        t.List("CB_LoRa_RF_Band")->setCurrentText(QStringLiteral("US915"));
+        t.List("CB_LoRa_FrequencySubBand")->setCurrentIndex(1);
+        t.List("CB_ModbusSlave_StopBits")->setCurrentIndex(1);
+        QTest::keyClicks(t.Field("E_LoRa_JoinEUI"), "70b3d57e");
+        t.Field("E_ModbusSlave_IDDevice")->setText(QStringLiteral("247"));
+        // An unticked gateway is not checked and is stored as typed.
+        t.Field("E_Ethernet_GAT1")->setText(QStringLiteral("300"));
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(t.w->result(), int(QDialog::Accepted));
+
+        Par_Gen_Fields expected = Default_Par_Gen_Fields();
+        expected.LoRa_RF_Band = QStringLiteral("US915");
+        expected.LoRa_DataRate = QStringLiteral("0  -\tLoRa: SF10/125kHz 980 [bit/s]");
+        expected.LoRa_Payload_Size = QStringLiteral("11");
+        expected.LoRa_Frequency_SubBand = QStringLiteral("2");
+        expected.Modbus_Slave_StopBits = 1;
+        expected.LoRa_JoinEUI = QStringLiteral("70B3D57E");
+        expected.Modbus_Slave_IDDevice = QStringLiteral("247");
+        expected.Ethernet_GAT[0] = QStringLiteral("300");
+        QCOMPARE(Read_File(t.Path()), Par_Gen_Bytes(expected));
+    }
+
+    void Hidden_Fields_Survive_Save_And_Reload()
+    {
+        Window_Fixture t;
+        const Par_Gen_Fields sample = Sample_Fields();
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(sample));
+        t.w->FormShow();
+        QVERIFY(t.Widget("E_LoRa_Device_Address")->isHidden());
+        QVERIFY(t.w->Read_Fields() == sample);
+
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(Read_File(t.Path()), Par_Gen_Bytes(sample));
+
+        t.List("CB_LoRa_Activation_Method")->setCurrentIndex(0);
+        QVERIFY(!t.Widget("E_LoRa_Device_Address")->isHidden());
+        QCOMPARE(t.Field("E_LoRa_Device_Address")->text(), sample.LoRa_Device_Address);
+        QCOMPARE(t.Field("E_LoRa_Network_Session_Key")->text(), sample.LoRa_Network_Session_Key);
+    }
+
+    void Stored_Payload_Is_Recomputed()
+    {
+        Window_Fixture t;
+        Par_Gen_Fields stored = Sample_Fields();
+        stored.LoRa_Payload_Size = QStringLiteral("250");
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(stored));
+        t.w->FormShow();
+        QCOMPARE(t.Field("E_LoRa_Payload_Size")->text(), QStringLiteral("33"));
+    }
+
+    // A fault keeps the window open with the entries as typed and leaves the file alone.
+    void Fault_Writes_Nothing_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("id_device");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("new configuration, bad id")
+            << QByteArray() << "0"
+            << "Error Modbus Slave!! ID Device must be between 1 and 247";
+        QTest::newRow("existing file, bad id")
+            << Par_Gen_Bytes(Sample_Fields()) << "1a"
+            << "Error Modbus Slave!! ID Device must be between 1 and 247";
+        QTest::newRow("band in lower case")
+            << QByteArray("<Par_Gen><LoRa_RF_Band>us915</LoRa_RF_Band></Par_Gen>") << "17"
+            << "Error LoRa!! RF Band cannot be empty";
+    }
+    void Fault_Writes_Nothing()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, id_device);
+        QFETCH(QString, message);
+        Window_Fixture t;
+        if (!stored.isEmpty())
+            t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), stored);
+        t.w->FormShow();
+        t.Field("E_ModbusSlave_IDDevice")->setText(id_device);
+        const Par_Gen_Fields before = t.w->Read_Fields();
+        t.fx.Messages.Expect_Error(message);
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QVERIFY(t.w->result() != QDialog::Accepted);
+        QVERIFY(t.w->Read_Fields() == before);
+        QCOMPARE(QFile::exists(t.Path()), !stored.isEmpty());
+        if (!stored.isEmpty())
+            QCOMPARE(Read_File(t.Path()), stored);
+    }
+
+    void Lower_Case_Band_Opens_Without_Selection()
+    {
+        Window_Fixture t;
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"),
+                        "<Par_Gen><LoRa_RF_Band>us915</LoRa_RF_Band></Par_Gen>");
+        t.w->FormShow();
+        QCOMPARE(t.List("CB_LoRa_RF_Band")->currentIndex(), -1);
+        QCOMPARE(t.List("CB_LoRa_DataRate")->count(), 0);
+        QCOMPARE(t.Field("E_LoRa_Payload_Size")->text(), QStringLiteral("0"));
+        QVERIFY(t.Widget("CB_LoRa_FrequencySubBand")->isHidden());
+    }
+
+    void Failed_Save_Keeps_Window_Open()
+    {
+        Window_Fixture t;
+        t.w->FormShow();
+        t.Field("E_ModbusSlave_IDDevice")->setText(QStringLiteral("33"));
+        // The configuration folder vanished while the window was open.
+        QVERIFY(QDir(t.fx.State->Active_Conf_Folder).removeRecursively());
+        QString platform_error;
+        QVERIFY(!Atomic_Save(t.Path(), "x", &platform_error));
+        t.fx.Messages.Expect_Error(platform_error);
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QVERIFY(t.w->result() != QDialog::Accepted);
+        QCOMPARE(t.Field("E_ModbusSlave_IDDevice")->text(), QStringLiteral("33"));
+    }
+
+    void Unreadable_File_Warns_And_Shows_Defaults()
+    {
+        Window_Fixture t;
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"),
+                        "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>");
+        t.fx.Messages.Expect_Warning(
+            QStringLiteral("Warning!! The parameter file cannot be read, the default values are "
+                           "shown: ") +
+            QDir::toNativeSeparators(t.Path()));
+        t.w->FormShow();
+        VERIFY_MESSAGES(t.fx.Messages);
+        Par_Gen_Fields expected = Default_Par_Gen_Fields();
+        expected.LoRa_Payload_Size = QStringLiteral("230");
+        QVERIFY(t.w->Read_Fields() == expected);
+    }
+};
+
+QTEST_MAIN(Test_Par_Gen_Window)
+#include "Test_Par_Gen_Window.moc"
