@@ -174,8 +174,6 @@ public:
     QWidget* Client = nullptr;
 
     void Set_Title(const QString& title) { Header->setText(title); }
-    QString Title() const { return Header->text(); }
-    bool Is_Expanded() const { return Expanded; }
 
     // Height with the panel expanded, header included.
     void Set_Full_Height(int height)
@@ -401,9 +399,8 @@ void TFParGen::Build_Ethernet_Panel()
 
 void TFParGen::Order_TAB_Panels()
 {
+    // Top to bottom; the panels were created in this order, which is also their keyboard order.
     Panels->Order = {CP_LoRa, CP_Modbus_Slave, CP_Ethernet};
-    setTabOrder(CP_LoRa, CP_Modbus_Slave);
-    setTabOrder(CP_Modbus_Slave, CP_Ethernet);
 }
 
 void TFParGen::Set_Lang()

@@ -13,6 +13,7 @@ class Par_Gen_Category_Panel;
 class Par_Gen_Panel_Stack;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;

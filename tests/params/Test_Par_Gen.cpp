@@ -375,7 +375,7 @@ private slots:
         QVERIFY(f == Default_Par_Gen_Fields());
     }
 
-    void Failed_Save_Reports_And_Keeps_Old_File()
+    void Failed_Save_Reports_Platform_Error()
     {
         Temp_Program fx;
         // A file where the folder should be: no platform can write below it.
@@ -383,7 +383,12 @@ private slots:
         QString error;
         QVERIFY(!Write_Par_Gen(blocker + QStringLiteral("/ParGen.xml"), Sample_Fields(), &error));
         QVERIFY(!error.isEmpty());
+    }
 
+    void Failed_Save_Keeps_Old_File()
+    {
+        Temp_Program fx;
+        QString error;
         const QString path = fx.Write_File("PROJECTS/B/ParGen.xml", "old");
         QFile::setPermissions(fx.Path("PROJECTS/B"), QFile::ReadOwner | QFile::ExeOwner);
         const bool written = Write_Par_Gen(path, Sample_Fields(), &error);
