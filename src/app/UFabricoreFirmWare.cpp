@@ -1,10 +1,18 @@
 #include "app/UFabricoreFirmWare.h"
 
 #include "app/Settings_File.h"
+#include "app/UAbout.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
+#include "app/USoftOptions.h"
+#include "app/Version_Check.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
+#include "device/Icmp_Echo.h"
+#include "device/Program_Runner.h"
+#include "device/UBoot.h"
+#include "params/UParGen.h"
+#include "rules/ULoRa_Set_Access.h"
 #include "texts/Language_File.h"
 
 #include <QCloseEvent>
@@ -28,6 +36,7 @@ enum Texts {
     T_Open = 16,
     T_Update = 17,
     T_No_Project = 18,
+    T_New_Version = 19,
     T_Prm_Gen = 20,
     T_LoRaWAN_Access = 21,
     T_Hint_New = 22,
@@ -38,9 +47,10 @@ enum Texts {
 };
 
 constexpr int Client_Width = 694;
-constexpr int Step_Top = 128;    // top of the first step label
-constexpr int Step_Spacing = 44; // between step rows
-constexpr int Update_Interval_First = 60000;
+constexpr int Step_Top = 128;                 // top of the first step label
+constexpr int Step_Spacing = 44;              // between step rows
+constexpr int Update_Interval_First = 60000;  // first check one minute after start
+constexpr int Update_Interval_Next = 7200000; // then every two hours
 
 QPushButton* Make_Step_Button(QWidget* parent, const char* name, int left, int top,
                               QStyle::StandardPixmap picture)
@@ -90,12 +100,24 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, Message_
     App->Messages = messages;
     Own_Urls = std::make_unique<Desktop_Url_Opener>();
     App->Urls = Own_Urls.get();
+    Own_Echo = std::make_unique<System_Echo_Client>();
+    App->Echo = Own_Echo.get();
+    Own_Runner = std::make_unique<Posix_Program_Runner>();
+    App->Runner = Own_Runner.get();
+    Own_Version = std::make_unique<Http_Version_Source>(Maker_Host);
+    App->Version = Own_Version.get();
     FormCreate();
 
     // The other windows, created once in a fixed order after the main window's start-up, because
     // each reads the texts and the software code when created.
     FNew_Project = new TFNew_Project(*App, this);
     FOpenConf = new TFOpenConf(*App, this);
+    FAbout = new TFAbout(*App, this);
+    FSoftOptions = new TFSoftOptions(
+        *App, [this] { Change_Language(); }, this);
+    FParGen = new TFParGen(*App, this);
+    FBoot = new TFBoot(*App, this);
+    FLoRa_Set_Access = new TFLoRa_Set_Access(*App, this);
 }
 
 TFFabricoreFirmWare::~TFFabricoreFirmWare() = default;
@@ -103,6 +125,26 @@ TFFabricoreFirmWare::~TFFabricoreFirmWare() = default;
 bool TFFabricoreFirmWare::Update_Timer_Active() const
 {
     return Timer_Update->isActive();
+}
+
+int TFFabricoreFirmWare::Update_Timer_Interval() const
+{
+    return Timer_Update->interval();
+}
+
+void TFFabricoreFirmWare::Timer_UpdateTimer()
+{
+    Timer_Update->stop();
+    App->Version->Check_Version(this, [this](Version_Answer answer) {
+        if (answer == Version_Answer::Newer) {
+            LL_Update->setText(Download_Link(App->Text(T_New_Version)));
+            LL_Update->show();
+        } else {
+            LL_Update->hide();
+        }
+        Timer_Update->setInterval(Update_Interval_Next);
+        Enable_Update_Timer();
+    });
 }
 
 QString TFFabricoreFirmWare::Settings_Path() const
@@ -202,6 +244,7 @@ void TFFabricoreFirmWare::Place_Controls()
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(Update_Interval_First);
+    connect(Timer_Update, &QTimer::timeout, this, &TFFabricoreFirmWare::Timer_UpdateTimer);
 }
 
 void TFFabricoreFirmWare::Enable_Update_Timer()
@@ -288,6 +331,10 @@ void TFFabricoreFirmWare::Change_Language()
     Set_Lang();
     FNew_Project->Set_Lang();
     FOpenConf->Set_Lang();
+    FSoftOptions->Set_Lang();
+    FBoot->Set_Lang();
+    FParGen->Set_Lang();
+    FLoRa_Set_Access->Set_Lang();
 }
 
 void TFFabricoreFirmWare::Btn_Click(QPushButton* button)
@@ -299,17 +346,20 @@ void TFFabricoreFirmWare::Btn_Click(QPushButton* button)
     } else if (button == Btn_Close) {
         close();
     } else if (button == Btn_Info) {
-        // The information dialog.
+        FAbout->exec();
     } else if (button == Btn_Opz) {
-        // The options dialog.
+        if (FSoftOptions->exec() == QDialog::Accepted) {
+            Save_Setting();
+            Enable_Update_Timer();
+        }
     } else if (!App->Has_Active_Configuration()) {
         App->Messages->Error(App->Text(T_No_Project));
     } else if (button == Btn_Prm_Gen) {
-        // The parameter window.
+        FParGen->exec();
     } else if (button == Btn_LoRaWAN_Access) {
-        // The rules window.
+        FLoRa_Set_Access->exec();
     } else if (button == Btn_CreateBin) {
-        // The update step.
+        Update_Device(*App, *FBoot);
     }
 }
 

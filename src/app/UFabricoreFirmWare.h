@@ -13,14 +13,20 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TFAbout;
+class TFBoot;
+class TFLoRa_Set_Access;
 class TFNew_Project;
 class TFOpenConf;
+class TFParGen;
+class TFSoftOptions;
 
 class TFFabricoreFirmWare : public QWidget {
     Q_OBJECT
 public:
     // program_folder: the executable's folder. Runs the whole start-up sequence. Boxes go to
-    // messages (the real boxes when none is given).
+    // messages (the real boxes when none is given). The other edges (echo, updater, version
+    // service, desktop links) are the real ones; a test may replace them in State().
     explicit TFFabricoreFirmWare(const QString& program_folder, Message_Box* messages = nullptr,
                                  QWidget* parent = nullptr);
     ~TFFabricoreFirmWare() override;
@@ -39,6 +45,10 @@ public:
     TFNew_Project& New_Project_Dialog() { return *FNew_Project; }
     TFOpenConf& Open_Conf_Dialog() { return *FOpenConf; }
     bool Update_Timer_Active() const;
+    int Update_Timer_Interval() const;
+
+    // The periodic version check: shows the download link when a newer version exists.
+    void Timer_UpdateTimer();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,6 +67,9 @@ private:
     std::unique_ptr<AppState> App;
     std::unique_ptr<Message_Box> Own_Messages;
     std::unique_ptr<Url_Opener> Own_Urls;
+    std::unique_ptr<Echo_Client> Own_Echo;
+    std::unique_ptr<Program_Runner> Own_Runner;
+    std::unique_ptr<Version_Source> Own_Version;
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
@@ -80,4 +93,9 @@ private:
 
     TFNew_Project* FNew_Project = nullptr;
     TFOpenConf* FOpenConf = nullptr;
+    TFAbout* FAbout = nullptr;
+    TFSoftOptions* FSoftOptions = nullptr;
+    TFParGen* FParGen = nullptr;
+    TFBoot* FBoot = nullptr;
+    TFLoRa_Set_Access* FLoRa_Set_Access = nullptr;
 };
