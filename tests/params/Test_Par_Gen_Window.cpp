@@ -402,6 +402,27 @@ private slots:
         QCOMPARE(t.Field("E_LoRa_Network_Session_Key")->text(), sample.LoRa_Network_Session_Key);
     }
 
+    // Every showing starts from the file; Cancel leaves it untouched.
+    void Each_Showing_Reloads_The_File()
+    {
+        Window_Fixture t;
+        const Par_Gen_Fields sample = Sample_Fields();
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(sample));
+        t.w->show();
+        QVERIFY(t.w->Read_Fields() == sample);
+
+        t.Field("E_ModbusSlave_IDDevice")->setText(QStringLiteral("99"));
+        t.List("CB_LoRa_RF_Band")->setCurrentIndex(0);
+        Child<QPushButton>(t.w.get(), "Btn_Cancel")->click();
+        QCOMPARE(t.w->result(), int(QDialog::Rejected));
+        QVERIFY(t.w->isHidden());
+        QCOMPARE(Read_File(t.Path()), Par_Gen_Bytes(sample));
+
+        t.w->show();
+        QVERIFY(t.w->Read_Fields() == sample);
+        VERIFY_MESSAGES(t.fx.Messages);
+    }
+
     void Stored_Payload_Is_Recomputed()
     {
         Window_Fixture t;
