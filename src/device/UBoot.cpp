@@ -7,8 +7,8 @@
 #include "common/UWidgets.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
-#include "device/Update_Job.h"
-#include "device/Update_Step.h"
+#include "device/Ethernet_Update_Job.h"
+#include "device/Device_Update_Step.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

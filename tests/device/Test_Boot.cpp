@@ -4,7 +4,7 @@
 #include "Temp_Program.h"
 #include "common/Xml_Doc.h"
 #include "device/UBoot.h"
-#include "device/Update_Job.h"
+#include "device/Ethernet_Update_Job.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "device/Update_Job.h"
+#include "device/Ethernet_Update_Job.h"
 
 #include "common/Xml_Doc.h"
 

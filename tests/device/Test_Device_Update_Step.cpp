@@ -6,7 +6,7 @@
 #include "app/Configurations.h"
 #include "common/Xml_Doc.h"
 #include "device/UBoot.h"
-#include "device/Update_Step.h"
+#include "device/Device_Update_Step.h"
 #include "params/Par_Gen.h"
 #include "rules/Rules_File.h"
 
@@ -34,7 +34,7 @@ const QByteArray Rule_Of_9 = "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"9\"/>"
 
 } // namespace
 
-class Test_Update_Step : public QObject {
+class Test_Device_Update_Step : public QObject {
     Q_OBJECT
 
 private slots:
@@ -44,7 +44,7 @@ private slots:
     void Whole_Update_With_The_Stand_In_Updater();
 };
 
-void Test_Update_Step::Step_Before_The_Dialog_data()
+void Test_Device_Update_Step::Step_Before_The_Dialog_data()
 {
     QTest::addColumn<QByteArray>("par_gen");
     QTest::addColumn<QByteArray>("rules");
@@ -70,7 +70,7 @@ void Test_Update_Step::Step_Before_The_Dialog_data()
         << Rules(Rule_Of_9) << read_error << "LoRa_JoinEUI";
 }
 
-void Test_Update_Step::Step_Before_The_Dialog()
+void Test_Device_Update_Step::Step_Before_The_Dialog()
 {
     QFETCH(QByteArray, par_gen);
     QFETCH(QByteArray, rules);
@@ -102,7 +102,7 @@ void Test_Update_Step::Step_Before_The_Dialog()
     }
 }
 
-void Test_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
+void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
 {
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Line 3"));
@@ -146,7 +146,7 @@ void Test_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     QVERIFY(!shown);
 }
 
-void Test_Update_Step::Whole_Update_With_The_Stand_In_Updater()
+void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
 {
     Temp_Program fx;
     AppState& state = *fx.State;
@@ -237,5 +237,5 @@ void Test_Update_Step::Whole_Update_With_The_Stand_In_Updater()
     QCOMPARE(echo.Count(), 2);
 }
 
-QTEST_MAIN(Test_Update_Step)
-#include "Test_Update_Step.moc"
+QTEST_MAIN(Test_Device_Update_Step)
+#include "Test_Device_Update_Step.moc"

@@ -3,7 +3,7 @@
 
 #include "Temp_Program.h"
 #include "common/Xml_Doc.h"
-#include "device/Update_Job.h"
+#include "device/Ethernet_Update_Job.h"
 
 #include <QDir>
 #include <QTest>
@@ -75,7 +75,7 @@ const QString Conf = QStringLiteral("/opt/fab/PROJECTS/Plant 7");
 
 } // namespace
 
-class Test_Update_Job : public QObject {
+class Test_Ethernet_Update_Job : public QObject {
     Q_OBJECT
 
 private slots:
@@ -86,7 +86,7 @@ private slots:
     void Second_Job_Replaces_The_First();
 };
 
-void Test_Update_Job::Operations_Follow_The_Option_data()
+void Test_Ethernet_Update_Job::Operations_Follow_The_Option_data()
 {
     QTest::addColumn<int>("option");
     QTest::addColumn<bool>("read_back");
@@ -110,7 +110,7 @@ void Test_Update_Job::Operations_Follow_The_Option_data()
     QTest::newRow("no option selected") << -1 << true << QList<QStringList>{};
 }
 
-void Test_Update_Job::Operations_Follow_The_Option()
+void Test_Ethernet_Update_Job::Operations_Follow_The_Option()
 {
     QFETCH(int, option);
     QFETCH(bool, read_back);
@@ -127,7 +127,7 @@ void Test_Update_Job::Operations_Follow_The_Option()
     QCOMPARE(found, operations);
 }
 
-void Test_Update_Job::Root_Holds_Device_And_Ports()
+void Test_Ethernet_Update_Job::Root_Holds_Device_And_Ports()
 {
     pugi::xml_document doc;
     Build_Update_Job(doc, {"10.0.0.7", 2, false, Master, Conf});
@@ -143,7 +143,7 @@ void Test_Update_Job::Root_Holds_Device_And_Ports()
     QCOMPARE(Children(root.child("Protections")), QStringList{"Protection=0x2C8"});
 }
 
-void Test_Update_Job::Operation_Children_In_Order()
+void Test_Ethernet_Update_Job::Operation_Children_In_Order()
 {
     pugi::xml_document doc;
     Build_Update_Job(doc, {"1.2.3.4", 0, true, Master, Conf});
@@ -155,7 +155,7 @@ void Test_Update_Job::Operation_Children_In_Order()
     }
 }
 
-void Test_Update_Job::Second_Job_Replaces_The_First()
+void Test_Ethernet_Update_Job::Second_Job_Replaces_The_First()
 {
     Temp_Program fx;
     const QString path = fx.Path("Ethernet_Update.xml");
@@ -172,5 +172,5 @@ void Test_Update_Job::Second_Job_Replaces_The_First()
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(Test_Update_Job)
-#include "Test_Update_Job.moc"
+QTEST_GUILESS_MAIN(Test_Ethernet_Update_Job)
+#include "Test_Ethernet_Update_Job.moc"

@@ -1,4 +1,4 @@
-#include "device/Update_Step.h"
+#include "device/Device_Update_Step.h"
 
 #include "rules/Payload_Check.h"
 
