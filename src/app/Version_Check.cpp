@@ -141,7 +141,8 @@ Http_Version_Source::~Http_Version_Source()
 QString Http_Version_Source::Request_Url() const
 {
     const QString host = Host.contains(u':') ? u'[' + Host + u']' : Host;
-    return QStringLiteral("http://") + host + u':' + QString::number(Port) + Version_Service_Path +
+    const QString port = Port == 80 ? QString() : u':' + QString::number(Port);
+    return QStringLiteral("http://") + host + port + Version_Service_Path +
            QStringLiteral("?nomesw=") + Software_Code;
 }
 

@@ -122,6 +122,13 @@ private slots:
         QVERIFY(Download_Link(QStringLiteral("A & <b>")).endsWith("\">A &amp; &lt;b&gt;</a>"));
     }
 
+    void Request_Url_Of_The_Maker()
+    {
+        QCOMPARE(Http_Version_Source(Maker_Host).Request_Url(),
+                 QStringLiteral(
+                     "http://www.tarnwell.example/home/download/GetversionSW.asp?nomesw=CFX4410"));
+    }
+
     // The request as it reaches the service.
     void Request_As_Sent()
     {
