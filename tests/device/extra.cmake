@@ -1,5 +1,6 @@
-# The stand-in updater that the update tests start in place of Ethernet_Update.exe, and the echo
-# probe that runs the system echo client as another user. Every device test knows where they are.
+# The stand-in updater that the update tests start in place of Ethernet_Update.exe, the echo probe
+# that runs the system echo client as another user, and the command-line tool. Every device test
+# knows where they are.
 add_executable(Stand_In_Updater ${CMAKE_CURRENT_SOURCE_DIR}/device/Stand_In_Updater.cpp)
 add_executable(Echo_Probe ${CMAKE_CURRENT_SOURCE_DIR}/device/Echo_Probe.cpp)
 target_link_libraries(Echo_Probe PRIVATE fab_device)
@@ -11,4 +12,8 @@ foreach(f ${device_tests})
   target_compile_definitions(${name} PRIVATE
     STAND_IN_UPDATER="$<TARGET_FILE:Stand_In_Updater>"
     ECHO_PROBE="$<TARGET_FILE:Echo_Probe>")
+  if(TARGET fabricor-cli)
+    add_dependencies(${name} fabricor-cli)
+    target_compile_definitions(${name} PRIVATE FABRICOR_CLI="$<TARGET_FILE:fabricor-cli>")
+  endif()
 endforeach()
