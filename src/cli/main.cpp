@@ -3,8 +3,8 @@
 
 #include "app/AppState.h"
 #include "device/Bank_Images.h"
-#include "device/Image_Dump.h"
 #include "device/Device_Update_Step.h"
+#include "device/Image_Dump.h"
 #include "rules/Payload_Check.h"
 
 #include <QCoreApplication>

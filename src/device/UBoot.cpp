@@ -5,10 +5,10 @@
 #include "common/Message_Box.h"
 #include "common/Text_Utils.h"
 #include "common/UWidgets.h"
+#include "device/Device_Update_Step.h"
+#include "device/Ethernet_Update_Job.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
-#include "device/Ethernet_Update_Job.h"
-#include "device/Device_Update_Step.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -3,8 +3,8 @@
 #include "Fakes.h"
 #include "Temp_Program.h"
 #include "common/Xml_Doc.h"
-#include "device/UBoot.h"
 #include "device/Ethernet_Update_Job.h"
+#include "device/UBoot.h"
 
 #include <QApplication>
 #include <QCheckBox>

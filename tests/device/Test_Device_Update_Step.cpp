@@ -5,8 +5,8 @@
 #include "Temp_Program.h"
 #include "app/Configurations.h"
 #include "common/Xml_Doc.h"
-#include "device/UBoot.h"
 #include "device/Device_Update_Step.h"
+#include "device/UBoot.h"
 #include "params/Par_Gen.h"
 #include "rules/Rules_File.h"
 
