@@ -3,3 +3,10 @@ find_package(Qt6 REQUIRED COMPONENTS Network)
 if(TARGET Test_Version_Check)
   target_link_libraries(Test_Version_Check PRIVATE Qt6::Network)
 endif()
+
+# The walk through the whole product starts the stand-in updater of the device tests.
+if(TARGET Test_End_To_End AND TARGET Stand_In_Updater)
+  add_dependencies(Test_End_To_End Stand_In_Updater)
+  target_compile_definitions(Test_End_To_End PRIVATE
+    STAND_IN_UPDATER="$<TARGET_FILE:Stand_In_Updater>")
+endif()
