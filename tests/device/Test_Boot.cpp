@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -76,6 +79,7 @@ private slots:
     void Updater_That_Cannot_Start_Is_Reported();
     void Job_That_Cannot_Be_Written_Stops_The_Update();
     void Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog();
+    void Window_Keeps_Processing_Messages_While_The_Device_Is_Tested();
 };
 
 void Test_Boot::Showing_Fills_The_Octets_From_The_Remembered_Address_data()
@@ -309,6 +313,42 @@ void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog(
     QCOMPARE(update->text(), QStringLiteral("Execute Update Firmware"));
     QVERIFY(update->isEnabled());
     QCOMPARE(f.Dialog->result(), 0);
+}
+
+void Test_Boot::Window_Keeps_Processing_Messages_While_The_Device_Is_Tested()
+{
+    // A slow device: each request waits until the window's timer has fired twice more (at most
+    // 2 s), which can only happen when the window goes on processing its messages meanwhile.
+    std::atomic<int> ticks{0};
+    class Slow_Echo : public Echo_Client {
+    public:
+        explicit Slow_Echo(std::atomic<int>& ticks) : Ticks(ticks) {}
+        Echo_Result Echo(const QString&, const QByteArray& data, int) override
+        {
+            const int start = Ticks;
+            for (int k = 0; k < 400 && Ticks < start + 2; ++k)
+                QThread::msleep(5);
+            Saw_Ticks = Saw_Ticks && Ticks >= start + 2;
+            return Echo_Result::Reply(static_cast<int>(data.size()));
+        }
+        std::atomic<int>& Ticks;
+        std::atomic<bool> Saw_Ticks{true};
+    } slow(ticks);
+    Dialog_Fixture f;
+    f.State.Echo = &slow;
+    f.Dialog->FormShow();
+    bool locked_during_test = true;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        locked_during_test = locked_during_test && !f.Find<QWidget>("P_Button")->isEnabled();
+    });
+    timer.start(10);
+    f.Dialog->Btn_UpdateClick();
+    timer.stop();
+    QVERIFY2(slow.Saw_Ticks, "no window message was processed while a request was out");
+    QVERIFY(locked_during_test);
+    QCOMPARE(f.Runner.Started.size(), 1);
 }
 
 QTEST_MAIN(Test_Boot)
