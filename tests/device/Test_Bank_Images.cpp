@@ -437,16 +437,19 @@ void Test_Bank_Images::Hex_Fields_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("fits");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("padded"); // the text padded to twice the field size
 
-    QTest::newRow("empty") << "" << 4 << true << QByteArray::fromHex("00000000");
-    QTest::newRow("odd length padded") << "ABC" << 4 << true << QByteArray::fromHex("00000ABC");
-    QTest::newRow("lower case") << "deadbeef" << 4 << true << QByteArray::fromHex("DEADBEEF");
+    QTest::newRow("empty") << "" << 4 << true << QByteArray::fromHex("00000000") << "00000000";
+    QTest::newRow("odd length padded")
+        << "ABC" << 4 << true << QByteArray::fromHex("00000ABC") << "00000ABC";
+    QTest::newRow("lower case") << "deadbeef" << 4 << true << QByteArray::fromHex("DEADBEEF")
+                                << "deadbeef";
     QTest::newRow("pair with a blank or sign gives 0")
-        << " 1-1" << 2 << true << QByteArray::fromHex("0000");
+        << " 1-1" << 2 << true << QByteArray::fromHex("0000") << " 1-1";
     QTest::newRow("full length") << "0123456789abcdef" << 8 << true
-                                 << QByteArray::fromHex("0123456789ABCDEF");
+                                 << QByteArray::fromHex("0123456789ABCDEF") << "0123456789abcdef";
     QTest::newRow("one digit too many")
-        << "000000001" << 4 << false << QByteArray::fromHex("EEEEEEEE");
+        << "000000001" << 4 << false << QByteArray::fromHex("EEEEEEEE") << "000000001";
 }
 
 void Test_Bank_Images::Hex_Fields()
@@ -455,10 +458,11 @@ void Test_Bank_Images::Hex_Fields()
     QFETCH(int, size);
     QFETCH(bool, fits);
     QFETCH(QByteArray, expected);
+    QFETCH(QString, padded);
     std::vector<std::uint8_t> field(static_cast<size_t>(size), 0xEE);
     QCOMPARE(Hex_To_Bytes(text, field), fits);
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(field.data()), size), expected);
-    QCOMPARE(Pad_Zero_Left(text, 2 * size).size(), std::max<qsizetype>(text.size(), 2 * size));
+    QCOMPARE(Pad_Zero_Left(text, 2 * size), padded);
 }
 
 void Test_Bank_Images::Save_Writes_Both_Files_Into_A_New_Bin_Folder()

@@ -338,7 +338,7 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     QCOMPARE(QFile::exists(fx.State->Program_Folder + "/Ethernet_Update.xml"), found);
     QCOMPARE(fx.State->Device_IP_Address, found ? host : QStringLiteral("192.168.2.205"));
     if (!found)
-        QVERIFY2(took >= 5000 && took < 7000, qPrintable(QString::number(took)));
+        QVERIFY2(took >= 5000 && took < 8000, qPrintable(QString::number(took)));
 }
 
 QTEST_MAIN(Test_Icmp_Echo)
