@@ -209,21 +209,6 @@ bool Parse_IPv4(const QString& host, unsigned char (&octets)[4])
     return true;
 }
 
-const char* Echo_Path_Name(Echo_Path path)
-{
-    switch (path) {
-    case Echo_Path::Automatic:
-        return "automatic";
-    case Echo_Path::Datagram_Socket:
-        return "ping socket";
-    case Echo_Path::Raw_Socket:
-        return "raw socket";
-    case Echo_Path::Ping_Program:
-        return "ping program";
-    }
-    return "";
-}
-
 Echo_Result System_Echo_Client::Echo(const QString& host, const QByteArray& data, int timeout_ms)
 {
     unsigned char octets[4];

@@ -50,5 +50,3 @@ private:
 // Parses a dotted IPv4 address the way every address of the program is read, into the four
 // octets; false when it is not one.
 bool Parse_IPv4(const QString& host, unsigned char (&octets)[4]);
-
-const char* Echo_Path_Name(Echo_Path path);

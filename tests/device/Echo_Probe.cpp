@@ -5,6 +5,25 @@
 
 #include <cstdio>
 
+namespace {
+
+const char* Path_Name(Echo_Path path)
+{
+    switch (path) {
+    case Echo_Path::Automatic:
+        return "automatic";
+    case Echo_Path::Datagram_Socket:
+        return "ping socket";
+    case Echo_Path::Raw_Socket:
+        return "raw socket";
+    case Echo_Path::Ping_Program:
+        return "ping program";
+    }
+    return "";
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -26,6 +45,6 @@ int main(int argc, char** argv)
         outcome = QStringLiteral("error: ") + r.Problem;
         break;
     }
-    std::printf("%s\n%s\n", Echo_Path_Name(client.Last_Path()), qPrintable(outcome));
+    std::printf("%s\n%s\n", Path_Name(client.Last_Path()), qPrintable(outcome));
     return 0;
 }
