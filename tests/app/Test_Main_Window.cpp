@@ -3,6 +3,7 @@
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
+#include "app/Version_Check.h"
 #include "texts/Language_File.h"
 
 #include <QDir>
@@ -36,6 +37,18 @@ void Accept_Next_Dialog(QDialog& dialog)
 }
 
 } // namespace
+
+// Answers every version check at once with a scripted answer.
+class Scripted_Version : public Version_Source {
+public:
+    void Check_Version(QObject*, std::function<void(Version_Answer)> done) override
+    {
+        ++Checks;
+        done(Answer);
+    }
+    Version_Answer Answer = Version_Answer::Not_Newer;
+    int Checks = 0;
+};
 
 class Test_Main_Window : public QObject {
     Q_OBJECT
@@ -141,6 +154,41 @@ private slots:
         Message_Recorder boxes;
         TFFabricoreFirmWare w(dir.path(), &boxes);
         QCOMPARE(w.Update_Timer_Active(), internet && update);
+    }
+
+    void Periodic_Version_Check()
+    {
+        QTemporaryDir dir;
+        Program_Settings s;
+        s.Enable_Internet = s.Enable_Update = true;
+        Write_Settings_With(dir.path(), s);
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Scripted_Version service;
+        w.State().Version = &service;
+        auto* link = w.findChild<QLabel*>("LL_Update");
+        QCOMPARE(w.Update_Timer_Interval(), 60000);
+
+        service.Answer = Version_Answer::Newer;
+        w.Timer_UpdateTimer();
+        QVERIFY(link->isVisibleTo(&w));
+        QVERIFY(link->text().startsWith("<a href=\"http://www.tarnwell.example/"));
+        QVERIFY(link->text().contains(">New Version Available. Click Here for more Details</a>"));
+        QCOMPARE(w.Update_Timer_Interval(), 7200000);
+        QVERIFY(w.Update_Timer_Active());
+
+        // A later check that finds nothing newer, or cannot reach the service, hides the link
+        // and says nothing.
+        for (Version_Answer a : {Version_Answer::Not_Newer, Version_Answer::Unreachable}) {
+            service.Answer = Version_Answer::Newer;
+            w.Timer_UpdateTimer();
+            service.Answer = a;
+            w.Timer_UpdateTimer();
+            QVERIFY(!link->isVisibleTo(&w));
+            QVERIFY(w.Update_Timer_Active());
+        }
+        QCOMPARE(service.Checks, 5);
+        VERIFY_MESSAGES(boxes);
     }
 
     void Closing_Writes_Settings_Even_When_Unwritable()
