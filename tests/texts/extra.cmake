@@ -1,0 +1,5 @@
+# The shipped language files are checked where they are kept, in the source lang/ folder.
+if(TARGET Test_Shipped_Languages)
+  target_compile_definitions(Test_Shipped_Languages PRIVATE
+    FAB_LANG_SOURCE_DIR="${PROJECT_SOURCE_DIR}/lang")
+endif()
