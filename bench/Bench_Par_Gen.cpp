@@ -1,6 +1,7 @@
 // Figures of the communication parameters window: one showing on an existing parameter file
 // (load, layout, payload) and one OK (validation and save), plus the logic underneath each.
 
+#include "Bench_Support.h"
 #include "app/AppState.h"
 #include "common/Message_Box.h"
 #include "params/Par_Gen.h"
@@ -20,35 +21,6 @@
 
 namespace {
 
-// No box may open while measuring; any that would is counted and reported.
-class Counting_Box : public Message_Box {
-public:
-    void Error(const QString&) override { ++Count; }
-    void Warning(const QString&) override { ++Count; }
-    bool Ask_Yes_No(const QString&) override
-    {
-        ++Count;
-        return false;
-    }
-    int Count = 0;
-};
-
-void Report(const char* what, int repeats, const std::function<void()>& run)
-{
-    run(); // warm-up
-    std::vector<qint64> times;
-    times.reserve(static_cast<size_t>(repeats));
-    QElapsedTimer timer;
-    for (int i = 0; i < repeats; ++i) {
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed());
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-46s median %10.2f us   min %10.2f us   (%d runs)\n", what,
-                times[times.size() / 2] / 1000.0, times.front() / 1000.0, repeats);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +31,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     AppState state(dir.path());
-    Counting_Box boxes;
+    Counting_Boxes boxes;
     state.Messages = &boxes;
     QDir().mkpath(state.Projects_Folder + QStringLiteral("/Bench"));
     state.Activate_Configuration(QStringLiteral("Bench"));
@@ -108,8 +80,8 @@ int main(int argc, char** argv)
         (void)Find_Max_PayLoad(QStringLiteral("US915-Hybrid"),
                                QStringLiteral("13 - LoRa: SF7/500kHz 21900 [bit/s]"));
     });
-    if (boxes.Count != 0) {
-        std::fprintf(stderr, "%d message boxes opened while measuring\n", boxes.Count);
+    if (boxes.Shown != 0) {
+        std::fprintf(stderr, "%d message boxes opened while measuring\n", boxes.Shown);
         return 1;
     }
     return 0;

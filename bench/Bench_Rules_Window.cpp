@@ -2,6 +2,7 @@
 // (parameter file, reset, load, draw) and OK on it (check and save), beside a bare Qt dialog that
 // shows the same number of plain cells in two table views on two tabs, measured in the same run.
 
+#include "Bench_Support.h"
 #include "app/AppState.h"
 #include "common/Message_Box.h"
 #include "rules/ULoRa_Set_Access.h"
@@ -20,18 +21,6 @@
 #include <vector>
 
 namespace {
-
-class Counting_Boxes : public Message_Box {
-public:
-    void Error(const QString&) override { ++Shown; }
-    void Warning(const QString&) override { ++Shown; }
-    bool Ask_Yes_No(const QString&) override
-    {
-        ++Shown;
-        return false;
-    }
-    int Shown = 0;
-};
 
 constexpr int Rules = 256;
 constexpr int Uplink_Columns = 10;
@@ -97,22 +86,6 @@ private:
     std::unique_ptr<QStandardItemModel> Down_Model;
 };
 
-struct Figures {
-    double Median;
-    double Min;
-};
-
-Figures Summarise(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front()};
-}
-
-double Ms(const QElapsedTimer& clock)
-{
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
 void Print(const char* what, const Figures& f)
 {
     std::printf("%-44s median %8.2f ms   min %8.2f ms\n", what, f.Median, f.Min);
@@ -143,14 +116,14 @@ int main(int argc, char** argv)
         clock.start();
         window.show(); // the show handler loads the files
         window.grab();
-        const double shown = Ms(clock);
+        const double shown = Elapsed_Ms(clock);
         window.Btn_OKClick();
-        const double total = Ms(clock);
+        const double total = Elapsed_Ms(clock);
 
         clock.restart();
         bare.Show_Cells();
         bare.grab();
-        const double bare_total = Ms(clock);
+        const double bare_total = Elapsed_Ms(clock);
         bare.hide();
         app.processEvents();
 

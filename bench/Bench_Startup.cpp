@@ -5,6 +5,7 @@
 //   Bench_Startup            runs the comparison and prints the figures
 //   Bench_Startup --child F  (internal) starts the configurator on program folder F
 
+#include "Bench_Support.h"
 #include "app/UFabricoreFirmWare.h"
 #include "common/Message_Box.h"
 
@@ -19,17 +20,10 @@
 
 namespace {
 
-class Silent_Boxes : public Message_Box {
-public:
-    void Error(const QString&) override {}
-    void Warning(const QString&) override {}
-    bool Ask_Yes_No(const QString&) override { return false; }
-};
-
 int Run_Child(int argc, char** argv, const QString& folder)
 {
     QApplication app(argc, argv);
-    Silent_Boxes boxes;
+    Counting_Boxes boxes;
     TFFabricoreFirmWare window(folder, &boxes);
     window.show();
     QTimer::singleShot(0, &app, [&app] {
@@ -50,20 +44,9 @@ double Sample(const QString& program, const QStringList& args)
     p.waitForStarted();
     while (!p.canReadLine() && p.state() != QProcess::NotRunning)
         p.waitForReadyRead(5000);
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double ms = Elapsed_Ms(clock);
     p.waitForFinished();
     return ms;
-}
-
-struct Figures {
-    double Median;
-    double Min;
-};
-
-Figures Summarise(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front()};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Figures of the update step before the update dialog opens: payload check, both images built and
 // both files saved, for a configuration with 256 uplink and 256 downlink rules; plus each part.
 
+#include "Bench_Support.h"
 #include "app/AppState.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
@@ -18,22 +19,6 @@
 #include <vector>
 
 namespace {
-
-void Report(const char* what, int repeats, const std::function<void()>& run)
-{
-    run(); // warm-up
-    std::vector<qint64> times;
-    times.reserve(static_cast<size_t>(repeats));
-    QElapsedTimer timer;
-    for (int i = 0; i < repeats; ++i) {
-        timer.start();
-        run();
-        times.push_back(timer.nsecsElapsed());
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("%-52s median %10.2f us   min %10.2f us   (%d runs)\n", what,
-                times[times.size() / 2] / 1000.0, times.front() / 1000.0, repeats);
-}
 
 QByteArray Full_Rules_File()
 {
