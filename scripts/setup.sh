@@ -2,8 +2,9 @@
 # Installs what the configurator needs to build, run and test on Debian 12, when missing.
 set -euo pipefail
 
+# iputils-ping, iproute2 and util-linux (setpriv) serve the device echo and its tests.
 packages=(cmake ninja-build g++ make qt6-base-dev libpugixml-dev libcurl4-openssl-dev
-          libbenchmark-dev iputils-ping iproute2 util-linux xvfb xauth python3)
+          fonts-dejavu-core iputils-ping iproute2 util-linux)
 
 missing=()
 for p in "${packages[@]}"; do
