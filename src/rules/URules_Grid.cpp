@@ -214,7 +214,10 @@ void Rules_Grid_View::DblClickCell(int row, int column)
 
 void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter in a cell being edited reaches the table too; that one is handled when the editor
+    // closes, so that the text typed is committed and the cell moves only once.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        state() != EditingState) {
         char16_t key = Enter_Key;
         Grid_Enter_Jump(State, *this, key);
         if (key == 0) {
@@ -227,9 +230,13 @@ void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
 
 void Rules_Grid_View::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Enter in a cell being edited commits it; with the jump option it then moves on as well. The
+    // same hint comes when the current cell moves to another row while editing: that editor no
+    // longer belongs to the current cell, and the move is already done.
+    const bool enter = hint == QAbstractItemDelegate::SubmitModelCache && editor != nullptr &&
+                       indexWidget(currentIndex()) == editor;
     QTableView::closeEditor(editor, hint);
-    // Enter in a cell being edited commits it; with the jump option it then moves on as well.
-    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+    if (enter) {
         char16_t key = Enter_Key;
         Grid_Enter_Jump(State, *this, key);
     }

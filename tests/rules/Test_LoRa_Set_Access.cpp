@@ -388,8 +388,21 @@ private slots:
         QTest::keyClicks(editor, QStringLiteral(" 12"));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(ed.Up->Current_Column(), 3);
+        QTest::qWait(50); // the editor closes later: the cell must not move a second time
+        QCOMPARE(ed.Up->Current_Column(), 3);
         QCOMPARE(ed.Up->Cell(4, 2), QStringLiteral(" 12"));
         QCOMPARE(ed.Up->Current_Row(), 4);
+
+        // Leaving an edited cell for another row by arrow commits it and does not jump on.
+        ed.Up->edit(ed.Up->currentIndex());
+        editor = ed.Up->indexWidget(ed.Up->currentIndex());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("5"));
+        QTest::keyClick(editor, Qt::Key_Down);
+        QTest::qWait(50);
+        QCOMPARE(ed.Up->Cell(4, 3), QStringLiteral("5"));
+        QCOMPARE(ed.Up->Current_Row(), 5);
+        QCOMPARE(ed.Up->Current_Column(), 3);
     }
 
     void Header_Double_Click_Fits_Only_With_The_Option()
