@@ -134,6 +134,14 @@ void Select_Text(QComboBox* list, const QString& text)
     list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text));
 }
 
+// The limit of a hexadecimal field holds back typing only: a longer text taken from the file is
+// shown and saved whole instead of being cut, and can only be shortened.
+void Set_Hex_Text(QLineEdit* field, const QString& text, int limit)
+{
+    field->setMaxLength(qMax(limit, static_cast<int>(text.size())));
+    field->setText(text);
+}
+
 bool Is_Hex_Digit(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
@@ -336,6 +344,12 @@ void TFParGen::Build_LoRa_Panel()
 
     Hex_Fields = {E_LoRa_JoinEUI, E_LoRa_Device_Address, E_LoRa_Network_Session_Key,
                   E_LoRa_Application_Session_Key, E_LoRa_Application_Key};
+    for (QLineEdit* field : Hex_Fields) {
+        const int limit = field->maxLength();
+        connect(field, &QLineEdit::textEdited, field, [field, limit](const QString& text) {
+            field->setMaxLength(qMax(limit, static_cast<int>(text.size())));
+        });
+    }
 
     connect(CB_LoRa_RF_Band, &QComboBox::currentIndexChanged, this,
             &TFParGen::CB_LoRa_RF_BandChange);
@@ -730,11 +744,11 @@ void TFParGen::Show_Fields(const Par_Gen_Fields& f)
     Select_Text(CB_LoRa_Transmission_Type, f.LoRa_Transmission_Type);
     E_LoRa_Payload_Size->setText(f.LoRa_Payload_Size);
     Select_Text(CB_LoRa_Activation_Method, f.LoRa_Activation_Method);
-    E_LoRa_Device_Address->setText(f.LoRa_Device_Address);
-    E_LoRa_JoinEUI->setText(f.LoRa_JoinEUI);
-    E_LoRa_Network_Session_Key->setText(f.LoRa_Network_Session_Key);
-    E_LoRa_Application_Session_Key->setText(f.LoRa_Application_Session_Key);
-    E_LoRa_Application_Key->setText(f.LoRa_Application_Key);
+    Set_Hex_Text(E_LoRa_Device_Address, f.LoRa_Device_Address, Device_Address_Length);
+    Set_Hex_Text(E_LoRa_JoinEUI, f.LoRa_JoinEUI, JoinEUI_Length);
+    Set_Hex_Text(E_LoRa_Network_Session_Key, f.LoRa_Network_Session_Key, Key_Length);
+    Set_Hex_Text(E_LoRa_Application_Session_Key, f.LoRa_Application_Session_Key, Key_Length);
+    Set_Hex_Text(E_LoRa_Application_Key, f.LoRa_Application_Key, Key_Length);
     Select_Text(CB_LoRa_FPort, f.LoRa_FPort);
     Select_Text(CB_LoRa_FrequencySubBand, f.LoRa_Frequency_SubBand);
     CB_ModbusSlave_Serial->setCurrentIndex(f.Modbus_Slave_Serial);

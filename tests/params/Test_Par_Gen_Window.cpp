@@ -402,6 +402,40 @@ private slots:
         QCOMPARE(t.Field("E_LoRa_Network_Session_Key")->text(), sample.LoRa_Network_Session_Key);
     }
 
+    // A key longer than its field (a file edited by hand) is shown and saved whole, never cut;
+    // typing cannot lengthen it, and once shortened the field's own limit applies again.
+    void Long_Keys_Are_Kept_Whole()
+    {
+        Window_Fixture t;
+        Par_Gen_Fields stored = Sample_Fields();
+        stored.LoRa_Device_Address = QString(9, u'A');
+        stored.LoRa_JoinEUI = QString(17, u'B');
+        stored.LoRa_Network_Session_Key = QString(33, u'C');
+        stored.LoRa_Application_Session_Key = QString(40, u'D');
+        stored.LoRa_Application_Key = QString(33, u'E');
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(stored));
+        t.w->FormShow();
+        QVERIFY(t.w->Read_Fields() == stored);
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(Read_File(t.Path()), Par_Gen_Bytes(stored));
+
+        QLineEdit* address = t.Field("E_LoRa_Device_Address");
+        address->end(false);
+        QTest::keyClicks(address, "1");
+        QCOMPARE(address->text(), QString(9, u'A'));
+        QTest::keyClick(address, Qt::Key_Backspace);
+        QTest::keyClicks(address, "1");
+        QCOMPARE(address->text(), QString(8, u'A'));
+
+        // The next file with short keys gives the fields their own limits back.
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(Sample_Fields()));
+        t.w->FormShow();
+        address->clear();
+        QTest::keyClicks(address, "123456789");
+        QCOMPARE(address->text(), QStringLiteral("12345678"));
+    }
+
     // Every showing starts from the file; Cancel leaves it untouched.
     void Each_Showing_Reloads_The_File()
     {
