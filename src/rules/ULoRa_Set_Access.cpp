@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -150,7 +151,10 @@ void TFLoRa_Set_Access::Set_Lang()
 void TFLoRa_Set_Access::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored from minimised gets a spontaneous show: that is no new showing, and
+    // reloading would throw away the edits not yet saved.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFLoRa_Set_Access::FormShow()

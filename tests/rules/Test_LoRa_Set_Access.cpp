@@ -405,6 +405,18 @@ private slots:
         QCOMPARE(ed.Up->Current_Column(), 3);
     }
 
+    // Minimising and restoring the window is no new showing: the edits stay.
+    void Restore_After_Minimise_Keeps_The_Edits()
+    {
+        Editor ed(Fixed_51, Rules_File(2, 0));
+        ed.Window->show();
+        ed.Up->Set_Cell(3, 2, QStringLiteral("40"));
+        ed.Window->setWindowState(Qt::WindowMinimized);
+        ed.Window->setWindowState(Qt::WindowNoState);
+        QCOMPARE(ed.Up->Cell(3, 2), QStringLiteral("40"));
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
     void Header_Double_Click_Fits_Only_With_The_Option()
     {
         Editor ed(Fixed_51, Rules_File(1, 0));
