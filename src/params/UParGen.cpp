@@ -662,11 +662,11 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
 bool TFParGen::Hex_Key_Filter(QLineEdit* field, const QKeyEvent* key)
 {
     // Hexadecimal digits pass in upper case, and so do control keys and the blank; every other
-    // character is dropped.
+    // character is dropped. The Delete key comes with the character 127 and is an editing key too.
     const QString typed = key->text();
     QString kept;
     for (const QChar c : typed)
-        if (c.unicode() <= 32 || Is_Hex_Digit(c))
+        if (c.unicode() <= 32 || c.unicode() == 127 || Is_Hex_Digit(c))
             kept += c;
     kept = Upper_Text(kept);
     if (kept == typed)

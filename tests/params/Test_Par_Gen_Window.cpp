@@ -257,6 +257,36 @@ private slots:
         QCOMPARE(edit->text(), expected);
     }
 
+    // The filter drops typed characters only: the editing keys, with the text the platform gives
+    // them, keep working in the key fields.
+    void Editing_Keys_Pass_The_Key_Filter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("delete") << int(Qt::Key_Delete) << QString(QChar(0x7f)) << 0 << "1ABC";
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << QString(QChar(8)) << 2 << "0ABC";
+        QTest::newRow("left") << int(Qt::Key_Left) << QString() << 5 << "01AB9C";
+    }
+    void Editing_Keys_Pass_The_Key_Filter()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, expected);
+        Window_Fixture t;
+        t.w->FormShow();
+        QLineEdit* edit = t.Field("E_LoRa_JoinEUI");
+        edit->setText(QStringLiteral("01ABC"));
+        edit->setCursorPosition(cursor);
+        QTest::sendKeyEvent(QTest::Press, edit, Qt::Key(key), text, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, edit, Qt::Key(key), text, Qt::NoModifier);
+        if (key == Qt::Key_Left)
+            QTest::keyClicks(edit, "9");
+        QCOMPARE(edit->text(), expected);
+    }
+
     void Dot_Moves_Along_The_Octets()
     {
         Window_Fixture t;
