@@ -7,6 +7,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+namespace {
+
+constexpr int Row_Height = 22;
+
+} // namespace
+
 Rules_Grid_Model::Rules_Grid_Model(Rules_Table& table, QList<QColor> tints, QObject* parent)
     : QAbstractTableModel(parent), Table(table), Tints(std::move(tints))
 {
@@ -135,8 +141,9 @@ Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table& table, QList<QCol
     setModel(Grid_Model);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(22);
-    verticalHeader()->setMinimumSectionSize(22);
+    verticalHeader()->setDefaultSectionSize(Row_Height);
+    verticalHeader()->setMinimumSectionSize(Row_Height);
+    horizontalHeader()->setFixedHeight(Row_Height); // the header row is a row like the others
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     QFont header_font(QStringLiteral("Tahoma"));

@@ -105,6 +105,8 @@ private slots:
             QCOMPARE(grid->isColumnHidden(grid == ed.Up ? 8 : 4), fport_hidden);
             QCOMPARE(grid->columnWidth(0), 40);
             QCOMPARE(grid->columnWidth(1), 50);
+            QCOMPARE(grid->rowHeight(0), 22);
+            QCOMPARE(grid->horizontalHeader()->height(), 22);
             for (int r = 1; r <= rules; ++r) {
                 QCOMPARE(grid->Cell(r, 0), QString::number(r - 1));
                 QCOMPARE(grid->Cell(r, 1), QStringLiteral("Y"));
