@@ -344,9 +344,16 @@ void TFParGen::Build_LoRa_Panel()
 
     Hex_Fields = {E_LoRa_JoinEUI, E_LoRa_Device_Address, E_LoRa_Network_Session_Key,
                   E_LoRa_Application_Session_Key, E_LoRa_Application_Key};
+    // Letters appear in upper case however they enter, pasted ones included.
     for (QLineEdit* field : Hex_Fields) {
         const int limit = field->maxLength();
         connect(field, &QLineEdit::textEdited, field, [field, limit](const QString& text) {
+            const QString upper = Upper_Text(text);
+            if (upper != text) {
+                const int cursor = field->cursorPosition();
+                field->setText(upper);
+                field->setCursorPosition(cursor);
+            }
             field->setMaxLength(qMax(limit, static_cast<int>(text.size())));
         });
     }

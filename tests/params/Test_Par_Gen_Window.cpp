@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -285,6 +286,17 @@ private slots:
         if (key == Qt::Key_Left)
             QTest::keyClicks(edit, "9");
         QCOMPARE(edit->text(), expected);
+    }
+
+    void Pasted_Letters_Appear_In_Upper_Case()
+    {
+        Window_Fixture t;
+        t.w->FormShow();
+        QLineEdit* edit = t.Field("E_LoRa_Application_Key");
+        QApplication::clipboard()->setText(QStringLiteral("00112233445566778899aabbccddeeff"));
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("00112233445566778899AABBCCDDEEFF"));
+        QCOMPARE(t.w->Read_Fields().LoRa_Application_Key, edit->text());
     }
 
     void Dot_Moves_Along_The_Octets()
