@@ -199,6 +199,8 @@ void TFFabricoreFirmWare::Place_Controls()
     L_Begin = Make_Grey_Label(this, "L_Begin", 16, 84, true);
     L_Name_Conf = Make_Grey_Label(this, "L_Name_Conf", 87, 75, false);
     L_Name_Conf_L2 = Make_Grey_Label(this, "L_Name_Conf_L2", 87, 88, false);
+    // The configuration's name is shown as its folder spells it, never read as markup.
+    L_Name_Conf_L2->setTextFormat(Qt::PlainText);
 
     // Step rows: every label at its row, hidden until this model's layout shows its four steps.
     for (int k = 0; k < 8; ++k) {

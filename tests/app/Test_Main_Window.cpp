@@ -313,6 +313,22 @@ private slots:
         QCOMPARE(Label(w.New_Project_Dialog(), "Label1"), QString("Nome"));
     }
 
+    // The name is shown as its folder spells it, even when it looks like markup.
+    void Configuration_Name_Shown_As_Written()
+    {
+        QTemporaryDir dir;
+        const QString name = "<i>Line</i> &amp; 3";
+        QVERIFY(QDir().mkpath(dir.path() + "/PROJECTS/" + name));
+        Program_Settings s;
+        s.Conf_Name = name;
+        Write_Settings_With(dir.path(), s);
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        QLabel* line = w.findChild<QLabel*>("L_Name_Conf_L2");
+        QCOMPARE(line->text(), name);
+        QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(name));
+    }
+
     void Open_Without_Active_Selects_First()
     {
         QTemporaryDir dir;
