@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QShowEvent>
 
 namespace {
 
@@ -92,7 +93,8 @@ TFAbout::TFAbout(AppState& state, QWidget* parent) : QDialog(parent), State(stat
 
 void TFAbout::showEvent(QShowEvent* event)
 {
-    FormShow();
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QShowEvent>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -188,7 +189,9 @@ void TFSoftOptions::Set_Lang()
 
 void TFSoftOptions::showEvent(QShowEvent* event)
 {
-    FormShow();
+    // A window restored by the desktop is not a new showing: keep what the user chose.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

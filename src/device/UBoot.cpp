@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QThread>
 
 #include <chrono>
@@ -149,7 +150,9 @@ void TFBoot::Set_Lang()
 void TFBoot::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored by the desktop is not a new showing: keep what the user typed.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFBoot::FormShow()
