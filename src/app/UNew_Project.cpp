@@ -6,6 +6,7 @@
 #include "common/UWidgets.h"
 
 #include <QLineEdit>
+#include <QShowEvent>
 
 namespace {
 
@@ -68,7 +69,10 @@ void TFNew_Project::Set_Lang()
 void TFNew_Project::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored by the desktop keeps what the user entered; only a real showing starts
+    // afresh.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFNew_Project::FormShow()

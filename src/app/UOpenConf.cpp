@@ -5,6 +5,7 @@
 #include "common/UWidgets.h"
 
 #include <QListWidget>
+#include <QShowEvent>
 
 namespace {
 
@@ -75,7 +76,10 @@ void TFOpenConf::Set_Lang()
 void TFOpenConf::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // A window restored by the desktop keeps what the user entered; only a real showing starts
+    // afresh.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TFOpenConf::Load_Existing_Configuration()

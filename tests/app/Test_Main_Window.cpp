@@ -6,6 +6,7 @@
 #include "app/Version_Check.h"
 #include "texts/Language_File.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -311,6 +313,42 @@ private slots:
         QCOMPARE(Label(w, "L_Name_Conf_L2"), QString("Kiln"));
         QCOMPARE(w.findChild<QPushButton*>("Btn_New")->text(), QString("Nuova"));
         QCOMPARE(Label(w.New_Project_Dialog(), "Label1"), QString("Nome"));
+    }
+
+    // Restoring the program from the task bar while a step-1 dialog is open keeps its entries.
+    void Restored_Dialogs_Keep_Their_Entries()
+    {
+        QTemporaryDir dir;
+        for (const char* d : {"One", "Two"})
+            QDir().mkpath(dir.path() + "/PROJECTS/" + d);
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        const auto restore = [](QWidget& dialog) {
+            QShowEvent event;
+            QSpontaneKeyEvent::setSpontaneous(&event);
+            QApplication::instance()->notify(&dialog, &event);
+        };
+
+        TFNew_Project& create = w.New_Project_Dialog();
+        create.show();
+        auto* name = create.findChild<QLineEdit*>("E_New_Proj");
+        name->setText("Half typed");
+        restore(create);
+        QCOMPARE(name->text(), QString("Half typed"));
+        create.hide();
+        create.show();
+        QCOMPARE(name->text(), QString());
+        create.hide();
+
+        TFOpenConf& open = w.Open_Conf_Dialog();
+        open.show();
+        auto* list = open.findChild<QListWidget*>("ListBox1");
+        const int other = 1 - list->currentRow();
+        list->setCurrentRow(other);
+        restore(open);
+        QCOMPARE(list->currentRow(), other);
+        QCOMPARE(open.Name_Conf, list->item(other)->text());
+        open.hide();
     }
 
     // The name is shown as its folder spells it, even when it looks like markup.
