@@ -6,22 +6,17 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-namespace {
-
-// A name is one folder directly under PROJECTS: no separator, not "." or "..".
-bool Is_Safe_Name(const QString& name)
+bool Is_Configuration_Name(const QString& name)
 {
-    return !name.contains(u'/') && !name.contains(u'\\') && name != QStringLiteral(".") &&
-           name != QStringLiteral("..") && !name.contains(QChar(0));
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QChar(0));
 }
-
-} // namespace
 
 int Create_Configuration(const QString& projects_folder, const QString& name)
 {
     if (name.isEmpty())
         return 107;
-    if (!Is_Safe_Name(name))
+    if (!Is_Configuration_Name(name))
         return 105;
     const QString folder = projects_folder + u'/' + name;
     if (QFileInfo(folder).isDir())

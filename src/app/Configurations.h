@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+// True when name can only mean one folder directly under PROJECTS: not empty, no separator,
+// not "." or "..".
+bool Is_Configuration_Name(const QString& name);
+
 // Creates the folder of a new configuration and its "bin" folder. Returns 0 on success, or the
 // number of the text that explains the refusal: 107 empty name, 106 folder exists, 105 folder
 // cannot be created (including a name that would leave the projects folder).

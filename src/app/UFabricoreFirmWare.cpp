@@ -1,5 +1,6 @@
 #include "app/UFabricoreFirmWare.h"
 
+#include "app/Configurations.h"
 #include "app/Settings_File.h"
 #include "app/UAbout.h"
 #include "app/UNew_Project.h"
@@ -199,8 +200,6 @@ void TFFabricoreFirmWare::Place_Controls()
     L_Begin = Make_Grey_Label(this, "L_Begin", 16, 84, true);
     L_Name_Conf = Make_Grey_Label(this, "L_Name_Conf", 87, 75, false);
     L_Name_Conf_L2 = Make_Grey_Label(this, "L_Name_Conf_L2", 87, 88, false);
-    // The configuration's name is shown as its folder spells it, never read as markup.
-    L_Name_Conf_L2->setTextFormat(Qt::PlainText);
 
     // Step rows: every label at its row, hidden until this model's layout shows its four steps.
     for (int k = 0; k < 8; ++k) {
@@ -291,8 +290,10 @@ void TFFabricoreFirmWare::Save_Setting()
 
 void TFFabricoreFirmWare::Restore_Configuration()
 {
+    // A name edited by hand to reach outside PROJECTS restores nothing.
     const QString name = App->Active_Conf_Name;
-    const bool exists = !name.isEmpty() && QFileInfo(App->Projects_Folder + u'/' + name).isDir();
+    const bool exists =
+        Is_Configuration_Name(name) && QFileInfo(App->Projects_Folder + u'/' + name).isDir();
     App->Activate_Configuration(exists ? name : QString());
 }
 

@@ -1,5 +1,4 @@
 #include "app/UFabricoreFirmWare.h"
-#include "common/Identity.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -8,7 +7,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(Software_Code);
 
     TFFabricoreFirmWare main_window(QCoreApplication::applicationDirPath());
     main_window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,

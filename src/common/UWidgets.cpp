@@ -59,6 +59,8 @@ QLabel* Make_Label(QWidget* parent, const char* name, int left, int top)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    // Texts and names are shown as written, never read as markup; links opt in explicitly.
+    label->setTextFormat(Qt::PlainText);
     label->move(left, top);
     return label;
 }
@@ -90,17 +92,17 @@ QWidget* Box_Parent(QWidget* preferred)
 
 void Qt_Message_Box::Error(const QString& text)
 {
-    QMessageBox::critical(Box_Parent(Parent), QApplication::applicationDisplayName(), text);
+    QMessageBox::critical(Box_Parent(Parent), Software_Code, text);
 }
 
 void Qt_Message_Box::Warning(const QString& text)
 {
-    QMessageBox::warning(Box_Parent(Parent), QApplication::applicationDisplayName(), text);
+    QMessageBox::warning(Box_Parent(Parent), Software_Code, text);
 }
 
 bool Qt_Message_Box::Ask_Yes_No(const QString& text)
 {
-    return QMessageBox::question(Box_Parent(Parent), QApplication::applicationDisplayName(), text,
+    return QMessageBox::question(Box_Parent(Parent), Software_Code, text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -37,7 +37,8 @@ QLabel* Make_Label(QWidget* parent, const char* name, int left, int top);
 // Sets a label's text and fits its size to it (labels of fixed-geometry windows grow with text).
 void Set_Label_Text(QLabel* label, const QString& text);
 
-// The real boxes: QMessageBox with the icons and buttons of each kind.
+// The real boxes: QMessageBox with the icons and buttons of each kind, titled with the
+// software code.
 class Qt_Message_Box : public Message_Box {
 public:
     explicit Qt_Message_Box(QWidget* parent = nullptr) : Parent(parent) {}

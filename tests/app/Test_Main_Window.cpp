@@ -99,39 +99,47 @@ private slots:
 
     void Settings_Restore_data()
     {
-        QTest::addColumn<bool>("folder_exists");
-        QTest::newRow("configuration folder present") << true;
-        QTest::newRow("configuration folder deleted") << false;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("make_folder");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("configuration folder present") << "Line 3" << true << true;
+        QTest::newRow("configuration folder deleted") << "Line 3" << false << false;
+        // Hand-edited names that point at existing folders outside a configuration.
+        QTest::newRow("parent folder") << ".." << false << false;
+        QTest::newRow("projects folder itself") << "." << false << false;
+        QTest::newRow("path out and back") << "../PROJECTS" << false << false;
     }
     void Settings_Restore()
     {
-        QFETCH(bool, folder_exists);
+        QFETCH(QString, name);
+        QFETCH(bool, make_folder);
+        QFETCH(bool, restored);
         QTemporaryDir dir;
         Program_Settings s;
-        s.Conf_Name = "Line 3";
+        s.Conf_Name = name;
         s.Device_IP_Address = "10.1.1.9";
         s.Enable_Internet = s.Enable_Update = true;
         Write_Settings_With(dir.path(), s);
-        if (folder_exists)
-            QDir().mkpath(dir.path() + "/PROJECTS/Line 3");
+        if (make_folder)
+            QDir().mkpath(dir.path() + "/PROJECTS/" + name);
 
         Message_Recorder boxes;
+        const QString active = restored ? name : QString();
         {
             TFFabricoreFirmWare w(dir.path(), &boxes);
-            QCOMPARE(w.State().Active_Conf_Name, folder_exists ? QString("Line 3") : QString());
+            QCOMPARE(w.State().Active_Conf_Name, active);
             QCOMPARE(Label(w, "L_Name_Conf"),
-                     folder_exists ? QString("Opened Configuration of the Converter : ")
-                                   : QString("None Configuration Opened "));
+                     restored ? QString("Opened Configuration of the Converter : ")
+                              : QString("None Configuration Opened "));
             QCOMPARE(Label(w, "L_Name_Conf_L2"),
-                     folder_exists ? QString("Line 3")
-                                   : QString("Use Step1 to open or create new configuration"));
+                     restored ? name : QString("Use Step1 to open or create new configuration"));
             QCOMPARE(w.State().Files.Par_Gen,
-                     folder_exists ? dir.path() + "/PROJECTS/Line 3/ParGen.xml" : QString());
+                     restored ? dir.path() + "/PROJECTS/" + name + "/ParGen.xml" : QString());
             QVERIFY(w.Update_Timer_Active());
             w.close();
         }
         const Program_Settings saved = Read_Settings(dir.path() + "/Fabricor.xml");
-        QCOMPARE(saved.Conf_Name, folder_exists ? QString("Line 3") : QString());
+        QCOMPARE(saved.Conf_Name, active);
         QCOMPARE(saved.Device_IP_Address, QString("10.1.1.9"));
         VERIFY_MESSAGES(boxes);
     }
@@ -355,7 +363,7 @@ private slots:
     void Configuration_Name_Shown_As_Written()
     {
         QTemporaryDir dir;
-        const QString name = "<i>Line</i> &amp; 3";
+        const QString name = "<b>Line &amp; 3";
         QVERIFY(QDir().mkpath(dir.path() + "/PROJECTS/" + name));
         Program_Settings s;
         s.Conf_Name = name;
