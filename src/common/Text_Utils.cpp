@@ -23,6 +23,11 @@ int Hex_Digit(QChar c)
 
 } // namespace
 
+bool Is_Hex_Digit(QChar c)
+{
+    return Hex_Digit(c) >= 0;
+}
+
 QString Trim_Text(const QString& text)
 {
     qsizetype first = 0;

@@ -13,6 +13,9 @@ bool Is_Blank(const QString& text);
 // Replaces a-z by A-Z and leaves every other character as it is.
 QString Upper_Text(const QString& text);
 
+// True for 0-9, A-F and a-f.
+bool Is_Hex_Digit(QChar c);
+
 // The integer the text denotes, or the fallback. Accepted: leading blanks (code 32 only), one
 // optional sign, then a decimal number in the signed 32-bit range or a hexadecimal 32-bit pattern
 // after "$", "x", "X", "0x" or "0X"; nothing may follow the last digit.

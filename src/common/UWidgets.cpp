@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QUrl>
@@ -109,4 +111,28 @@ bool Qt_Message_Box::Ask_Yes_No(const QString& text)
 void Desktop_Url_Opener::Open(const QString& url)
 {
     QDesktopServices::openUrl(QUrl(url));
+}
+
+void Octet_Chain::Append(QLineEdit* field)
+{
+    Fields.append(field);
+    field->installEventFilter(this);
+}
+
+bool Octet_Chain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->text() != QLatin1String("."))
+        return false;
+    const qsizetype here = Fields.indexOf(static_cast<QLineEdit*>(watched));
+    if (here < 0)
+        return false;
+    if (here + 1 < Fields.size()) {
+        QLineEdit* next = Fields[here + 1];
+        if (next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            next->selectAll();
+        }
+    }
+    return true;
 }

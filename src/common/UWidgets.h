@@ -7,9 +7,11 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QStyle>
 
+class QLineEdit;
 class QWidget;
 
 inline const QColor Window_Colour(248, 247, 237);
@@ -66,4 +68,20 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The octet fields of dotted addresses. The "." key never enters a field: it moves the focus to
+// the next field of the chain, when that one can take it, with its text selected so that typing
+// replaces it. In the last field the "." only vanishes. Other keys pass unchanged.
+class Octet_Chain : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void Append(QLineEdit* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QList<QLineEdit*> Fields;
 };

@@ -85,11 +85,12 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
     P_IP_Address = new QWidget(this);
     P_IP_Address->setObjectName(QStringLiteral("P_IP_Address"));
     L_IP_Address = Make_Label(P_IP_Address, "L_IP_Address", 16, 4);
+    auto* octets = new Octet_Chain(this);
     for (int k = 0; k < 4; ++k) {
         E_IP[k] = new QLineEdit(QStringLiteral("0"), P_IP_Address);
         E_IP[k]->setObjectName(QStringLiteral("E_IP%1").arg(k + 1));
         E_IP[k]->setGeometry(Octet_Lefts[k], 23, 41, 21);
-        E_IP[k]->installEventFilter(this);
+        octets->Append(E_IP[k]);
     }
     for (int k = 0; k < 3; ++k)
         Set_Label_Text(Make_Label(P_IP_Address, "L_Dot", Dot_Lefts[k], 31), QStringLiteral("."));
@@ -181,21 +182,6 @@ void TFBoot::FormShow()
     CB_Update_Option_Read_Back->setChecked(State.Read_Back_Option);
     if (E_IP[0]->isEnabled())
         E_IP[0]->setFocus();
-}
-
-bool TFBoot::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        // "." moves on to the next octet and is never typed into a field.
-        for (int k = 0; k < 3; ++k)
-            if (watched == E_IP[k] && E_IP[k + 1]->isEnabled() && E_IP[k + 1]->isVisible())
-                E_IP[k + 1]->setFocus();
-        for (QLineEdit* field : E_IP)
-            if (watched == field)
-                return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QString TFBoot::Address_Text() const

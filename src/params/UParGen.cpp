@@ -142,11 +142,6 @@ void Set_Hex_Text(QLineEdit* field, const QString& text, int limit)
     field->setText(text);
 }
 
-bool Is_Hex_Digit(QChar c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
-
 } // namespace
 
 // A collapsible panel of the group: a header that folds the panel on a click, and a client area
@@ -248,6 +243,7 @@ TFParGen::TFParGen(AppState& state, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFParGen"));
     Prepare_Window(this);
+    Octets = new Octet_Chain(this);
     // Only the height follows the user.
     setMinimumWidth(Client_Width);
     setMaximumWidth(Client_Width);
@@ -396,7 +392,7 @@ void TFParGen::Build_Ethernet_Panel()
             const QByteArray name = QByteArray(prefix) + QByteArray::number(i + 1);
             fields[i] = Make_Field(p, name.constData());
             fields[i]->setGeometry(Octet_X[i], top, Octet_Width, Control_Height);
-            Octet_Chain.append(fields[i]);
+            Octets->Append(fields[i]);
         }
         for (int i = 0; i < 3; ++i) {
             const QByteArray name =
@@ -660,8 +656,6 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (field && Hex_Fields.contains(field))
             return Hex_Key_Filter(field, key);
-        if (field && Octet_Chain.contains(field))
-            return Octet_Key(field, key);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -682,23 +676,6 @@ bool TFParGen::Hex_Key_Filter(QLineEdit* field, const QKeyEvent* key)
         QKeyEvent upper(key->type(), key->key(), key->modifiers(), kept, key->isAutoRepeat(),
                         static_cast<quint16>(key->count()));
         QCoreApplication::sendEvent(field, &upper);
-    }
-    return true;
-}
-
-bool TFParGen::Octet_Key(QLineEdit* field, const QKeyEvent* key)
-{
-    // "." never enters an octet: it moves on to the next octet, whose text is then replaced by
-    // what is typed.
-    if (key->text() != QLatin1String("."))
-        return false;
-    const qsizetype next = Octet_Chain.indexOf(field) + 1;
-    if (next < Octet_Chain.size()) {
-        QLineEdit* target = Octet_Chain[next];
-        if (target->isVisible() && target->isEnabled()) {
-            target->setFocus(Qt::TabFocusReason);
-            target->selectAll();
-        }
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 
 class AppState;
+class Octet_Chain;
 class Par_Gen_Category_Panel;
 class Par_Gen_Panel_Stack;
 class QCheckBox;
@@ -69,7 +70,6 @@ private:
     void RePosition_Object_Modbus_Slave();
     void RePosition_Object_Ethernet();
     bool Hex_Key_Filter(QLineEdit* field, const QKeyEvent* key);
-    bool Octet_Key(QLineEdit* field, const QKeyEvent* key);
 
     AppState& State;
 
@@ -132,5 +132,5 @@ private:
     Octet_Fields E_Ethernet_DNS{};
 
     QList<QLineEdit*> Hex_Fields;
-    QList<QLineEdit*> Octet_Chain; // "." moves along this chain
+    Octet_Chain* Octets = nullptr; // "." moves along the address fields
 };
