@@ -3,7 +3,7 @@
 set -euo pipefail
 
 # iputils-ping, iproute2 and util-linux (setpriv) serve the device echo and its tests.
-packages=(cmake ninja-build g++ make qt6-base-dev libpugixml-dev libcurl4-openssl-dev
+packages=(cmake ninja-build g++ make qt6-base-dev libpugixml-dev libexpat1-dev libcurl4-openssl-dev
           fonts-dejavu-core iputils-ping iproute2 util-linux)
 
 missing=()

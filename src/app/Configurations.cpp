@@ -1,22 +1,23 @@
 #include "app/Configurations.h"
 
+#include "common/File_Access.h"
 #include "common/Text_Utils.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
-bool Is_Configuration_Name(const QString& name)
+bool Is_Configuration_Folder(const QString& projects_folder, const QString& name)
 {
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-           name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QChar(0));
+    const QFileInfo folder(projects_folder + u'/' + name);
+    return Is_Plain_File_Name(name) && !folder.isSymLink() && folder.isDir();
 }
 
 int Create_Configuration(const QString& projects_folder, const QString& name)
 {
     if (name.isEmpty())
         return 107;
-    if (!Is_Configuration_Name(name))
+    if (!Is_Plain_File_Name(name))
         return 105;
     const QString folder = projects_folder + u'/' + name;
     if (QFileInfo(folder).isDir())
@@ -30,7 +31,7 @@ int Create_Configuration(const QString& projects_folder, const QString& name)
 QStringList List_Configurations(const QString& projects_folder)
 {
     QStringList names;
-    QDirIterator it(projects_folder, QDir::Dirs | QDir::NoDotAndDotDot);
+    QDirIterator it(projects_folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();

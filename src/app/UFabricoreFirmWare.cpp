@@ -290,11 +290,11 @@ void TFFabricoreFirmWare::Save_Setting()
 
 void TFFabricoreFirmWare::Restore_Configuration()
 {
-    // A name edited by hand to reach outside PROJECTS restores nothing.
+    // A name edited by hand to reach outside PROJECTS, or a folder that is a link, restores
+    // nothing.
     const QString name = App->Active_Conf_Name;
-    const bool exists =
-        Is_Configuration_Name(name) && QFileInfo(App->Projects_Folder + u'/' + name).isDir();
-    App->Activate_Configuration(exists ? name : QString());
+    App->Activate_Configuration(Is_Configuration_Folder(App->Projects_Folder, name) ? name
+                                                                                    : QString());
 }
 
 void TFFabricoreFirmWare::Show_Configuration_Lines()

@@ -1,6 +1,7 @@
 #include "app/USoftOptions.h"
 
 #include "app/AppState.h"
+#include "common/File_Access.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
 #include "common/Url_Opener.h"
@@ -72,15 +73,14 @@ void Set_Check_Box_Text(QCheckBox* box, const QString& text)
 }
 
 // The flag of a language: its own picture, else the default one, else none (a null pixmap).
-// A file that is there but cannot be read as a picture counts as missing.
+// A file that is refused (Read_Program_File) or cannot be read as a picture counts as missing.
 QPixmap Flag_Of(const QString& folder, const QString& language)
 {
     for (const QString& name : {language + QStringLiteral(".bmp"), Default_Flag}) {
-        const QString path = folder + u'/' + name;
-        if (!QFileInfo(path).isFile())
-            continue;
-        QPixmap picture(path);
-        if (!picture.isNull())
+        QByteArray bytes;
+        QPixmap picture;
+        if (Read_Program_File(folder + u'/' + name, bytes) == File_Read::Read &&
+            picture.loadFromData(bytes))
             return picture;
     }
     return {};

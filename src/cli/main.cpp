@@ -9,8 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -53,7 +53,9 @@ bool Configuration_State(AppState& state, const QString& dir)
         Err(QStringLiteral("fabricor-cli: no configuration folder: ") + dir);
         return false;
     }
-    state.Active_Conf_Folder = QDir::fromNativeSeparators(info.absoluteFilePath());
+    // The folder named on the command line is the user's choice, also through a link; inside it
+    // the files are read and written by the program's rules.
+    state.Active_Conf_Folder = QDir::fromNativeSeparators(info.canonicalFilePath());
     state.Active_Conf_Name = info.fileName();
     state.Set_Files();
     return true;
@@ -61,7 +63,7 @@ bool Configuration_State(AppState& state, const QString& dir)
 
 int Check(AppState& state)
 {
-    QString problem;
+    File_Problem problem;
     switch (Check_Config_LoraWAN(state.Files.Par_Gen, state.Files.Set_Access, &problem)) {
     case Payload_Check::Conforms:
         Out(QStringLiteral("%1: the rules conform to the maximum payload size\n")
@@ -71,7 +73,8 @@ int Check(AppState& state)
         Err(state.Text(Update_Step_Text::Payload_Not_Conforming));
         return Exit_Failed;
     case Payload_Check::Unreadable:
-        Err(state.Text(Update_Step_Text::Files_Unreadable) + problem);
+        Err(state.Text(Update_Step_Text::Files_Unreadable) +
+            File_Problem_Text(problem, state.Texts));
         return Exit_Failed;
     }
     return Exit_Failed;
@@ -89,16 +92,17 @@ int Build(AppState& state)
     return Exit_Ok;
 }
 
-int Dump(const QString& path)
+int Dump(const AppState& state, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Err(QStringLiteral("fabricor-cli: %1: %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    File_Problem problem{path, 0, qt_error_string(ENOENT)};
+    if (Read_Program_File(path, bytes, &problem) != File_Read::Read) {
+        Err(QStringLiteral("fabricor-cli: ") + File_Problem_Text(problem, state.Texts));
         return Exit_Failed;
     }
     QString text;
     QString error;
-    if (!Describe_Image(file.readAll(), text, &error)) {
+    if (!Describe_Image(bytes, text, &error)) {
         Err(QStringLiteral("fabricor-cli: %1: %2").arg(path, error));
         return Exit_Failed;
     }
@@ -122,10 +126,9 @@ int main(int argc, char** argv)
         std::fputs(Help, stderr);
         return Exit_Usage;
     }
-    if (args[0] == QLatin1String("dump"))
-        return Dump(args[1]);
-
     AppState state(QDir::fromNativeSeparators(app.applicationDirPath()));
+    if (args[0] == QLatin1String("dump"))
+        return Dump(state, args[1]);
     if (!Configuration_State(state, args[1]))
         return Exit_Usage;
     return args[0] == QLatin1String("check") ? Check(state) : Build(state);

@@ -75,6 +75,18 @@ bool Paste_Grid_Row(AppState& state, Row_Grid& grid, int row, bool copy_valid)
     return true;
 }
 
+Rows_Left_Out Find_Rows_Left_Out(const Row_Grid& grid)
+{
+    Rows_Left_Out left_out;
+    for (int r = 1; r < grid.Row_Count(); ++r) {
+        if (left_out.First_Blank_Row == 0 && Is_Blank(grid.Cell(r, grid.Key_Column())))
+            left_out.First_Blank_Row = r;
+        if (left_out.First_Blank_Row != 0 && Row_In_Use(grid, r))
+            ++left_out.Count;
+    }
+    return left_out;
+}
+
 void Grid_Enter_Jump(const AppState& state, Row_Grid& grid, char16_t& key)
 {
     if (!state.Enable_Jump_Field_Tables || key != Enter_Key)

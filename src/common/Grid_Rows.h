@@ -63,6 +63,15 @@ void Copy_Grid_Row(AppState& state, const Row_Grid& grid, int row);
 // leaves the row and the clipboard unchanged. Returns true when the row was written.
 bool Paste_Grid_Row(AppState& state, Row_Grid& grid, int row, bool copy_valid);
 
+// What a save of the table would leave out: the list of rules ends above the first row whose key
+// column is blank, and every row from there down that holds text outside its check-box columns
+// is dropped with it.
+struct Rows_Left_Out {
+    int First_Blank_Row = 0; // 0 when no row's key column is blank
+    int Count = 0;           // rows from First_Blank_Row down that hold such text
+};
+Rows_Left_Out Find_Rows_Left_Out(const Row_Grid& grid);
+
 // The character of the Enter key as a key-press event delivers it.
 constexpr char16_t Enter_Key = 13;
 

@@ -2,8 +2,10 @@
 
 #include "common/Atomic_Save.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <expat.h>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -12,11 +14,67 @@ constexpr unsigned Parse_Options = pugi::parse_default | pugi::parse_declaration
                                    pugi::parse_comments | pugi::parse_pi |
                                    pugi::parse_ws_pcdata_single;
 
+// The strict parser reads the text in pieces of this size.
+constexpr qsizetype Check_Piece = 1 << 20;
+
+struct Strict_Check {
+    XML_Parser Parser = nullptr;
+    bool Has_Doctype = false;
+};
+
+// A document type declaration could declare entities and default attributes that the tree
+// would not see as the strict parser does; the program's files never have one.
+void XMLCALL Refuse_Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    auto* check = static_cast<Strict_Check*>(data);
+    check->Has_Doctype = true;
+    XML_StopParser(check->Parser, XML_FALSE);
+}
+
+// True when text is a well-formed XML document without a document type declaration; otherwise
+// false with what is wrong and where.
+bool Is_Well_Formed(const QByteArray& text, QString& error)
+{
+    const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreate(nullptr), &XML_ParserFree);
+    if (!parser) {
+        error = qt_error_string(ENOMEM);
+        return false;
+    }
+    Strict_Check check{parser.get()};
+    XML_SetUserData(parser.get(), &check);
+    XML_SetStartDoctypeDeclHandler(parser.get(), Refuse_Doctype);
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype piece = std::min(text.size() - at, Check_Piece);
+        const bool last = at + piece == text.size();
+        if (XML_Parse(parser.get(), text.constData() + at, int(piece), last) != XML_STATUS_OK)
+            break;
+        if (last)
+            return true;
+        at += piece;
+    }
+    const QString what = check.Has_Doctype
+                             ? QStringLiteral("document type declaration not accepted")
+                             : QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser.get())));
+    error = QStringLiteral("%1 (line %2, column %3)")
+                .arg(what)
+                .arg(XML_GetCurrentLineNumber(parser.get()))
+                .arg(XML_GetCurrentColumnNumber(parser.get()) + 1);
+    return false;
+}
+
 } // namespace
 
 bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, QString* error)
 {
     doc.reset();
+    QString reason;
+    if (!Is_Well_Formed(text, reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     const pugi::xml_parse_result result =
         doc.load_buffer(text.constData(), static_cast<size_t>(text.size()), Parse_Options);
     if (!result) {
@@ -30,20 +88,35 @@ bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, QString* error)
     return true;
 }
 
-Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, QString* error)
+Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Problem* problem)
 {
     doc.reset();
-    const QFileInfo info(path);
-    if (!info.exists())
+    QByteArray bytes;
+    switch (Read_Program_File(path, bytes, problem)) {
+    case File_Read::Missing:
         return Xml_Load_Result::Missing;
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
+    case File_Read::Refused:
         return Xml_Load_Result::Malformed;
+    case File_Read::Read:
+        break;
     }
-    return Xml_Parse(file.readAll(), doc, error) ? Xml_Load_Result::Loaded
-                                                 : Xml_Load_Result::Malformed;
+    QString error;
+    if (Xml_Parse(bytes, doc, &error))
+        return Xml_Load_Result::Loaded;
+    if (problem)
+        *problem = {path, 0, error};
+    return Xml_Load_Result::Malformed;
+}
+
+Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc, File_Problem* problem)
+{
+    const Xml_Load_Result loaded = Xml_Load(path, doc, problem);
+    if (loaded != Xml_Load_Result::Loaded || Xml_First_Node(doc).type() == pugi::node_element)
+        return loaded;
+    doc.reset();
+    if (problem)
+        *problem = {path, Xml_Doc_Text::No_Root, QString()};
+    return Xml_Load_Result::Malformed;
 }
 
 pugi::xml_node Xml_First_Node(const pugi::xml_document& doc)
@@ -83,6 +156,16 @@ pugi::xml_node Xml_Add_Text_Element(pugi::xml_node parent, const char* name, con
     return element;
 }
 
+std::string Xml_Utf8(const QString& text)
+{
+    QString kept = text;
+    kept.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    });
+    return kept.toUtf8().toStdString();
+}
+
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc)
 {
     std::ostringstream out;
@@ -93,5 +176,11 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc)
 
 bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error)
 {
-    return Atomic_Save(path, Xml_To_Bytes(doc), error);
+    const QByteArray bytes = Xml_To_Bytes(doc);
+    if (bytes.size() > Max_File_Size) {
+        if (error)
+            *error = qt_error_string(EFBIG);
+        return false;
+    }
+    return Atomic_Save(path, bytes, error);
 }

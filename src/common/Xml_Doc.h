@@ -1,22 +1,40 @@
 #pragma once
 // The one way the program reads and writes its XML files.
 //
-// Reading keeps the declaration and comments as nodes, so "the first node of the document" is
-// what the file really starts with; whitespace between elements is dropped, a whitespace-only
-// text that is an element's only content is kept. No external entity is ever expanded.
+// Reading takes the file through the file-access rules (regular files of sane size only) and
+// accepts only documents that are well-formed XML 1.0: a second root, text after the root, an
+// undefined entity, a repeated attribute, a character XML forbids or bytes invalid in the
+// document's encoding make it unreadable, and so does a document type declaration, so no entity
+// is ever declared, let alone expanded from outside. The tree keeps the declaration and comments
+// as nodes, so "the first node of the document" is what the file really starts with; whitespace
+// between elements is dropped, a whitespace-only text that is an element's only content is kept,
+// attributes keep their order.
 // Writing puts no declaration, indents for people, keeps attributes in the order added, and
 // goes through the atomic-save helper.
+
+#include "common/File_Access.h"
 
 #include <QString>
 #include <pugixml.hpp>
 
+namespace Xml_Doc_Text {
+constexpr int No_Root = 91; // the document does not begin with its root element
+} // namespace Xml_Doc_Text
+
 enum class Xml_Load_Result { Loaded, Missing, Malformed };
 
-// Loads path into doc. Missing when no such file exists, Malformed when it exists but cannot be
-// read or parsed (doc is then empty); error receives a short reason for messages.
-Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, QString* error = nullptr);
+// Loads path into doc. Missing when no such file exists, Malformed when the file is refused, cannot
+// be read or is not well-formed (doc is then empty); problem then receives the path and reason.
+Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc,
+                         File_Problem* problem = nullptr);
 
-// Parses text held in memory, with the same options as Xml_Load.
+// Loads a project file: as Xml_Load, and Malformed too, with reason Xml_Doc_Text::No_Root, when
+// the document's first node is not an element (a declaration or a comment ahead of the root).
+Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc,
+                                File_Problem* problem = nullptr);
+
+// Parses text held in memory by the same rules as Xml_Load. False, with the parser's words and
+// the place in error, when it is not a well-formed document.
 bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, QString* error = nullptr);
 
 // The document's first top-level node, whatever it is (the files' root by convention).
@@ -35,14 +53,15 @@ pugi::xml_node Xml_Add_Text_Element(pugi::xml_node parent, const char* name, con
 // The document as the program writes it: UTF-8, no declaration, indented.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 
-// Writes the document to path through the atomic-save helper.
+// Writes the document to path through the atomic-save helper. A document larger than
+// Max_File_Size is not written (the program never writes what it would refuse to read).
 bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
 
 inline QString Xml_String(const pugi::char_t* text)
 {
     return QString::fromUtf8(text);
 }
-inline std::string Xml_Utf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+// The UTF-8 of text for a value written into a document, without the characters XML cannot
+// hold at all (control characters other than tab, line feed and carriage return, U+FFFE and
+// U+FFFF): every document the program writes reads back.
+std::string Xml_Utf8(const QString& text);

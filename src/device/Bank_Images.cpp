@@ -21,15 +21,15 @@ constexpr std::int64_t Baud_Other = 9600;
 
 constexpr int Slot_Fixed_Line = 5; // slot 6, counted from 0
 
-QString Where(const QString& path, const QString& what)
+File_Problem Where(const QString& path, const QString& what)
 {
-    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + what;
+    return {path, 0, what};
 }
 
-void Set_Problem(QString* problem, const QString& text)
+void Set_Problem(File_Problem* problem, const File_Problem& what)
 {
     if (problem)
-        *problem = text;
+        *problem = what;
 }
 
 // Reads the parameter elements of one document root with their fallbacks.
@@ -72,7 +72,7 @@ void Fill_Octets(Bank1_Image& image, int offset, std::uint8_t value)
 }
 
 bool Read_Key(const Par_Reader& reader, const char* name, std::span<std::uint8_t> field,
-              const QString& path, QString* problem)
+              const QString& path, File_Problem* problem)
 {
     QString text;
     if (!reader.Text(name, text))
@@ -85,7 +85,7 @@ bool Read_Key(const Par_Reader& reader, const char* name, std::span<std::uint8_t
     return false;
 }
 
-bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, QString* problem)
+bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, File_Problem* problem)
 {
     QString text;
     if (r.Text("LoRa_RF_Band", text))
@@ -155,7 +155,7 @@ void Load_Bank1_Fields(const Par_Reader& r, Bank1_Image& b)
 // Reads one rule list into a table; false when it enables more rows than the table holds.
 bool Load_Rule_List(pugi::xml_node list, bool uplink, std::uint8_t port_mode,
                     std::array<Rule_Entry, Rule_Table_Capacity>& table, std::uint16_t& count,
-                    const QString& path, QString* problem)
+                    const QString& path, File_Problem* problem)
 {
     const auto number = [](pugi::xml_node row, const char* name, int fallback) {
         const pugi::xml_attribute a = row.attribute(name);
@@ -278,15 +278,13 @@ void Bank2_Defaults(Bank2_Image& image)
 }
 
 bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Image& bank2,
-                     QString* problem)
+                     File_Problem* problem)
 {
     pugi::xml_document doc;
-    QString error;
-    switch (Xml_Load(par_gen_path, doc, &error)) {
+    switch (Xml_Load_Rooted(par_gen_path, doc, problem)) {
     case Xml_Load_Result::Missing:
         return true;
     case Xml_Load_Result::Malformed:
-        Set_Problem(problem, Where(par_gen_path, error));
         return false;
     case Xml_Load_Result::Loaded:
         break;
@@ -299,7 +297,7 @@ bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Imag
 }
 
 bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& image,
-                QString* problem)
+                File_Problem* problem)
 {
     Bank2_Header& h = image.Header;
     h.Uplink_Table_Address = address + Uplink_Table_Offset;
@@ -308,12 +306,10 @@ bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& i
     h.Downlink_Count = 0;
 
     pugi::xml_document doc;
-    QString error;
-    switch (Xml_Load(rules_path, doc, &error)) {
+    switch (Xml_Load_Rooted(rules_path, doc, problem)) {
     case Xml_Load_Result::Missing:
         return true;
     case Xml_Load_Result::Malformed:
-        Set_Problem(problem, Where(rules_path, error));
         return false;
     case Xml_Load_Result::Loaded:
         break;
@@ -436,7 +432,7 @@ std::uint8_t Transmission_Code(const QString& text)
     return text == QLatin1String("Confirmed") ? 1 : 0;
 }
 
-bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, QString* problem)
+bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, File_Problem* problem)
 {
     Bank1_Defaults(images.Bank1);
     Bank2_Defaults(images.Bank2);
@@ -459,6 +455,12 @@ bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images, QStrin
     const QString paths[] = {bin_folder + QStringLiteral("/bank1.bin"),
                              bin_folder + QStringLiteral("/bank2.bin")};
     const QByteArray* data[] = {&images.Bank1_Output, &images.Bank2_Output};
+    // The folder must not lead out of the configuration: no link for it or for the folder above.
+    if (!Check_Write_Target(bin_folder, error)) {
+        if (failed_path)
+            *failed_path = bin_folder;
+        return false;
+    }
     QDir().mkpath(bin_folder);
     for (int k = 0; k < 2; ++k) {
         if (!Atomic_Save(paths[k], *data[k], error)) {

@@ -5,6 +5,7 @@
 // a value that does not fit its field is stored as its low-order bytes.
 
 #include "app/AppState.h"
+#include "common/File_Access.h"
 
 #include <QByteArray>
 #include <QString>
@@ -114,16 +115,17 @@ void Bank2_Defaults(Bank2_Image& image);
 
 // Fills the LoRaWAN header and then the parameter image fields from the parameter file. A
 // missing file leaves both at their defaults; a missing or unreadable element takes its fallback.
-// False, with "<path>: <what is wrong>" in problem, when the file exists but cannot be parsed or
-// holds a key longer than its field.
+// False, with the file and what is wrong in problem, when the file exists but cannot be taken as
+// a project file (Xml_Load_Rooted) or holds a key longer than its field.
 bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Image& bank2,
-                     QString* problem = nullptr);
+                     File_Problem* problem = nullptr);
 
 // Sets the table addresses and counts from address, then fills the tables with the enabled rows
 // of the rules file (a missing file leaves them empty). False, with the problem, when the file
-// exists but cannot be parsed, lacks one of its two lists or enables more rows than a table holds.
+// exists but cannot be taken as a project file (Xml_Load_Rooted), lacks one of its two lists or
+// enables more rows than a table holds.
 bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& image,
-                QString* problem = nullptr);
+                File_Problem* problem = nullptr);
 
 // Stores the checksum of the image and copies its 2048 bytes into out at position (out grows as
 // needed). Returns position + 2048.
@@ -150,9 +152,11 @@ std::uint8_t Transmission_Code(const QString& text);
 
 // Builds both images from the configuration's files: defaults, parameters, rules address, rules,
 // then both packed. False, with the problem, when a file cannot be used.
-bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, QString* problem = nullptr);
+bool Build_Bin_Images(const Project_Files& files, Bin_Images& images,
+                      File_Problem* problem = nullptr);
 
-// Writes bank1.bin and bank2.bin into bin_folder, creating the folder when missing. False, with
-// the path that could not be written in failed_path and the reason in error.
+// Writes bank1.bin and bank2.bin into bin_folder, creating the folder when missing. Neither the
+// folder nor the one holding it may be a symbolic link (Check_Write_Target). False, with the path
+// that could not be written in failed_path and the reason in error.
 bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images,
                      QString* failed_path = nullptr, QString* error = nullptr);

@@ -7,17 +7,17 @@
 std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
 {
     using namespace Update_Step_Text;
-    QString problem;
+    File_Problem problem;
     switch (Check_Config_LoraWAN(state.Files.Par_Gen, state.Files.Set_Access, &problem)) {
     case Payload_Check::Conforms:
         break;
     case Payload_Check::Not_Conforming:
         return state.Text(Payload_Not_Conforming);
     case Payload_Check::Unreadable:
-        return state.Text(Files_Unreadable) + problem;
+        return state.Text(Files_Unreadable) + File_Problem_Text(problem, state.Texts);
     }
     if (!Build_Bin_Images(state.Files, images, &problem))
-        return state.Text(Files_Unreadable) + problem;
+        return state.Text(Files_Unreadable) + File_Problem_Text(problem, state.Texts);
     QString failed_path;
     if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path))
         return state.Text(Images_Not_Written) + QDir::toNativeSeparators(failed_path);

@@ -6,6 +6,8 @@
 // whose file value is a position (-1: nothing selected), the check boxes and the field texts as
 // typed. The fixed item lists live here too, so the window and the file agree on them.
 
+#include "common/File_Access.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -65,16 +67,19 @@ Par_Gen_Fields Default_Par_Gen_Fields();
 enum class Par_Gen_Source {
     File,      // read from the file, with fallbacks for what was missing
     Missing,   // no file: the defaults
-    Unreadable // the file exists but is not readable XML: the defaults
+    Unreadable // the file exists but cannot be taken as a parameter file: the defaults
 };
 
 struct Par_Gen_Read {
     Par_Gen_Fields Fields;
     Par_Gen_Source Source = Par_Gen_Source::Missing;
+    File_Problem Problem; // Unreadable: why
 };
 
 // Reads the parameter file into the fields the window shows after loading it. The payload size is
-// the stored text; the window replaces it with the value computed from band and data rate.
+// the stored text; the window replaces it with the value computed from band and data rate. A file
+// that is refused, not well-formed or does not begin with its root element is Unreadable: taking
+// every fallback from it would replace the user's values at the next OK without a word.
 Par_Gen_Read Read_Par_Gen(const QString& path);
 
 // The file's content for the fields: root Par_Gen with its 38 elements, then the version comment.

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -519,7 +518,7 @@ void TFParGen::FormShow()
     // The next OK would replace the file: say that what is shown is not what it holds.
     if (read.Source == Par_Gen_Source::Unreadable)
         State.Messages->Warning(State.Text(Par_Gen_Text::Warning_File_Unreadable) +
-                                QDir::toNativeSeparators(path));
+                                File_Problem_Text(read.Problem, State.Texts));
 }
 
 void TFParGen::Btn_OKClick()

@@ -2,11 +2,12 @@
 
 #include "common/Text_Utils.h"
 
-Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits, QString* error)
+Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
+                                    File_Problem* problem)
 {
     limits = {};
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Xml_Load(path, doc, error);
+    const Xml_Load_Result loaded = Xml_Load_Rooted(path, doc, problem);
     if (loaded != Xml_Load_Result::Loaded)
         return loaded;
     const pugi::xml_node root = Xml_First_Node(doc);

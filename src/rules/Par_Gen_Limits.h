@@ -15,6 +15,6 @@ struct Par_Gen_Limits {
 // Reads LoRa_Payload_Size (fallback 0) and LoRa_FPort (anything but "VARIABLE", trimmed and
 // upper-cased, is Fixed) from the root of the parameter file. A missing file, a missing element
 // or an unreadable element leaves the default of that value. The result tells whether the file
-// was there and could be parsed; error then receives the parser's reason.
+// was there and could be taken as a parameter file (Xml_Load_Rooted); problem receives why not.
 Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
-                                    QString* error = nullptr);
+                                    File_Problem* problem = nullptr);

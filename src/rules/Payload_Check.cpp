@@ -4,39 +4,23 @@
 #include "common/Xml_Doc.h"
 #include "rules/Par_Gen_Limits.h"
 
-#include <QDir>
-
-namespace {
-
-void Set_Problem(QString* problem, const QString& path, const QString& what)
-{
-    if (problem)
-        *problem = QDir::toNativeSeparators(path) + QStringLiteral(": ") + what;
-}
-
-} // namespace
-
 Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& rules_path,
-                                   QString* problem)
+                                   File_Problem* problem)
 {
     Par_Gen_Limits limits;
-    QString error;
-    if (Read_Par_Gen_Limits(par_gen_path, limits, &error) == Xml_Load_Result::Malformed) {
-        Set_Problem(problem, par_gen_path, error);
+    if (Read_Par_Gen_Limits(par_gen_path, limits, problem) == Xml_Load_Result::Malformed)
         return Payload_Check::Unreadable;
-    }
 
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Xml_Load(rules_path, doc, &error);
+    const Xml_Load_Result loaded = Xml_Load_Rooted(rules_path, doc, problem);
     if (loaded == Xml_Load_Result::Missing)
         return Payload_Check::Conforms;
-    if (loaded == Xml_Load_Result::Malformed) {
-        Set_Problem(problem, rules_path, error);
+    if (loaded == Xml_Load_Result::Malformed)
         return Payload_Check::Unreadable;
-    }
     const pugi::xml_node uplink = Xml_First_Node(doc).child("LoRaWAN_Uplink");
     if (!uplink) {
-        Set_Problem(problem, rules_path, QStringLiteral("no LoRaWAN_Uplink list"));
+        if (problem)
+            *problem = {rules_path, 0, QStringLiteral("no LoRaWAN_Uplink list")};
         return Payload_Check::Unreadable;
     }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The payload conformity check that the update step runs before it builds the device images.
 
+#include "common/File_Access.h"
+
 #include <QString>
 
 // Result of the payload conformity check of the update step.
 enum class Payload_Check { Conforms, Not_Conforming, Unreadable };
 
 // Checks every enabled uplink rule of the rules file against the maximum payload size
-// stored in the parameter file. Unreadable when either file exists but cannot be parsed,
-// or the rules file lacks its uplink list; problem then receives "<path>: <what is wrong>"
-// (path with native separators).
+// stored in the parameter file. Unreadable when either file exists but cannot be taken as a
+// project file (Xml_Load_Rooted), or the rules file lacks its uplink list; problem then says
+// which file and why.
 Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& rules_path,
-                                   QString* problem = nullptr);
+                                   File_Problem* problem = nullptr);

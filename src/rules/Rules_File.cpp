@@ -74,7 +74,7 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
 {
     Rules_Load_Report report;
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Xml_Load(path, doc, &report.Problem);
+    const Xml_Load_Result loaded = Xml_Load_Rooted(path, doc, &report.Problem);
     if (loaded == Xml_Load_Result::Missing)
         return report;
     report.Result = Rules_Load_Report::Outcome::Unreadable;
@@ -83,7 +83,7 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
     const pugi::xml_node root = Xml_First_Node(doc);
     const pugi::xml_node uplink_list = root.child("LoRaWAN_Uplink");
     if (!uplink_list) {
-        report.Problem = QStringLiteral("no LoRaWAN_Uplink list");
+        report.Problem = {path, 0, QStringLiteral("no LoRaWAN_Uplink list")};
         return report;
     }
     report.Result = Rules_Load_Report::Outcome::Loaded;

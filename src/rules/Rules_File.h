@@ -3,6 +3,7 @@
 // LoRaWAN_Downlink, one row element per rule with one attribute per data column, every
 // attribute written and holding the cell text exactly as it stands.
 
+#include "common/File_Access.h"
 #include "rules/Rules_Table.h"
 
 // Writes the rule lists of both tables (the rows above each table's first blank Start Byte) to
@@ -15,12 +16,12 @@ struct Rules_Load_Report {
     // Rules of the file that did not fit the tables' row count and were left out.
     int Not_Loaded = 0;
     // Unreadable: what is wrong with the file.
-    QString Problem;
+    File_Problem Problem;
 };
 
 // Puts the file's rules into the tables, which the caller has reset: the k-th child element of
 // each list goes to table row k + 1, an attribute that is missing gives that column's value for
 // a missing attribute ("Y" for Enable, "N" for the three trigger boxes, empty otherwise). A file
-// that does not parse, whose first node is not an element or whose root lacks LoRaWAN_Uplink
+// that cannot be taken as a project file (Xml_Load_Rooted) or whose root lacks LoRaWAN_Uplink
 // loads nothing and is reported Unreadable; a missing file loads nothing.
 Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rules_Table& downlink);

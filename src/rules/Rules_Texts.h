@@ -37,4 +37,5 @@ constexpr int Uplink_FPort = 1254;
 constexpr int Downlink_FPort = 1255;
 constexpr int Rules_Not_Loaded = 1257;
 constexpr int Rules_File_Unreadable = 1258;
+constexpr int Ask_Save_Rows_Left_Out = 1259; // "%d" row, then "%d" how many rows
 } // namespace Rules_Texts

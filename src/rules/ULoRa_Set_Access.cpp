@@ -10,7 +10,6 @@
 #include "rules/Rules_Texts.h"
 #include "rules/URules_Grid.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -186,7 +185,7 @@ void TFLoRa_Set_Access::FormShow()
     // The next OK replaces the file with what the tables show: say what they do not show.
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
         State.Messages->Warning(State.Text(Rules_Texts::Rules_File_Unreadable) +
-                                QDir::toNativeSeparators(State.Files.Set_Access));
+                                File_Problem_Text(loaded.Problem, State.Texts));
     else if (loaded.Not_Loaded > 0)
         State.Messages->Warning(State.Text(Rules_Texts::Rules_Not_Loaded) +
                                 QString::number(loaded.Not_Loaded));
@@ -204,9 +203,28 @@ bool TFLoRa_Set_Access::Controllo_dati()
     return false;
 }
 
+bool TFLoRa_Set_Access::Confirm_Rows_Left_Out()
+{
+    const std::pair<Rules_Grid_View*, QWidget*> tables[] = {{ACG_LoRa_Uplink, TS_LoRa_Uplink},
+                                                            {ACG_LoRa_Downlink, TS_LoRa_Downlink}};
+    for (const auto& [grid, tab] : tables) {
+        const Rows_Left_Out left_out = Find_Rows_Left_Out(*grid);
+        if (left_out.Count == 0)
+            continue;
+        PC_LoRa->setCurrentWidget(tab);
+        grid->Set_Current_Cell(left_out.First_Blank_Row, Start_Byte_Column);
+        if (!State.Messages->Ask_Yes_No(
+                PC_LoRa->tabText(PC_LoRa->indexOf(tab)) + QStringLiteral(": ") +
+                State.Texts.Format(Rules_Texts::Ask_Save_Rows_Left_Out, left_out.First_Blank_Row,
+                                   left_out.Count)))
+            return false;
+    }
+    return true;
+}
+
 void TFLoRa_Set_Access::Btn_OKClick()
 {
-    if (!Controllo_dati())
+    if (!Controllo_dati() || !Confirm_Rows_Left_Out())
         return;
     QString error;
     if (!Save_Rules_File(State.Files.Set_Access, Uplink, Downlink, &error)) {

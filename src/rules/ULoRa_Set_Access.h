@@ -47,6 +47,11 @@ protected:
 private:
     Rules_Grid_View* Active_Grid() const;
 
+    // Before a save: for each table whose save would leave out rows holding data (rows at and
+    // below the first blank Start Byte), shows that table and row and asks. True when nothing
+    // would be left out or every answer is Yes.
+    bool Confirm_Rows_Left_Out();
+
     AppState& State;
     Rules_Table Uplink;
     Rules_Table Downlink;

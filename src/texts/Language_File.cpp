@@ -1,11 +1,10 @@
 #include "texts/Language_File.h"
 
 #include "app/AppState.h"
+#include "common/File_Access.h"
 #include "common/Text_Utils.h"
 #include "texts/Text_Table.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -91,11 +90,8 @@ bool Read_Language_Line(const QString& line, int& number, QString& text)
 
 bool Load_Language_File(const QString& path, Text_Table& table)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QByteArray bytes;
+    if (Read_Program_File(path, bytes) != File_Read::Read)
         return false;
 
     const QString content = Decode_Language_Bytes(bytes);
@@ -123,13 +119,11 @@ void Load_Language(AppState& state)
     const auto file_of = [&state](const QString& name) {
         return state.Language_Folder + u'/' + name + QStringLiteral(".lng");
     };
-    const QString chosen = file_of(state.Language_Name);
-    if (QFileInfo(chosen).isFile()) {
-        Load_Language_File(chosen, state.Texts);
+    // A name that is not a plain file name would reach outside the language folder: it counts as
+    // a language without a file, and so does a file that cannot be read.
+    if (Is_Plain_File_Name(state.Language_Name) &&
+        Load_Language_File(file_of(state.Language_Name), state.Texts))
         return;
-    }
     state.Language_Name = English_Language;
-    const QString english = file_of(English_Language);
-    if (QFileInfo(english).isFile())
-        Load_Language_File(english, state.Texts);
+    Load_Language_File(file_of(English_Language), state.Texts);
 }

@@ -18,9 +18,11 @@ QString Decode_Language_Bytes(const QByteArray& bytes);
 bool Read_Language_Line(const QString& line, int& number, QString& text);
 
 // Applies every entry line of the file to table, in order, so the last line of a number wins.
-// False when the file cannot be read; the table is then left as it was.
+// The file is read by the file-access rules (Read_Program_File); false when it is missing or
+// refused, and the table is then left as it was.
 bool Load_Language_File(const QString& path, Text_Table& table);
 
-// The English defaults overlaid by the file of state.Language_Name; when that file is missing,
-// Language_Name becomes "English" and "English.lng" is used if present.
+// The English defaults overlaid by the file of state.Language_Name; when that file is missing or
+// cannot be read, or the name is not a plain file name, Language_Name becomes "English" and
+// "English.lng" is used if present.
 void Load_Language(AppState& state);

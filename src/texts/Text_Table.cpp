@@ -22,3 +22,19 @@ QString Text_Table::Format(int n, int value) const
     QString text = Text(n);
     return text.replace(QStringLiteral("%d"), QString::number(value));
 }
+
+QString Text_Table::Format(int n, int first, int second) const
+{
+    QString text = Text(n);
+    const QString mark = QStringLiteral("%d");
+    qsizetype at = 0;
+    for (const int value : {first, second}) {
+        at = text.indexOf(mark, at);
+        if (at < 0)
+            break;
+        const QString number = QString::number(value);
+        text.replace(at, mark.size(), number);
+        at += number.size();
+    }
+    return text;
+}

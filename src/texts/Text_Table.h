@@ -27,6 +27,9 @@ public:
     // Text n with its "%d" replaced by value.
     QString Format(int n, int value) const;
 
+    // Text n with its first "%d" replaced by first and its second by second.
+    QString Format(int n, int first, int second) const;
+
 private:
     QStringList Entries;
 };

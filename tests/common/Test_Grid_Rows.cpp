@@ -231,6 +231,36 @@ private slots:
         VERIFY_MESSAGES(fx.Messages);
     }
 
+    // Rows a save would drop: everything in use from the first blank key cell down, that row
+    // included; check boxes alone do not count.
+    void Save_Leaves_Out_Rows_data()
+    {
+        QTest::addColumn<QStringList>("rules");
+        QTest::addColumn<int>("first_blank");
+        QTest::addColumn<int>("count");
+        QTest::newRow("full list")
+            << QStringList{"Y|0|1|||", "Y|1|1|||", "Y|2|1|||", "Y|3|1|||"} << 0 << 0;
+        QTest::newRow("list then fresh rows") << QStringList{"Y|0|1|||", "Y|1|1|||"} << 3 << 0;
+        QTest::newRow("inserted row above rules")
+            << QStringList{"Y|0|1|||", "Y|||||", "Y|1|1|||", "N|2|1|||"} << 2 << 2;
+        QTest::newRow("rule typed below an empty row")
+            << QStringList{"Y|0|1|||", Empty, "Y|5|||x"} << 2 << 1;
+        QTest::newRow("blank key row holding data")
+            << QStringList{"Y|0|1|||", "Y| |4|||"} << 2 << 1;
+        QTest::newRow("only a hidden port") << QStringList{"Y|||||", "Y||||9|"} << 1 << 1;
+        QTest::newRow("only check boxes") << QStringList{"Y|0|1|||", "Y|||Y||"} << 2 << 0;
+    }
+    void Save_Leaves_Out_Rows()
+    {
+        QFETCH(QStringList, rules);
+        QFETCH(int, first_blank);
+        QFETCH(int, count);
+        const Small_Grid grid(rules, true);
+        const auto left_out = Find_Rows_Left_Out(grid);
+        QCOMPARE(left_out.First_Blank_Row, first_blank);
+        QCOMPARE(left_out.Count, count);
+    }
+
     void Enter_Jump_data()
     {
         QTest::addColumn<bool>("enabled");

@@ -50,10 +50,10 @@ Bin_Images Build(const QByteArray& par_gen, const QByteArray& rules = {})
 {
     Configuration conf(par_gen, rules);
     Bin_Images images;
-    QString problem;
+    File_Problem problem;
     const bool built = Build_Bin_Images(conf.Files(), images, &problem);
     if (!built)
-        qWarning("build failed: %s", qPrintable(problem));
+        qWarning("build failed: %s", qPrintable(File_Problem_Text(problem, conf.Fx.State->Texts)));
     return images;
 }
 
@@ -400,7 +400,10 @@ void Test_Bank_Images::Unusable_Files_Stop_The_Build_data()
         << "LoRaWAN_Uplink";
     QTest::newRow("declaration ahead of the rules root")
         << fine << "<?xml version=\"1.0\"?>" + Rules_Xml({}) << "LoRaWAN_SetAccess.xml"
-        << "LoRaWAN_Uplink";
+        << "root element";
+    QTest::newRow("declaration ahead of the parameter root")
+        << "<?xml version=\"1.0\"?>" + fine << QByteArray() << "ParGen.xml"
+        << "root element";
     QTest::newRow("more than 256 enabled uplink rules")
         << fine << Rules_Xml(too_many) << "LoRaWAN_SetAccess.xml"
         << "256";
@@ -425,9 +428,10 @@ void Test_Bank_Images::Unusable_Files_Stop_The_Build()
     QFETCH(QString, reason);
     Configuration conf(par_gen, rules);
     Bin_Images images;
-    QString problem;
+    File_Problem problem;
     QVERIFY(!Build_Bin_Images(conf.Files(), images, &problem));
-    QVERIFY2(problem.contains(file) && problem.contains(reason), qPrintable(problem));
+    const QString text = File_Problem_Text(problem, conf.Fx.State->Texts);
+    QVERIFY2(text.contains(file) && text.contains(reason), qPrintable(text));
     QVERIFY(images.Bank1_Output.isEmpty() && images.Bank2_Output.isEmpty());
 }
 

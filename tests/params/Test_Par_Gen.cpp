@@ -190,10 +190,6 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty root") << QByteArray("<Par_Gen/>");
         QTest::newRow("other root name") << QByteArray("<Something><x/></Something>");
-        QTest::newRow("declaration first")
-            << QByteArray("<?xml version=\"1.0\"?>\n") + Par_Gen_Bytes(Sample_Fields());
-        QTest::newRow("comment first")
-            << QByteArray("<!--SW_VERSION = 1.002-->\n") + Par_Gen_Bytes(Sample_Fields());
     }
     void Root_Without_Elements_Gives_Fallbacks()
     {
@@ -358,21 +354,32 @@ private slots:
         QCOMPARE(f.Ethernet_IP[0], QStringLiteral("10"));
     }
 
+    // A file the window cannot take its values from shows the defaults and says why, instead of
+    // opening with every fallback that the next OK would save over the user's values.
     void Unreadable_File_Is_Reported_With_Defaults_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("truncated") << Par_Gen_Bytes(Sample_Fields()).left(200);
-        QTest::newRow("not xml") << QByteArray("LoRa_RF_Band=EU868");
-        QTest::newRow("empty file") << QByteArray();
+        QTest::addColumn<int>("reason"); // text number, 0: the parser's own words
+        QTest::newRow("truncated") << Par_Gen_Bytes(Sample_Fields()).left(200) << 0;
+        QTest::newRow("not xml") << QByteArray("LoRa_RF_Band=EU868") << 0;
+        QTest::newRow("empty file") << QByteArray() << 0;
+        QTest::newRow("declaration first")
+            << QByteArray("<?xml version=\"1.0\"?>\n") + Par_Gen_Bytes(Sample_Fields()) << 91;
+        QTest::newRow("comment first")
+            << QByteArray("<!--SW_VERSION = 1.002-->\n") + Par_Gen_Bytes(Sample_Fields()) << 91;
     }
     void Unreadable_File_Is_Reported_With_Defaults()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, reason);
         Temp_Program fx;
-        Par_Gen_Source source;
-        const Par_Gen_Fields f = Read_Bytes(fx, content, source);
-        QCOMPARE(source, Par_Gen_Source::Unreadable);
-        QVERIFY(f == Default_Par_Gen_Fields());
+        const QString path = fx.Write_File("PROJECTS/A/ParGen.xml", content);
+        const Par_Gen_Read read = Read_Par_Gen(path);
+        QCOMPARE(read.Source, Par_Gen_Source::Unreadable);
+        QVERIFY(read.Fields == Default_Par_Gen_Fields());
+        QCOMPARE(read.Problem.Path, path);
+        QCOMPARE(read.Problem.Reason, reason);
+        QCOMPARE(read.Problem.Detail.isEmpty(), reason != 0);
     }
 
     void Failed_Save_Reports_Platform_Error()

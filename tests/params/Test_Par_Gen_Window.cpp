@@ -574,15 +574,31 @@ private slots:
         QCOMPARE(t.Field("E_ModbusSlave_IDDevice")->text(), QStringLiteral("33"));
     }
 
+    // A file whose values cannot all be taken warns before OK could save the defaults over it.
+    void Unreadable_File_Warns_And_Shows_Defaults_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("truncated") << QByteArray("<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>")
+                                   << "no element found (line 1, column 44)";
+        QTest::newRow("second root after the first")
+            << QByteArray("<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band></Par_Gen><Par_Gen/>")
+            << "junk after document element (line 1, column 54)";
+        QTest::newRow("declaration ahead of the root")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band></Par_Gen>")
+            << "the document does not begin with its root element";
+    }
     void Unreadable_File_Warns_And_Shows_Defaults()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         Window_Fixture t;
-        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"),
-                        "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>");
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), content);
         t.fx.Messages.Expect_Warning(
             QStringLiteral("Warning!! The parameter file cannot be read, the default values are "
                            "shown: ") +
-            QDir::toNativeSeparators(t.Path()));
+            QDir::toNativeSeparators(t.Path()) + QStringLiteral(": ") + reason);
         t.w->FormShow();
         VERIFY_MESSAGES(t.fx.Messages);
         Par_Gen_Fields expected = Default_Par_Gen_Fields();

@@ -187,13 +187,37 @@ private slots:
         VERIFY_MESSAGES(ed.Fx.Messages);
     }
 
+    // A rules file the editor cannot take its lists from is announced with the reason, and the
+    // tables stay empty rather than half filled.
+    void Unreadable_Rules_File_Is_Announced_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("truncated")
+            << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\">")
+            << "no element found (line 1, column 56)";
+        QTest::newRow("undefined entity")
+            << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\" "
+                          "Mnemonic=\"&bogus;\"/></LoRaWAN_Uplink></LoRaWAN_Set_Access>")
+            << "undefined entity (line 1, column 37)";
+        QTest::newRow("comment ahead of the root")
+            << "<!-- edited -->" + Rules_File(3, 1)
+            << "the document does not begin with its root element";
+        QTest::newRow("no uplink list")
+            << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>")
+            << "no LoRaWAN_Uplink list";
+    }
     void Unreadable_Rules_File_Is_Announced()
     {
-        Editor ed(Fixed_51, "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\">");
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        Editor ed(Fixed_51, content);
         ed.Fx.Messages.Expect_Warning(ed.Text(1258) +
-                                      QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access));
+                                      QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access) +
+                                      QStringLiteral(": ") + reason);
         ed.Window->FormShow();
         QVERIFY(ed.Up->Cell(1, 2).isEmpty());
+        QVERIFY(ed.Down->Cell(1, 2).isEmpty());
         VERIFY_MESSAGES(ed.Fx.Messages);
     }
 
@@ -202,7 +226,8 @@ private slots:
         Editor ed(Fixed_51);
         QDir().mkpath(ed.Fx.State->Files.Set_Access); // a folder where the file should go
         ed.Fx.Messages.Expect_Warning(ed.Text(1258) +
-                                      QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access));
+                                      QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access) +
+                                      QStringLiteral(": not a regular file"));
         ed.Window->FormShow();
         ed.Up->Set_Cell(1, 2, QStringLiteral("0"));
         ed.Up->Set_Cell(1, 3, QStringLiteral("1"));

@@ -1,7 +1,6 @@
 #include "Temp_Program.h"
 #include "rules/Payload_Check.h"
 
-#include <QDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Payload_Check)
@@ -82,8 +81,6 @@ private slots:
         QTest::newRow("lowest payload does not wrap around")
             << Par_Gen("<LoRa_Payload_Size>-2147483648</LoRa_Payload_Size>")
             << Rules(Up("Y", "2147483647")) << bad;
-        QTest::newRow("parameter file starting with a declaration gives payload 0")
-            << "<?xml version=\"1.0\"?>\n" + Par_Gen(Payload_51) << Rules(Up("Y", "0")) << bad;
     }
     void Verdict()
     {
@@ -93,9 +90,9 @@ private slots:
         Temp_Program fx;
         const QString par = fx.Write_File(QStringLiteral("ParGen.xml"), par_gen);
         const QString set = fx.Write_File(QStringLiteral("LoRaWAN_SetAccess.xml"), rules);
-        QString problem = QStringLiteral("untouched");
+        File_Problem problem{QStringLiteral("untouched"), 0, QString()};
         QCOMPARE(Check_Config_LoraWAN(par, set, &problem), expected);
-        QCOMPARE(problem, QStringLiteral("untouched"));
+        QCOMPARE(problem.Path, QStringLiteral("untouched"));
     }
 
     void Missing_Files_data()
@@ -129,41 +126,48 @@ private slots:
         QTest::addColumn<QByteArray>("par_gen");
         QTest::addColumn<QByteArray>("rules");
         QTest::addColumn<QString>("bad_file");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("reason");     // text number, 0: the parser's own words
+        QTest::addColumn<QString>("detail"); // checked when given
         const QString par = QStringLiteral("ParGen.xml");
         const QString set = QStringLiteral("LoRaWAN_SetAccess.xml");
         QTest::newRow("rules not well-formed")
-            << Par_Gen(Payload_51) << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>") << set
+            << Par_Gen(Payload_51) << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink>") << set << 0
             << QString();
         QTest::newRow("rules empty file")
-            << Par_Gen(Payload_51) << QByteArray() << set << QString();
+            << Par_Gen(Payload_51) << QByteArray() << set << 0 << QString();
         QTest::newRow("rules without uplink list")
             << Par_Gen(Payload_51)
             << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>") << set
-            << QStringLiteral("no LoRaWAN_Uplink list");
+            << 0 << QStringLiteral("no LoRaWAN_Uplink list");
         QTest::newRow("rules with a declaration ahead of the root")
-            << Par_Gen(Payload_51) << "<?xml version=\"1.0\"?>\n" + Rules(Up("Y", "0")) << set
-            << QStringLiteral("no LoRaWAN_Uplink list");
+            << Par_Gen(Payload_51) << "<?xml version=\"1.0\"?>\n" + Rules(Up("Y", "0")) << set << 91
+            << QString();
         QTest::newRow("parameter file not well-formed")
             << QByteArray("<Par_Gen><LoRa_Payload_Size>51</Par_Gen>") << Rules(Up("N", "0")) << par
+            << 0 << QString();
+        QTest::newRow("parameter file with a declaration ahead of the root")
+            << "<?xml version=\"1.0\"?>\n" + Par_Gen(Payload_51) << Rules(Up("Y", "0")) << par << 91
             << QString();
+        QTest::newRow("parameter file with a comment ahead of the root")
+            << "<!-- edited -->" + Par_Gen(Payload_51) << Rules("") << par << 91 << QString();
     }
     void Unreadable()
     {
         QFETCH(QByteArray, par_gen);
         QFETCH(QByteArray, rules);
         QFETCH(QString, bad_file);
-        QFETCH(QString, reason);
+        QFETCH(int, reason);
+        QFETCH(QString, detail);
         Temp_Program fx;
         const QString par = fx.Write_File(QStringLiteral("ParGen.xml"), par_gen);
         const QString set = fx.Write_File(QStringLiteral("LoRaWAN_SetAccess.xml"), rules);
-        QString problem;
+        File_Problem problem;
         QCOMPARE(Check_Config_LoraWAN(par, set, &problem), Payload_Check::Unreadable);
-        const QString prefix = QDir::toNativeSeparators(fx.Path(bad_file)) + QStringLiteral(": ");
-        QVERIFY2(problem.startsWith(prefix), qPrintable(problem));
-        QVERIFY(problem.size() > prefix.size());
-        if (!reason.isEmpty())
-            QCOMPARE(problem.mid(prefix.size()), reason);
+        QCOMPARE(problem.Path, fx.Path(bad_file));
+        QCOMPARE(problem.Reason, reason);
+        QCOMPARE(problem.Detail.isEmpty(), reason != 0);
+        if (!detail.isEmpty())
+            QCOMPARE(problem.Detail, detail);
     }
 };
 

@@ -93,22 +93,32 @@ private slots:
                        "<!--SW_VERSION = 1.002-->\n"));
     }
 
-    // Save then load gives back every cell of every saved rule, whatever the user typed.
+    // Save then load gives back every cell of every saved rule, whatever the user typed. The
+    // few characters XML cannot hold at all are left out, so the file always reads back.
     void Round_Trip_data()
     {
         QTest::addColumn<QString>("mnemonic");
-        QTest::newRow("plain") << QStringLiteral("Pump 3");
-        QTest::newRow("blanks at both ends") << QStringLiteral("  two  ");
-        QTest::newRow("only blanks") << QStringLiteral("   ");
-        QTest::newRow("tab, line feed, carriage return") << QStringLiteral("a\tb\nc\r\nd\re");
-        QTest::newRow("markup characters") << QStringLiteral("<row a=\"1\"/> & 'x' ]]>");
-        QTest::newRow("accents and symbols") << QString::fromUtf8("Température °C – ✓ 😀");
-        QTest::newRow("entity-looking text") << QStringLiteral("&amp; &#10; &lt;");
-        QTest::newRow("control characters") << QStringLiteral("a\x01b\x1f\x7f");
+        QTest::addColumn<QString>("read_back");
+        const auto same = [](const char* name, const QString& text) {
+            QTest::newRow(name) << text << text;
+        };
+        same("plain", QStringLiteral("Pump 3"));
+        same("blanks at both ends", QStringLiteral("  two  "));
+        same("only blanks", QStringLiteral("   "));
+        same("tab, line feed, carriage return", QStringLiteral("a\tb\nc\r\nd\re"));
+        same("markup characters", QStringLiteral("<row a=\"1\"/> & 'x' ]]>"));
+        same("accents and symbols", QString::fromUtf8("Température °C – ✓ 😀 \u0085 \x7f"));
+        same("entity-looking text", QStringLiteral("&amp; &#10; &lt;"));
+        QTest::newRow("characters XML cannot hold") << QStringLiteral("a\x01"
+                                                                      "b\x1f\x7f\uFFFE"
+                                                                      "c\uFFFF")
+                                                    << QStringLiteral("ab\x7f"
+                                                                      "c");
     }
     void Round_Trip()
     {
         QFETCH(QString, mnemonic);
+        QFETCH(QString, read_back);
         Temp_Program fx;
         const QString path = fx.Path(QStringLiteral("LoRaWAN_SetAccess.xml"));
         Rules_Table up = Fresh(Kind::Uplink, Variable_Port_Rows);
@@ -123,6 +133,9 @@ private slots:
         const Rules_Load_Report report = Load_Rules_File(path, up_back, down_back);
         QCOMPARE(report.Result, Rules_Load_Report::Outcome::Loaded);
         QCOMPARE(report.Not_Loaded, 0);
+        for (int r = 1; r <= 2; ++r)
+            up.Set_Cell(r, Uplink_Col::Mnemonic, read_back);
+        down.Set_Cell(1, Downlink_Col::Mnemonic, read_back);
         for (int r = 0; r < Variable_Port_Rows; ++r) {
             QCOMPARE(Row(up_back, r), Row(up, r));
             QCOMPARE(Row(down_back, r), Row(down, r));
@@ -184,28 +197,29 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("exists");
-        QTest::addColumn<QString>("problem");
-        QTest::newRow("missing file") << QByteArray() << false << QString();
+        QTest::addColumn<int>("reason");     // text number, 0: the reader's own words
+        QTest::addColumn<QString>("detail"); // checked when given
+        QTest::newRow("missing file") << QByteArray() << false << 0 << QString();
         QTest::newRow("not well-formed")
-            << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\"/>") << true
+            << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\"/>") << true << 0
             << QString();
-        QTest::newRow("empty file") << QByteArray() << true << QString();
+        QTest::newRow("empty file") << QByteArray() << true << 0 << QString();
         QTest::newRow("no uplink list")
             << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink><row StartByte=\"1\"/>"
                           "</LoRaWAN_Downlink></LoRaWAN_Set_Access>")
-            << true << QStringLiteral("no LoRaWAN_Uplink list");
+            << true << 0 << QStringLiteral("no LoRaWAN_Uplink list");
         QTest::newRow("declaration ahead of the root")
-            << "<?xml version=\"1.0\"?>" + File_Of(Rows_Of(1), Rows_Of(1)) << true
-            << QStringLiteral("no LoRaWAN_Uplink list");
+            << "<?xml version=\"1.0\"?>" + File_Of(Rows_Of(1), Rows_Of(1)) << true << 91
+            << QString();
         QTest::newRow("comment ahead of the root")
-            << "<!-- x -->" + File_Of(Rows_Of(1), Rows_Of(1)) << true
-            << QStringLiteral("no LoRaWAN_Uplink list");
+            << "<!-- x -->" + File_Of(Rows_Of(1), Rows_Of(1)) << true << 91 << QString();
     }
     void Not_Loaded()
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
-        QFETCH(QString, problem);
+        QFETCH(int, reason);
+        QFETCH(QString, detail);
         Temp_Program fx;
         const QString name = QStringLiteral("LoRaWAN_SetAccess.xml");
         const QString path = exists ? fx.Write_File(name, content) : fx.Path(name);
@@ -214,10 +228,13 @@ private slots:
         const Rules_Load_Report report = Load_Rules_File(path, up, down);
         QCOMPARE(report.Result, exists ? Rules_Load_Report::Outcome::Unreadable
                                        : Rules_Load_Report::Outcome::Missing);
-        if (exists)
-            QVERIFY(!report.Problem.isEmpty());
-        if (!problem.isEmpty())
-            QCOMPARE(report.Problem, problem);
+        if (exists) {
+            QCOMPARE(report.Problem.Path, path);
+            QCOMPARE(report.Problem.Reason, reason);
+            QCOMPARE(report.Problem.Detail.isEmpty(), reason != 0);
+        }
+        if (!detail.isEmpty())
+            QCOMPARE(report.Problem.Detail, detail);
         QCOMPARE(up.Rule_Rows(), 0);
         QCOMPARE(down.Rule_Rows(), 0);
         QCOMPARE(Row(up, 1), (QStringList{"0", "Y", "", "", "", "", "", "", "", ""}));

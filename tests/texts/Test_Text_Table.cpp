@@ -52,6 +52,11 @@ private slots:
         t.Fill_Default_Texts();
         t.Set(5, "between 1 and %d bytes");
         QCOMPARE(t.Format(5, 230), QString("between 1 and 230 bytes"));
+        // Two numbers go in the order of their marks; a number without its mark is left out.
+        t.Set(6, "row %d, %d rows");
+        QCOMPARE(t.Format(6, 3, 12), QString("row 3, 12 rows"));
+        t.Set(7, "only %d");
+        QCOMPARE(t.Format(7, 4, 5), QString("only 4"));
     }
 };
 

@@ -1,0 +1,51 @@
+#pragma once
+// How the program touches its own files, whatever they hold.
+//
+// Reading takes only regular files of sane size: a symbolic link, a FIFO, a device or a folder is
+// refused without opening it for reading (a FIFO would block), and so is a file larger than the
+// limit, which lies far above anything the program writes. Writing never goes through a symbolic
+// link: neither the file nor the folder holding it may be one, so a file of a configuration
+// always lands in that configuration's own folder.
+
+#include <QByteArray>
+#include <QString>
+
+class Text_Table;
+
+// The largest file the program reads or writes, in bytes. Its biggest file, the rules file with
+// 256 + 256 rules and long mnemonics, stays far below it.
+constexpr int Max_File_Size = 16 * 1024 * 1024;
+
+// Text numbers of the short reasons put after a file's path in messages.
+namespace File_Access_Text {
+constexpr int Not_Regular_File = 88;
+constexpr int Too_Large = 89; // "%d": the limit in bytes
+constexpr int Symbolic_Link = 90;
+} // namespace File_Access_Text
+
+// What is wrong with one file: its path and the reason, either the number of a short reason of
+// the text table or, where the system or a parser gave it, their own words.
+struct File_Problem {
+    QString Path;
+    int Reason = 0; // text number; 0: Detail is the reason
+    QString Detail;
+};
+
+// "<path>: <reason>", the path with native separators, the reason in the language of texts.
+QString File_Problem_Text(const File_Problem& problem, const Text_Table& texts);
+
+enum class File_Read { Read, Missing, Refused };
+
+// Reads the whole file at path into bytes (emptied first). Missing when no file or link of that
+// name exists; Refused, with the reason in problem, for a symbolic link, anything but a regular
+// file, a file larger than Max_File_Size or one the system cannot read.
+File_Read Read_Program_File(const QString& path, QByteArray& bytes,
+                            File_Problem* problem = nullptr);
+
+// True when a file may be written at path: neither path nor the folder holding it is a symbolic
+// link. Otherwise false with "<path of the link>: <the system's words>" in error.
+bool Check_Write_Target(const QString& path, QString* error = nullptr);
+
+// True when name names one entry directly inside a folder: not empty, no separator, not "." or
+// "..", no NUL character.
+bool Is_Plain_File_Name(const QString& name);
