@@ -2,6 +2,7 @@
 #include "app/Configurations.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -44,16 +45,25 @@ private slots:
         }
     }
 
-    void Listing_Leaves_Out_Hidden_And_Files()
+    // A link to a folder, inside or outside PROJECTS, is no configuration: opening it would
+    // read and write wherever it leads.
+    void Listing_Leaves_Out_Hidden_Files_And_Links()
     {
         Temp_Program fx;
         for (const char* d : {"One", ".hidden", "Two"})
             QDir().mkpath(fx.State->Projects_Folder + '/' + d);
         fx.Write_File("PROJECTS/notes.txt", "x");
+        QVERIFY(QDir().mkpath(fx.Path("elsewhere")));
+        QVERIFY(QFile::link(fx.Path("elsewhere"), fx.State->Projects_Folder + "/Outside"));
+        QVERIFY(
+            QFile::link(fx.State->Projects_Folder + "/One", fx.State->Projects_Folder + "/Alias"));
         QStringList names = List_Configurations(fx.State->Projects_Folder);
         names.sort();
         QCOMPARE(names, (QStringList{"One", "Two"}));
         QVERIFY(List_Configurations(fx.Path("nowhere")).isEmpty());
+        QVERIFY(Is_Configuration_Folder(fx.State->Projects_Folder, "One"));
+        for (const char* name : {"Outside", "Alias", "notes.txt", "none", "..", ".", ""})
+            QVERIFY2(!Is_Configuration_Folder(fx.State->Projects_Folder, name), name);
     }
 
     void Search_data()

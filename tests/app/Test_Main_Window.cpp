@@ -100,19 +100,26 @@ private slots:
     void Settings_Restore_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("make_folder");
+        QTest::addColumn<QString>("folder"); // "dir", "link" to a folder outside, or none
         QTest::addColumn<bool>("restored");
-        QTest::newRow("configuration folder present") << "Line 3" << true << true;
-        QTest::newRow("configuration folder deleted") << "Line 3" << false << false;
+        QTest::newRow("configuration folder present") << "Line 3"
+                                                      << "dir" << true;
+        QTest::newRow("configuration folder deleted") << "Line 3"
+                                                      << "" << false;
         // Hand-edited names that point at existing folders outside a configuration.
-        QTest::newRow("parent folder") << ".." << false << false;
-        QTest::newRow("projects folder itself") << "." << false << false;
-        QTest::newRow("path out and back") << "../PROJECTS" << false << false;
+        QTest::newRow("parent folder") << ".."
+                                       << "" << false;
+        QTest::newRow("projects folder itself") << "."
+                                                << "" << false;
+        QTest::newRow("path out and back") << "../PROJECTS"
+                                           << "" << false;
+        QTest::newRow("configuration folder is a link") << "Line 3"
+                                                        << "link" << false;
     }
     void Settings_Restore()
     {
         QFETCH(QString, name);
-        QFETCH(bool, make_folder);
+        QFETCH(QString, folder);
         QFETCH(bool, restored);
         QTemporaryDir dir;
         Program_Settings s;
@@ -120,8 +127,13 @@ private slots:
         s.Device_IP_Address = "10.1.1.9";
         s.Enable_Internet = s.Enable_Update = true;
         Write_Settings_With(dir.path(), s);
-        if (make_folder)
+        if (folder == "dir")
             QDir().mkpath(dir.path() + "/PROJECTS/" + name);
+        if (folder == "link") {
+            QDir().mkpath(dir.path() + "/PROJECTS");
+            QDir().mkpath(dir.path() + "/elsewhere");
+            QVERIFY(QFile::link(dir.path() + "/elsewhere", dir.path() + "/PROJECTS/" + name));
+        }
 
         Message_Recorder boxes;
         const QString active = restored ? name : QString();

@@ -1,7 +1,11 @@
 #include "Temp_Program.h"
 #include "app/Settings_File.h"
+#include "common/File_Access.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +49,11 @@ private slots:
         QTest::newRow("declaration first")
             << QByteArray("<?xml version=\"1.0\"?>") + Full_File << defaults;
         QTest::newRow("comment first") << QByteArray("<!-- saved -->") + Full_File << defaults;
+        QTest::newRow("not well-formed: a second root")
+            << Full_File + "<Conf_Settings/>" << defaults;
+        QByteArray entity = Full_File;
+        entity.replace(">Deutsch<", ">&bogus;<");
+        QTest::newRow("not well-formed: an undefined entity") << entity << defaults;
 
         Program_Settings root_name_ignored = Full_Settings();
         QByteArray renamed = Full_File;
@@ -112,6 +121,46 @@ private slots:
     {
         Temp_Program fx;
         QCOMPARE(Read_Settings(fx.Path("Fabricor.xml")), Program_Settings());
+    }
+
+    // A settings file the reader refuses gives the defaults at once: start-up neither waits on
+    // a FIFO nor reads a file of any size.
+    void Hostile_File_Gives_Defaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a settings file elsewhere") << "link";
+        QTest::newRow("larger than the limit") << "oversized";
+    }
+    void Hostile_File_Gives_Defaults()
+    {
+        QFETCH(QString, kind);
+        Temp_Program fx;
+        const QString path = fx.Path("Fabricor.xml");
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(fx.Write_File("elsewhere/Fabricor.xml", Full_File), path));
+        } else {
+            QByteArray huge = Full_File;
+            huge.replace("10.0.0.7", QByteArray(Max_File_Size, '1'));
+            fx.Write_File("Fabricor.xml", huge);
+        }
+        QCOMPARE(Read_Settings(path), Program_Settings());
+    }
+
+    // Saving never replaces a file elsewhere through a link.
+    void Write_Through_Link_Is_Refused()
+    {
+        Temp_Program fx;
+        const QString outside = fx.Write_File("elsewhere/kept.xml", "<kept/>");
+        const QString path = fx.Path("Fabricor.xml");
+        QVERIFY(QFile::link(outside, path));
+        QString error;
+        QVERIFY(!Write_Settings(path, Full_Settings(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(Read_File(outside), QByteArray("<kept/>"));
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 
     void Round_Trip_data()

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <deque>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(Version_Answer)
 
@@ -164,6 +165,10 @@ private slots:
         QVERIFY(QDir().mkpath(o.Fx.State->Language_Folder + QStringLiteral("/Folder.lng")));
         o.Write_Flag(QStringLiteral("alpha.bmp"), {40, 30});
         o.Fx.Write_File(QStringLiteral("LANGUAGE/charlie.bmp"), "not a picture");
+        // Flags are read as every file is: a FIFO or a link is no picture.
+        QCOMPARE(::mkfifo(QFile::encodeName(o.Fx.State->Language_Folder + "/Bravo.bmp"), 0600), 0);
+        QVERIFY(QFile::copy(o.Fx.State->Language_Folder + "/alpha.bmp", o.Fx.Path("outside.bmp")));
+        QVERIFY(QFile::link(o.Fx.Path("outside.bmp"), o.Fx.State->Language_Folder + "/Delta.bmp"));
 
         // Without a default flag, languages without a readable picture show none.
         o.Dialog.FormShow();

@@ -3,6 +3,7 @@
 #include "Temp_Program.h"
 #include "device/Bank_Images.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -86,6 +87,8 @@ private slots:
     void Hex_Fields();
     void Save_Writes_Both_Files_Into_A_New_Bin_Folder();
     void Save_Reports_The_File_It_Could_Not_Write();
+    void Save_Never_Writes_Outside_The_Configuration_data();
+    void Save_Never_Writes_Outside_The_Configuration();
 };
 
 void Test_Bank_Images::Without_Parameter_File_Images_Hold_Defaults()
@@ -500,6 +503,44 @@ void Test_Bank_Images::Save_Reports_The_File_It_Could_Not_Write()
     QVERIFY(!Save_Bin_Images(conf.Files().Bin_Folder, images, &failed, &error));
     QCOMPARE(failed, conf.Files().Bin_Folder + "/bank1.bin");
     QVERIFY(!error.isEmpty());
+}
+
+// A link inside the configuration could make a save replace or create files anywhere: the
+// images are then not written at all, and nothing appears outside.
+void Test_Bank_Images::Save_Never_Writes_Outside_The_Configuration_data()
+{
+    QTest::addColumn<QString>("link");   // the link, relative to the program folder
+    QTest::addColumn<QString>("target"); // what it points at, relative to the program folder
+    QTest::addColumn<QString>("bin");    // the bin folder saved into
+    QTest::newRow("bank1.bin is a link") << "PROJECTS/Conf/bin/bank1.bin"
+                                         << "elsewhere/kept.bin"
+                                         << "PROJECTS/Conf/bin";
+    QTest::newRow("bin folder is a link") << "PROJECTS/Conf/bin"
+                                          << "elsewhere"
+                                          << "PROJECTS/Conf/bin";
+    QTest::newRow("configuration folder is a link") << "PROJECTS/Linked"
+                                                    << "elsewhere"
+                                                    << "PROJECTS/Linked/bin";
+}
+
+void Test_Bank_Images::Save_Never_Writes_Outside_The_Configuration()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, bin);
+    Configuration conf{QByteArray(), QByteArray()};
+    Bin_Images images;
+    QVERIFY(Build_Bin_Images(conf.Files(), images));
+    const QString kept = conf.Fx.Write_File(QStringLiteral("elsewhere/kept.bin"), "kept");
+    QDir(conf.Fx.Path(link)).removeRecursively();
+    QVERIFY(QFile::link(conf.Fx.Path(target), conf.Fx.Path(link)));
+    QString failed;
+    QString error;
+    QVERIFY(!Save_Bin_Images(conf.Fx.Path(bin), images, &failed, &error));
+    QVERIFY(!failed.isEmpty() && !error.isEmpty());
+    QCOMPARE(QDir(conf.Fx.Path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"kept.bin"});
+    QCOMPARE(Read_File(kept), QByteArray("kept"));
 }
 
 QTEST_GUILESS_MAIN(Test_Bank_Images)

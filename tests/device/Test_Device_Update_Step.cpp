@@ -64,6 +64,20 @@ void Test_Device_Update_Step::Step_Before_The_Dialog_data()
                                         << read_error << "LoRaWAN_SetAccess.xml";
     QTest::newRow("rules file without downlink list")
         << Par_Gen(11) << Rules(Rule_Of_9, {}) << read_error << "LoRaWAN_Downlink";
+    // Documents that are not well-formed, or that do not begin with their root, are not read
+    // with fallbacks: the step stops and says why, and no image is written.
+    QTest::newRow("parameter file with a declaration ahead of the root")
+        << "<?xml version=\"1.0\"?>" + Par_Gen(11) << Rules(Rule_Of_9) << read_error
+        << "ParGen.xml: the document does not begin with its root element";
+    QTest::newRow("parameter file with a comment ahead of the root, no rules file")
+        << "<!-- edited -->" + Par_Gen(11) << QByteArray() << read_error
+        << "ParGen.xml: the document does not begin with its root element";
+    QTest::newRow("parameter file with a second root")
+        << Par_Gen(11) + Par_Gen(51) << Rules(Rule_Of_9) << read_error
+        << "ParGen.xml: junk after document element";
+    QTest::newRow("rules file with a repeated attribute")
+        << Par_Gen(11) << Rules("<row Enable=\"Y\" StartByte=\"0\" NumByte=\"9\" NumByte=\"99\"/>")
+        << read_error << "LoRaWAN_SetAccess.xml: duplicate attribute";
     QTest::newRow("key longer than its field")
         << QByteArray("<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size>"
                       "<LoRa_JoinEUI>00000000000000001</LoRa_JoinEUI></Par_Gen>")

@@ -3,8 +3,10 @@
 #include "Temp_Program.h"
 #include "device/Bank_Images.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +49,8 @@ private slots:
     void Commands_data();
     void Commands();
     void Build_Writes_What_The_Update_Step_Writes();
+    void Hostile_Files_Are_Refused_data();
+    void Hostile_Files_Are_Refused();
     void Dump_Tells_The_Fields_data();
     void Dump_Tells_The_Fields();
 };
@@ -119,6 +123,52 @@ void Test_Fabricor_Cli::Build_Writes_What_The_Update_Step_Writes()
         expected));
     QCOMPARE(Read_File(fx.Path("Conf/bin/bank1.bin")), expected.Bank1_Output);
     QCOMPARE(Read_File(fx.Path("Conf/bin/bank2.bin")), expected.Bank2_Output);
+}
+
+// The tool reads as the configurator does: no link, FIFO or device is read, with the reason.
+// A folder named on the command line may itself be a link: that is the user's choice.
+void Test_Fabricor_Cli::Hostile_Files_Are_Refused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("par_gen"); // "zero": link to /dev/zero, "fifo", "file"
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("err"); // "DIR" stands for the configuration folder
+    const QString read_error = QStringLiteral("Error! The configuration files cannot be read: ");
+    QTest::newRow("check, parameter file links to /dev/zero")
+        << QStringList{"check", "DIR"} << "zero" << 1
+        << read_error + "DIR/ParGen.xml: a symbolic link\n";
+    QTest::newRow("build, parameter file is a FIFO")
+        << QStringList{"build", "DIR"} << "fifo" << 1
+        << read_error + "DIR/ParGen.xml: not a regular file\n";
+    QTest::newRow("dump of a device") << QStringList{"dump", "/dev/zero"} << "file" << 1
+                                      << "fabricor-cli: /dev/zero: not a regular file\n";
+    QTest::newRow("build through a folder named as a link")
+        << QStringList{"build", "LINK"} << "file" << 0 << "";
+}
+
+void Test_Fabricor_Cli::Hostile_Files_Are_Refused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, par_gen);
+    QFETCH(int, exit);
+    QFETCH(QString, err);
+    Temp_Program fx;
+    const QString dir = fx.Path("Conf");
+    fx.Write_File("Conf/LoRaWAN_SetAccess.xml", Rule_Of_9);
+    const QString par = dir + "/ParGen.xml";
+    if (par_gen == QLatin1String("zero"))
+        QVERIFY(QFile::link("/dev/zero", par));
+    else if (par_gen == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(par).constData(), 0600), 0);
+    else
+        fx.Write_File("Conf/ParGen.xml", Par_Gen(11));
+    QVERIFY(QFile::link(dir, fx.Path("Link")));
+    args.replaceInStrings(QStringLiteral("LINK"), fx.Path("Link"));
+    args.replaceInStrings(QStringLiteral("DIR"), dir);
+    const Run_Result r = Cli(args);
+    QVERIFY2(r.Exit == exit, qPrintable(QString::number(r.Exit) + ": " + r.Err));
+    QCOMPARE(r.Err, QString(err).replace(QStringLiteral("DIR"), dir));
+    QCOMPARE(QFile::exists(dir + "/bin/bank1.bin"), exit == 0 && args[0] == QLatin1String("build"));
 }
 
 void Test_Fabricor_Cli::Dump_Tells_The_Fields_data()

@@ -2,8 +2,10 @@
 #include "common/Xml_Doc.h"
 #include "params/Par_Gen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(Par_Gen_Fields)
 
@@ -380,6 +382,73 @@ private slots:
         QCOMPARE(read.Problem.Path, path);
         QCOMPARE(read.Problem.Reason, reason);
         QCOMPARE(read.Problem.Detail.isEmpty(), reason != 0);
+    }
+
+    // Files the window must not read: it opens at once with the defaults and says why.
+    void Hostile_File_Is_Refused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("FIFO") << "fifo" << 88;
+        QTest::newRow("link to /dev/zero") << "zero" << 90;
+        QTest::newRow("link to a file outside") << "outside" << 90;
+        QTest::newRow("17 MB of empty elements") << "huge" << 89;
+    }
+    void Hostile_File_Is_Refused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, reason);
+        Temp_Program fx;
+        fx.Make_Active_Configuration("A");
+        const QString path = fx.State->Files.Par_Gen;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == QLatin1String("outside")) {
+            QVERIFY(QFile::link(
+                fx.Write_File("elsewhere/ParGen.xml", Par_Gen_Bytes(Sample_Fields())), path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<Par_Gen>");
+            const QByteArray block = QByteArray("<a/>").repeated(1 << 16);
+            for (int k = 0; k < 65; ++k)
+                file.write(block);
+            file.write("</Par_Gen>");
+        }
+        const Par_Gen_Read read = Read_Par_Gen(path);
+        QCOMPARE(read.Source, Par_Gen_Source::Unreadable);
+        QCOMPARE(read.Problem.Reason, reason);
+        QVERIFY(read.Fields == Default_Par_Gen_Fields());
+    }
+
+    // OK never replaces a file outside the configuration: not through a link named ParGen.xml,
+    // not through a configuration folder that is a link.
+    void Save_Through_Link_Is_Refused_data()
+    {
+        QTest::addColumn<bool>("folder_is_link");
+        QTest::newRow("ParGen.xml is a link") << false;
+        QTest::newRow("configuration folder is a link") << true;
+    }
+    void Save_Through_Link_Is_Refused()
+    {
+        QFETCH(bool, folder_is_link);
+        Temp_Program fx;
+        const QString outside = fx.Write_File("elsewhere/ParGen.xml", "<kept/>");
+        QString path = fx.Path("PROJECTS/A/ParGen.xml");
+        if (folder_is_link) {
+            QVERIFY(QFile::link(fx.Path("elsewhere"), fx.Path("PROJECTS/L")));
+            path = fx.Path("PROJECTS/L/ParGen.xml");
+        } else {
+            QVERIFY(QDir().mkpath(fx.Path("PROJECTS/A")));
+            QVERIFY(QFile::link(outside, path));
+        }
+        QString error;
+        QVERIFY(!Write_Par_Gen(path, Sample_Fields(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(Read_File(outside), QByteArray("<kept/>"));
+        QCOMPARE(QDir(fx.Path("elsewhere")).entryList(QDir::Files), QStringList{"ParGen.xml"});
     }
 
     void Failed_Save_Reports_Platform_Error()

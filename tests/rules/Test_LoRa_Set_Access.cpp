@@ -373,6 +373,46 @@ private slots:
         VERIFY_MESSAGES(ed.Fx.Messages);
     }
 
+    // OK never drops rules below a blank Start Byte without a word: the user is asked for each
+    // table, with that table and row in view; No keeps the window open and the file as it was,
+    // Yes saves the list as it stands, up to the blank row.
+    void Rules_Below_A_Blank_Start_Byte_Are_Not_Dropped_Silently()
+    {
+        Editor ed(Fixed_51, Rules_File(5, 2));
+        const QByteArray before = ed.Saved();
+        ed.Window->FormShow();
+        ed.Up->Set_Current_Cell(2, 3);
+        ed.Window->Btn_InsRowClick();                 // rules B to E move down, row 2 is empty
+        ed.Down->Set_Cell(4, 2, QStringLiteral("7")); // a rule typed two rows below the list
+        const auto question = [&ed](int tab, int row, int rows) {
+            return ed.Text(tab) + QStringLiteral(": ") + ed.Fx.State->Texts.Format(1259, row, rows);
+        };
+        QVERIFY(question(1214, 2, 4).contains(QStringLiteral("row 2,")));
+
+        ed.Show_Tab(ed.Down);
+        ed.Fx.Messages.Expect_Question(question(1214, 2, 4), false);
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Tabs->currentWidget(), ed.Up->parentWidget());
+        QCOMPARE(ed.Up->Current_Row(), 2);
+        ed.Fx.Messages.Expect_Question(question(1214, 2, 4), true);
+        ed.Fx.Messages.Expect_Question(question(1215, 3, 1), false);
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Tabs->currentWidget(), ed.Down->parentWidget());
+        QCOMPARE(ed.Down->Current_Row(), 3);
+        QCOMPARE(ed.Window->result(), int(QDialog::Rejected));
+        QCOMPARE(ed.Saved(), before);
+        VERIFY_MESSAGES(ed.Fx.Messages);
+
+        ed.Fx.Messages.Expect_Question(question(1214, 2, 4), true);
+        ed.Fx.Messages.Expect_Question(question(1215, 3, 1), true);
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Window->result(), int(QDialog::Accepted));
+        const QByteArray saved = ed.Saved();
+        QCOMPARE(saved.count("Mnemonic=\"up "), 1);
+        QCOMPARE(saved.count("Mnemonic=\"down\""), 2);
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
     void Click_On_Number_Selects_The_Row_Of_That_Table()
     {
         Editor ed(Fixed_51);

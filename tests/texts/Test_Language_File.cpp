@@ -3,6 +3,7 @@
 #include "texts/Text_Table.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -214,6 +215,12 @@ private slots:
         QTest::newRow("folder of that name is not a file")
             << "Deutsch" << QStringList{"Deutsch.lng/", "English.lng"} << "English"
             << "English";
+        QTest::newRow("name climbing out of the language folder")
+            << "../elsewhere/evil" << QStringList{"../elsewhere/evil.lng", "English.lng"}
+            << "English"
+            << "English";
+        QTest::newRow("absolute name") << "/tmp/evil" << QStringList{"English.lng"} << "English"
+                                       << "English";
         QTest::newRow("non-ASCII name")
             << QStringLiteral("Français") << QStringList{QStringLiteral("Français.lng")}
             << QStringLiteral("Français") << QStringLiteral("Français");
@@ -238,6 +245,20 @@ private slots:
         QCOMPARE(fx.State->Texts.Text(0), entry0);
         QCOMPARE(fx.State->Language_Name, name_after);
         QCOMPARE(fx.State->Texts.Size(), Text_Table::Text_Table_Size);
+    }
+
+    // A language file that is a link, here to one outside the folder, is not read.
+    void Linked_File_Falls_Back_To_English()
+    {
+        Temp_Program fx;
+        const QString outside =
+            fx.Write_File(QStringLiteral("elsewhere/Evil.lng"), "STR0 = evil\n");
+        fx.Write_File(QStringLiteral("LANGUAGE/English.lng"), "STR0 = english\n");
+        QVERIFY(QFile::link(outside, fx.State->Language_Folder + QStringLiteral("/Evil.lng")));
+        fx.State->Language_Name = QStringLiteral("Evil");
+        Load_Language(*fx.State);
+        QCOMPARE(fx.State->Texts.Text(0), QStringLiteral("english"));
+        QCOMPARE(fx.State->Language_Name, QStringLiteral("English"));
     }
 
     // Every load starts from the defaults: nothing of an earlier language survives.
