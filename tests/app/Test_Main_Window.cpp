@@ -206,7 +206,10 @@ private slots:
         QTemporaryDir dir;
         Message_Recorder boxes;
         TFFabricoreFirmWare w(dir.path(), &boxes);
-        QDir().mkpath(dir.path() + "/Fabricor.xml"); // a folder where the file should go
+        const QString path = dir.path() + "/Fabricor.xml";
+        QDir().mkpath(path); // a folder where the file should go
+        boxes.Expect_Error("Error! The program settings cannot be saved: " +
+                           QDir::toNativeSeparators(path) + ": Is a directory");
         w.show();
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());

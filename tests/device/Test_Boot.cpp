@@ -2,7 +2,9 @@
 
 #include "Fakes.h"
 #include "Temp_Program.h"
+#include "common/Atomic_Save.h"
 #include "common/Xml_Doc.h"
+#include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
 #include "device/UBoot.h"
 
@@ -34,6 +36,9 @@ struct Dialog_Fixture {
     explicit Dialog_Fixture(Script script = {Echo_Result::Reply(13)}) : Echo(std::move(script))
     {
         Fx.Make_Active_Configuration(QStringLiteral("Plant"));
+        // The update step opens the dialog only once the images are written.
+        Bin_Images images;
+        Prepare_Update(State, images);
         State.Echo = &Echo;
         State.Runner = &Runner;
         Dialog = std::make_unique<TFBoot>(State);
@@ -275,13 +280,12 @@ void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
 {
     Dialog_Fixture f;
     QDir().mkpath(f.Job_Path()); // a folder where the job file belongs
+    QString reason;
+    QVERIFY(!Atomic_Save(f.Job_Path(), "x", &reason));
     f.Dialog->FormShow();
+    f.Fx.Messages.Expect_Error("Error!!! The updater cannot be started: " +
+                               QDir::toNativeSeparators(f.Job_Path()) + " (" + reason + ")");
     f.Dialog->Btn_UpdateClick();
-    QCOMPARE(f.Fx.Messages.Shown.size(), 1);
-    QVERIFY2(
-        f.Fx.Messages.Shown.first().startsWith("error: Error!!! The updater cannot be started: " +
-                                               QDir::toNativeSeparators(f.Job_Path())),
-        qPrintable(f.Fx.Messages.Shown.first()));
     QVERIFY(f.Runner.Started.isEmpty());
 }
 

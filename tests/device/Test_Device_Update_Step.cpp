@@ -127,7 +127,8 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     QDir(state.Files.Bin_Folder).removeRecursively();
     fx.Write_File("PROJECTS/Line 3/bin", "a file in the way");
     fx.Messages.Expect_Error("Error! The device images cannot be written: " +
-                             QDir::toNativeSeparators(state.Files.Bin_Folder + "/bank1.bin"));
+                             QDir::toNativeSeparators(state.Files.Bin_Folder + "/bank1.bin") +
+                             ": Not a directory");
     shown = false;
     watch_dialog();
     Update_Device(state, dialog);
