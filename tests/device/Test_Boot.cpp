@@ -83,6 +83,8 @@ private slots:
     void Failed_Test_Keeps_The_Remembered_Choices();
     void Updater_That_Cannot_Start_Is_Reported();
     void Job_That_Cannot_Be_Written_Stops_The_Update();
+    void Images_Spoilt_Since_The_Step_Stop_The_Update_data();
+    void Images_Spoilt_Since_The_Step_Stop_The_Update();
     void Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog();
     void Window_Keeps_Processing_Messages_While_The_Device_Is_Tested();
 };
@@ -287,6 +289,36 @@ void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
                                QDir::toNativeSeparators(f.Job_Path()) + " (" + reason + ")");
     f.Dialog->Btn_UpdateClick();
     QVERIFY(f.Runner.Started.isEmpty());
+}
+
+void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("firmware and configuration") << 0 << true;
+    QTest::newRow("firmware only: the images are not sent") << 1 << false;
+    QTest::newRow("configuration only") << 2 << true;
+}
+
+// The images are read back before a job that sends them is written: one cut short since the
+// update step opened the dialog stops the update with text 87 and the reason.
+void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update()
+{
+    QFETCH(int, option);
+    QFETCH(bool, stopped);
+    Dialog_Fixture f;
+    f.State.Update_Option_Index = option;
+    f.Dialog->FormShow();
+    const QString bank2 = f.State.Files.Bin_Folder + "/bank2.bin";
+    f.Fx.Write_File("PROJECTS/Plant/bin/bank2.bin", QByteArray(4096, '\0'));
+    if (stopped)
+        f.Fx.Messages.Expect_Error(
+            "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) +
+            ": 4096 bytes instead of 8192");
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QCOMPARE(QFile::exists(f.Job_Path()), !stopped);
+    QCOMPARE(f.Runner.Started.size(), stopped ? 0 : 1);
 }
 
 void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog()

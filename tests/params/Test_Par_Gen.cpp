@@ -4,7 +4,10 @@
 #include "params/Par_Gen.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(Par_Gen_Fields)
 
@@ -187,6 +190,25 @@ private slots:
                 octet = text;
         QVERIFY(Write_Par_Gen(path, written));
         QVERIFY(Read_Par_Gen(path).Fields == written);
+    }
+
+    // The file holds the LoRaWAN keys: a new one is the owner's alone; one whose mode the user
+    // set keeps it.
+    void Keys_File_Is_The_Owners_Alone()
+    {
+        Temp_Program fx;
+        const QString path = fx.Path("ParGen.xml");
+        const QFile::Permissions owner =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        const mode_t old_mask = ::umask(022);
+        const bool created = Write_Par_Gen(path, Sample_Fields());
+        const QFile::Permissions created_mode = QFileInfo(path).permissions();
+        QFile::setPermissions(path, owner | QFile::ReadGroup);
+        const bool replaced = Write_Par_Gen(path, Default_Par_Gen_Fields());
+        ::umask(old_mask);
+        QVERIFY(created && replaced);
+        QCOMPARE(created_mode, owner);
+        QCOMPARE(QFileInfo(path).permissions(), owner | QFile::ReadGroup);
     }
 
     void Missing_File_Gives_Defaults()

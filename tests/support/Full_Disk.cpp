@@ -59,19 +59,19 @@ QByteArray Run_In_Child(const std::function<QByteArray()>& prepare,
 
 } // namespace
 
+bool Limit_File_Size(qint64 limit)
+{
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit files{};
+    ::getrlimit(RLIMIT_FSIZE, &files);
+    files.rlim_cur = static_cast<rlim_t>(limit);
+    return ::setrlimit(RLIMIT_FSIZE, &files) == 0;
+}
+
 QByteArray Run_With_File_Limit(qint64 limit, const std::function<QByteArray()>& work)
 {
     return Run_In_Child(
-        [limit]() -> QByteArray {
-            ::signal(SIGXFSZ, SIG_IGN);
-            rlimit files{};
-            ::getrlimit(RLIMIT_FSIZE, &files);
-            files.rlim_cur = static_cast<rlim_t>(limit);
-            if (::setrlimit(RLIMIT_FSIZE, &files) != 0)
-                return "child: no file limit";
-            return {};
-        },
-        work);
+        [limit] { return Limit_File_Size(limit) ? QByteArray() : "child: no file limit"; }, work);
 }
 
 QByteArray Run_On_Small_Tmpfs(const QString& folder, qint64 size,

@@ -6,12 +6,16 @@
 // where the system's own "No space left on device" comes.
 //
 // The child shares nothing with the test but the files: the work reports back the text it
-// returns. A fault of the test itself is better found in the parent, from what the child left on
-// disk and reported.
+// returns, and the test checks that and the files in the parent.
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+
+// Makes the calling process's files unable to grow past limit bytes, SIGXFSZ ignored; false when
+// the system refuses. For a child about to start another program (QProcess's child modifier):
+// the limit and the ignored signal carry over.
+bool Limit_File_Size(qint64 limit);
 
 // Runs work in a child whose files cannot grow past limit bytes; returns the text work returned,
 // or a line starting "child:" when the child ended otherwise.
