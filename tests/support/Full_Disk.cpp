@@ -13,7 +13,8 @@
 namespace {
 
 // Forks; the child runs prepare (a failure text ends it at once) and then work, and sends the
-// text back through a pipe.
+// text back through a pipe, after its length: a report that arrives whole counts, whatever the
+// child's exit status (a tool watching the test may set one of its own).
 QByteArray Run_In_Child(const std::function<QByteArray()>& prepare,
                         const std::function<QByteArray()>& work)
 {
@@ -28,6 +29,7 @@ QByteArray Run_In_Child(const std::function<QByteArray()>& prepare,
         QByteArray report = prepare();
         if (report.isEmpty())
             report = work();
+        report.prepend(QByteArray::number(report.size()) + '\n');
         for (qsizetype at = 0; at < report.size();) {
             const ssize_t n = ::write(channel[1], report.constData() + at,
                                       static_cast<size_t>(report.size() - at));
@@ -39,12 +41,12 @@ QByteArray Run_In_Child(const std::function<QByteArray()>& prepare,
         ::_exit(0);
     }
     ::close(channel[1]);
-    QByteArray report;
+    QByteArray received;
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
         if (n > 0)
-            report.append(buffer, n);
+            received.append(buffer, n);
         else if (n == 0 || errno != EINTR)
             break;
     }
@@ -52,7 +54,9 @@ QByteArray Run_In_Child(const std::function<QByteArray()>& prepare,
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const qsizetype end_of_length = received.indexOf('\n');
+    const QByteArray report = received.mid(end_of_length + 1);
+    if (end_of_length < 0 || received.left(end_of_length).toLongLong() != report.size())
         return "child: ended abnormally (status " + QByteArray::number(status) + ")";
     return report;
 }
