@@ -45,6 +45,7 @@ enum Texts {
     T_Hint_Prm_Gen = 24,
     T_Hint_LoRaWAN_Access = 25,
     T_Hint_Update = 26,
+    T_Settings_Not_Saved = 96,
 };
 
 constexpr int Client_Width = 694;
@@ -285,7 +286,11 @@ void TFFabricoreFirmWare::Save_Setting()
     s.Enable_Update = App->Enable_Update;
     s.Enable_Jump_Field_Tables = App->Enable_Jump_Field_Tables;
     s.Enable_Auto_Size = App->Enable_Auto_Size;
-    Write_Settings(Settings_Path(), s);
+    QString error;
+    if (!Write_Settings(Settings_Path(), s, &error))
+        App->Messages->Error(App->Text(T_Settings_Not_Saved) +
+                             QDir::toNativeSeparators(Settings_Path()) + QStringLiteral(": ") +
+                             error);
 }
 
 void TFFabricoreFirmWare::Restore_Configuration()
@@ -382,7 +387,8 @@ void TFFabricoreFirmWare::Open_Project()
 
 void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)
 {
-    // A settings file that cannot be written never keeps the program from closing.
+    // A settings file that cannot be written is reported, but never keeps the program from
+    // closing; the file keeps its previous content.
     Save_Setting();
     event->accept();
 }

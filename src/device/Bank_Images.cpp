@@ -5,6 +5,9 @@
 #include "common/Xml_Doc.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -456,14 +459,40 @@ bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, QString* p
 bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images, QString* failed_path,
                      QString* error)
 {
-    const QString paths[] = {bin_folder + QStringLiteral("/bank1.bin"),
-                             bin_folder + QStringLiteral("/bank2.bin")};
-    const QByteArray* data[] = {&images.Bank1_Output, &images.Bank2_Output};
     QDir().mkpath(bin_folder);
-    for (int k = 0; k < 2; ++k) {
-        if (!Atomic_Save(paths[k], *data[k], error)) {
+    const Save_File pair[] = {
+        {bin_folder + u'/' + Bank1_File_Name, images.Bank1_Output, File_Access::Default},
+        {bin_folder + u'/' + Bank2_File_Name, images.Bank2_Output, File_Access::Owner_Only},
+    };
+    return Atomic_Save(pair, error, failed_path);
+}
+
+bool Check_Bin_Images(const QString& bin_folder, QString* failed_path, QString* error)
+{
+    const std::pair<QString, int> files[] = {{Bank1_File_Name, Bank1_Size},
+                                             {Bank2_File_Name, Bank2_Size}};
+    for (const auto& [name, size] : files) {
+        const QString path = bin_folder + u'/' + name;
+        QFile file(path);
+        QString reason;
+        if (!file.open(QIODevice::ReadOnly)) {
+            reason = file.errorString();
+        } else if (const QByteArray bytes = file.read(size + 1);
+                   file.error() != QFileDevice::NoError) {
+            reason = file.errorString();
+        } else if (bytes.size() != size) {
+            reason = QStringLiteral("%1 bytes instead of %2").arg(file.size()).arg(size);
+        } else if (size == Bank1_Size) {
+            Bank1_Image image;
+            std::copy(bytes.cbegin(), bytes.cend(), image.Bytes.begin());
+            if (image.U32(Bank1_Offset::Checksum) != Bank1_Checksum(image.Bytes))
+                reason = QStringLiteral("the checksum does not match the content");
+        }
+        if (!reason.isEmpty()) {
             if (failed_path)
-                *failed_path = paths[k];
+                *failed_path = path;
+            if (error)
+                *error = reason;
             return false;
         }
     }

@@ -17,6 +17,9 @@ inline constexpr std::uint32_t Rules_Image_Address = 0x80000;
 // Device address of the parameter image.
 inline constexpr std::uint32_t Parameter_Image_Address = 0x07000;
 
+inline const QString Bank1_File_Name = QStringLiteral("bank1.bin");
+inline const QString Bank2_File_Name = QStringLiteral("bank2.bin");
+
 inline constexpr int Bank1_Size = 2048;
 inline constexpr int Bank2_Size = 8192;
 inline constexpr int Rule_Table_Capacity = 256;
@@ -152,7 +155,15 @@ std::uint8_t Transmission_Code(const QString& text);
 // then both packed. False, with the problem, when a file cannot be used.
 bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, QString* problem = nullptr);
 
-// Writes bank1.bin and bank2.bin into bin_folder, creating the folder when missing. False, with
-// the path that could not be written in failed_path and the reason in error.
+// Writes bank1.bin and bank2.bin into bin_folder as one pair, creating the folder when missing:
+// both are replaced or neither is, so the folder never holds images of two builds. bank2.bin holds
+// the LoRaWAN keys: a new one is readable by its owner alone. False, with the path that could not
+// be written in failed_path and the system's reason in error.
 bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images,
                      QString* failed_path = nullptr, QString* error = nullptr);
+
+// Reads bank1.bin and bank2.bin back from bin_folder: 2048 and 8192 bytes, and the parameter
+// image holding its own checksum. False, with the path of the file that fails in failed_path and
+// the reason in error.
+bool Check_Bin_Images(const QString& bin_folder, QString* failed_path = nullptr,
+                      QString* error = nullptr);

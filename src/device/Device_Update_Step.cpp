@@ -4,6 +4,16 @@
 
 #include <QDir>
 
+namespace {
+
+QString Images_Error(const AppState& state, const QString& path, const QString& reason)
+{
+    return state.Text(Update_Step_Text::Images_Not_Written) + QDir::toNativeSeparators(path) +
+           QStringLiteral(": ") + reason;
+}
+
+} // namespace
+
 std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
 {
     using namespace Update_Step_Text;
@@ -19,7 +29,16 @@ std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
     if (!Build_Bin_Images(state.Files, images, &problem))
         return state.Text(Files_Unreadable) + problem;
     QString failed_path;
-    if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path))
-        return state.Text(Images_Not_Written) + QDir::toNativeSeparators(failed_path);
+    if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path, &problem))
+        return Images_Error(state, failed_path, problem);
+    return Check_Saved_Images(state);
+}
+
+std::optional<QString> Check_Saved_Images(const AppState& state)
+{
+    QString failed_path;
+    QString problem;
+    if (!Check_Bin_Images(state.Files.Bin_Folder, &failed_path, &problem))
+        return Images_Error(state, failed_path, problem);
     return std::nullopt;
 }

@@ -268,6 +268,13 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
     const Update_Job_Fields fields{Address_Text(), CB_Update_Options->currentIndex(),
                                    CB_Update_Option_Read_Back->isChecked(), State.Master_Folder,
                                    State.Active_Conf_Folder};
+    // The images may have changed on disk since the dialog opened: no job names unsound ones.
+    const std::optional<QString> unsound =
+        Job_Sends_Images(fields.Option_Index) ? Check_Saved_Images(State) : std::nullopt;
+    if (unsound) {
+        State.Messages->Error(*unsound);
+        return false;
+    }
     const QString path = State.Program_File(Update_Job_File_Name);
     QString error;
     if (Save_Update_Job(path, fields, &error))

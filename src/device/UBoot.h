@@ -32,7 +32,7 @@ public:
     // Outcome of one echo request: ping_res 1 for a reply with data, else 2.
     void PingReply(const Echo_Result& reply);
     // Writes Ethernet_Update.xml from the dialog's current fields; false, after telling the user,
-    // when it cannot be written.
+    // when it cannot be written or the images it would send do not read back sound.
     bool Compile_XML_Parameter_New_Boot();
 
     // The octet fields joined with "." as typed.

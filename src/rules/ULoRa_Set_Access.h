@@ -46,10 +46,11 @@ protected:
 
 private:
     Rules_Grid_View* Active_Grid() const;
+    // The rules of each table, owned by its model.
+    Rules_Table& Uplink() const;
+    Rules_Table& Downlink() const;
 
     AppState& State;
-    Rules_Table Uplink;
-    Rules_Table Downlink;
 
     QLabel* L_SW_Desc;
     QTabWidget* PC_LoRa;

@@ -2,7 +2,9 @@
 
 #include "Fakes.h"
 #include "Temp_Program.h"
+#include "common/Atomic_Save.h"
 #include "common/Xml_Doc.h"
+#include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
 #include "device/UBoot.h"
 
@@ -34,6 +36,9 @@ struct Dialog_Fixture {
     explicit Dialog_Fixture(Script script = {Echo_Result::Reply(13)}) : Echo(std::move(script))
     {
         Fx.Make_Active_Configuration(QStringLiteral("Plant"));
+        // The update step opens the dialog only once the images are written.
+        Bin_Images images;
+        Prepare_Update(State, images);
         State.Echo = &Echo;
         State.Runner = &Runner;
         Dialog = std::make_unique<TFBoot>(State);
@@ -78,6 +83,8 @@ private slots:
     void Failed_Test_Keeps_The_Remembered_Choices();
     void Updater_That_Cannot_Start_Is_Reported();
     void Job_That_Cannot_Be_Written_Stops_The_Update();
+    void Images_Spoilt_Since_The_Step_Stop_The_Update_data();
+    void Images_Spoilt_Since_The_Step_Stop_The_Update();
     void Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog();
     void Window_Keeps_Processing_Messages_While_The_Device_Is_Tested();
 };
@@ -275,14 +282,43 @@ void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
 {
     Dialog_Fixture f;
     QDir().mkpath(f.Job_Path()); // a folder where the job file belongs
+    QString reason;
+    QVERIFY(!Atomic_Save(f.Job_Path(), "x", &reason));
     f.Dialog->FormShow();
+    f.Fx.Messages.Expect_Error("Error!!! The updater cannot be started: " +
+                               QDir::toNativeSeparators(f.Job_Path()) + " (" + reason + ")");
     f.Dialog->Btn_UpdateClick();
-    QCOMPARE(f.Fx.Messages.Shown.size(), 1);
-    QVERIFY2(
-        f.Fx.Messages.Shown.first().startsWith("error: Error!!! The updater cannot be started: " +
-                                               QDir::toNativeSeparators(f.Job_Path())),
-        qPrintable(f.Fx.Messages.Shown.first()));
     QVERIFY(f.Runner.Started.isEmpty());
+}
+
+void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("firmware and configuration") << 0 << true;
+    QTest::newRow("firmware only: the images are not sent") << 1 << false;
+    QTest::newRow("configuration only") << 2 << true;
+}
+
+// The images are read back before a job that sends them is written: one cut short since the
+// update step opened the dialog stops the update with text 87 and the reason.
+void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update()
+{
+    QFETCH(int, option);
+    QFETCH(bool, stopped);
+    Dialog_Fixture f;
+    f.State.Update_Option_Index = option;
+    f.Dialog->FormShow();
+    const QString bank2 = f.State.Files.Bin_Folder + "/bank2.bin";
+    f.Fx.Write_File("PROJECTS/Plant/bin/bank2.bin", QByteArray(4096, '\0'));
+    if (stopped)
+        f.Fx.Messages.Expect_Error(
+            "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) +
+            ": 4096 bytes instead of 8192");
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QCOMPARE(QFile::exists(f.Job_Path()), !stopped);
+    QCOMPARE(f.Runner.Started.size(), stopped ? 0 : 1);
 }
 
 void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog()

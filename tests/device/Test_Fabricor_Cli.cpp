@@ -1,8 +1,10 @@
 // The command-line tool run for real on configuration folders and image files.
 
+#include "Full_Disk.h"
 #include "Temp_Program.h"
 #include "device/Bank_Images.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -14,9 +16,12 @@ struct Run_Result {
     QString Err;
 };
 
-Run_Result Cli(const QStringList& args)
+// Runs the tool; with a file limit, on a disk that fills up once a file reaches that size.
+Run_Result Cli(const QStringList& args, qint64 file_limit = -1)
 {
     QProcess p;
+    if (file_limit >= 0)
+        p.setChildProcessModifier([file_limit] { Limit_File_Size(file_limit); });
     p.start(QStringLiteral(FABRICOR_CLI), args);
     Run_Result r;
     if (!p.waitForFinished(60000))
@@ -47,6 +52,8 @@ private slots:
     void Commands_data();
     void Commands();
     void Build_Writes_What_The_Update_Step_Writes();
+    void Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images_data();
+    void Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images();
     void Dump_Tells_The_Fields_data();
     void Dump_Tells_The_Fields();
 };
@@ -119,6 +126,41 @@ void Test_Fabricor_Cli::Build_Writes_What_The_Update_Step_Writes()
         expected));
     QCOMPARE(Read_File(fx.Path("Conf/bin/bank1.bin")), expected.Bank1_Output);
     QCOMPARE(Read_File(fx.Path("Conf/bin/bank2.bin")), expected.Bank2_Output);
+}
+
+void Test_Fabricor_Cli::Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("failing"); // the image the message names
+    QTest::newRow("first byte") << qint64(0) << "bank1.bin";
+    QTest::newRow("middle of the parameter image") << qint64(1000) << "bank1.bin";
+    QTest::newRow("middle of the rules image") << qint64(4096) << "bank2.bin";
+}
+
+void Test_Fabricor_Cli::Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images()
+{
+    QFETCH(qint64, limit);
+    QFETCH(QString, failing);
+    Temp_Program fx;
+    fx.Write_File("Conf/ParGen.xml", Par_Gen(11));
+    fx.Write_File("Conf/LoRaWAN_SetAccess.xml", Rule_Of_9);
+    QCOMPARE(Cli({"build", fx.Path("Conf")}).Exit, 0);
+    const QByteArray bank1 = Read_File(fx.Path("Conf/bin/bank1.bin"));
+    const QByteArray bank2 = Read_File(fx.Path("Conf/bin/bank2.bin"));
+
+    // Both images change with the new parameters, yet neither is replaced.
+    fx.Write_File("Conf/ParGen.xml",
+                  Par_Gen(11, "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
+                              "<MODBUS_SLAVE_IDDEVICE>17</MODBUS_SLAVE_IDDEVICE>"));
+    const Run_Result r = Cli({"build", fx.Path("Conf")}, limit);
+    QCOMPARE(r.Exit, 1);
+    QCOMPARE(r.Err, "Error! The device images cannot be written: " +
+                        fx.Path("Conf/bin/" + failing) + ": " + File_Too_Large_Reason() + "\n");
+    QVERIFY(r.Out.isEmpty());
+    QCOMPARE(Read_File(fx.Path("Conf/bin/bank1.bin")), bank1);
+    QCOMPARE(Read_File(fx.Path("Conf/bin/bank2.bin")), bank2);
+    QCOMPARE(QDir(fx.Path("Conf/bin")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"bank1.bin", "bank2.bin"}));
 }
 
 void Test_Fabricor_Cli::Dump_Tells_The_Fields_data()

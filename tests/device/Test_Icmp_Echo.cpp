@@ -4,6 +4,7 @@
 
 #include "Fakes.h"
 #include "Temp_Program.h"
+#include "device/Device_Update_Step.h"
 #include "device/Icmp_Echo.h"
 #include "device/UBoot.h"
 
@@ -309,6 +310,8 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     REQUIRE_NETWORK();
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Conf"));
+    Bin_Images images; // written by the update step before the dialog opens
+    Prepare_Update(*fx.State, images);
     System_Echo_Client echo;
     Fake_Runner runner;
     fx.State->Echo = &echo;

@@ -1,4 +1,5 @@
 #include "Temp_Program.h"
+#include "Tricky_Texts.h"
 #include "rules/Rules_File.h"
 
 #include <QTest>
@@ -93,29 +94,26 @@ private slots:
                        "<!--SW_VERSION = 1.002-->\n"));
     }
 
-    // Save then load gives back every cell of every saved rule, whatever the user typed.
+    // Save then load gives back every cell of every saved rule, whatever the user typed, in every
+    // attribute.
     void Round_Trip_data()
     {
-        QTest::addColumn<QString>("mnemonic");
-        QTest::newRow("plain") << QStringLiteral("Pump 3");
-        QTest::newRow("blanks at both ends") << QStringLiteral("  two  ");
-        QTest::newRow("only blanks") << QStringLiteral("   ");
-        QTest::newRow("tab, line feed, carriage return") << QStringLiteral("a\tb\nc\r\nd\re");
-        QTest::newRow("markup characters") << QStringLiteral("<row a=\"1\"/> & 'x' ]]>");
-        QTest::newRow("accents and symbols") << QString::fromUtf8("Température °C – ✓ 😀");
-        QTest::newRow("entity-looking text") << QStringLiteral("&amp; &#10; &lt;");
+        Add_Tricky_Text_Rows();
         QTest::newRow("control characters") << QStringLiteral("a\x01b\x1f\x7f");
     }
     void Round_Trip()
     {
-        QFETCH(QString, mnemonic);
+        QFETCH(QString, text);
         Temp_Program fx;
         const QString path = fx.Path(QStringLiteral("LoRaWAN_SetAccess.xml"));
         Rules_Table up = Fresh(Kind::Uplink, Variable_Port_Rows);
         Rules_Table down = Fresh(Kind::Downlink, Variable_Port_Rows);
-        Fill(up, {{"Y", "0", "10", "Y", "", "N", "", "223", mnemonic},
-                  {" Y ", "x10", "-1", "y", "N", "Y", "86400", "", mnemonic}});
-        Fill(down, {{"N", "1536", "0", "1", mnemonic}});
+        // The Start Byte must not be blank, or the list ends there.
+        const QString start = QStringLiteral("1") + text;
+        Fill(up, {{"Y", "0", "10", "Y", "", "N", "", "223", text},
+                  {" Y ", "x10", "-1", "y", "N", "Y", "86400", "", text},
+                  {text, start, text, text, text, text, text, text, text}});
+        Fill(down, {{"N", "1536", "0", "1", text}, {text, start, text, text, text}});
         QVERIFY(Save_Rules_File(path, up, down));
 
         Rules_Table up_back = Fresh(Kind::Uplink, Variable_Port_Rows);
