@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
+std::optional<QString> Check_Update(const AppState& state, Bin_Images& images)
 {
     using namespace Update_Step_Text;
     QString problem;
@@ -18,6 +18,14 @@ std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
     }
     if (!Build_Bin_Images(state.Files, images, &problem))
         return state.Text(Files_Unreadable) + problem;
+    return std::nullopt;
+}
+
+std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
+{
+    using namespace Update_Step_Text;
+    if (std::optional<QString> error = Check_Update(state, images))
+        return error;
     QString failed_path;
     if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path))
         return state.Text(Images_Not_Written) + QDir::toNativeSeparators(failed_path);
