@@ -36,8 +36,8 @@ public:
     bool Send_Ping();
     // Outcome of one echo request: ping_res 1 for a reply with data, else 2.
     void PingReply(const Echo_Result& reply);
-    // Writes Ethernet_Update.xml from the dialog's current fields; false, after telling the user,
-    // when it cannot be written.
+    // Writes Ethernet_Update.xml from the dialog's current fields, the address in dotted decimals;
+    // false, after telling the user, when it cannot be written.
     bool Compile_XML_Parameter_New_Boot();
 
     // The octet fields joined with "." as typed.
