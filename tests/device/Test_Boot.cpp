@@ -359,7 +359,7 @@ void Test_Boot::Only_One_Updater_Runs_At_A_Time()
     const QString record = f.Fx.Path("record.txt");
     QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), updater));
     qputenv("FAB_STAND_IN_RECORD", record.toLocal8Bit());
-    qputenv("FAB_STAND_IN_MS", "1500");
+    qputenv("FAB_STAND_IN_MS", "3000");
     const auto cleanup = qScopeGuard([] {
         qunsetenv("FAB_STAND_IN_RECORD");
         qunsetenv("FAB_STAND_IN_MS");
@@ -404,6 +404,8 @@ void Test_Boot::Progress_While_The_Device_Is_Tested()
     sampler.start(5);
     f.Dialog->Btn_UpdateClick();
     sampler.stop();
+    // The updater's captions follow; the test's are the ones before them.
+    captions = captions.filter(QStringLiteral("Attempt "));
     QCOMPARE(captions,
              (QStringList{"Attempt 1, testing 127.0.0.10", "Attempt 2, testing 127.0.0.10",
                           "Attempt 3, testing 127.0.0.10"}));
