@@ -62,6 +62,7 @@ private slots:
     void Exit_Status_data();
     void Exit_Status();
     void Program_Outliving_The_Time_Out_Keeps_Running();
+    void Earlier_Program_Is_Reaped_Too();
     void Program_That_Cannot_Start_data();
     void Program_That_Cannot_Start();
 };
@@ -151,6 +152,25 @@ void Test_Start_Program::Program_Outliving_The_Time_Out_Keeps_Running()
     QTRY_VERIFY_WITH_TIMEOUT(!Process_Exists(pid), 10000);
     QVERIFY(!runner.Is_Running());
     QCOMPARE(runner.Child(), -1);
+}
+
+void Test_Start_Program::Earlier_Program_Is_Reaped_Too()
+{
+    // A second start while the first still runs: the runner answers for the second, and the
+    // first is still reaped once it ends.
+    Updater up(1000);
+    Posix_Program_Runner runner;
+    QVERIFY(runner.Start(up.Path));
+    const pid_t first = runner.Child();
+    qputenv("FAB_STAND_IN_MS", "5000");
+    QVERIFY(runner.Start(up.Path));
+    const pid_t second = runner.Child();
+    QVERIFY(second != first);
+    QTRY_VERIFY_WITH_TIMEOUT(!Process_Exists(first), 10000);
+    QVERIFY(runner.Is_Running());
+    ::kill(second, SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.Is_Running(), 10000);
+    QVERIFY(runner.Last_Exit().Signalled);
 }
 
 void Test_Start_Program::Program_That_Cannot_Start_data()
