@@ -45,6 +45,7 @@ enum Texts {
     T_Hint_Prm_Gen = 24,
     T_Hint_LoRaWAN_Access = 25,
     T_Hint_Update = 26,
+    T_Already_Running = 92,
     T_Settings_Not_Saved = 96,
 };
 
@@ -92,7 +93,7 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, Message_
                                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      App(std::make_unique<AppState>(program_folder))
+      App(std::make_unique<AppState>(program_folder)), Folder_Lock(program_folder)
 {
     setObjectName(QStringLiteral("TFFabricoreFirmWare"));
     if (!messages) {
@@ -167,6 +168,7 @@ void TFFabricoreFirmWare::FormCreate()
     Set_Label_Text(L_SW_Code, Software_Code);
     Set_Label_Text(L_SW_Desc, Software_Description);
     Load_Language(*App);
+    Take_Program_Folder();
     Restore_Configuration();
     Set_Lang();
     App->Set_Files();
@@ -262,6 +264,14 @@ void TFFabricoreFirmWare::Create_Program_Folders()
     for (const QString& folder : {App->Master_Folder, App->Projects_Folder, App->Language_Folder})
         if (!QFileInfo(folder).isDir())
             QDir().mkpath(folder);
+}
+
+void TFFabricoreFirmWare::Take_Program_Folder()
+{
+    Owns_Folder = Folder_Lock.Acquire();
+    if (!Owns_Folder)
+        App->Messages->Error(App->Text(T_Already_Running) +
+                             QDir::toNativeSeparators(App->Program_Folder));
 }
 
 void TFFabricoreFirmWare::Read_Settings_File()
@@ -388,7 +398,9 @@ void TFFabricoreFirmWare::Open_Project()
 void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)
 {
     // A settings file that cannot be written is reported, but never keeps the program from
-    // closing; the file keeps its previous content.
-    Save_Setting();
+    // closing; the file keeps its previous content. A second configurator on the folder leaves
+    // the first one's settings alone.
+    if (Owns_Folder)
+        Save_Setting();
     event->accept();
 }

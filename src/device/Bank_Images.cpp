@@ -96,13 +96,8 @@ bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, QStr
     if (r.Text("LoRa_Network_Type", text))
         h.Network_Type = Network_Type_Code(text);
     h.Adaptive_Data_Rate = static_cast<std::uint8_t>(r.Number("LoRa_Adaptive_DataRate", 0));
-    // The data-rate number is what stands before the first "-" of the list item text.
-    h.Data_Rate = 0;
-    if (r.Text("LoRa_DataRate", text)) {
-        const qsizetype dash = text.indexOf(u'-');
-        if (dash >= 0)
-            h.Data_Rate = static_cast<std::uint8_t>(Text_To_Int(Trim_Text(text.left(dash)), 0));
-    }
+    h.Data_Rate = r.Text("LoRa_DataRate", text) ? static_cast<std::uint8_t>(Data_Rate_Number(text))
+                                                : std::uint8_t{0};
     h.Transmission = r.Text("LoRa_Transmission_Type", text) ? Transmission_Code(text) : 0;
     h.Payload_Size = static_cast<std::uint8_t>(r.Number("LoRa_Payload_Size", 1));
     if (!Read_Key(r, "LoRa_JoinEUI", h.Join_EUI, path, problem))
@@ -408,6 +403,12 @@ bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field)
         field[k] = static_cast<std::uint8_t>(Text_To_Int(QStringLiteral("0x") + pair, 0) & 0xFF);
     }
     return true;
+}
+
+int Data_Rate_Number(const QString& item)
+{
+    const qsizetype dash = item.indexOf(u'-');
+    return dash < 0 ? 0 : Text_To_Int(Trim_Text(item.left(dash)), 0);
 }
 
 std::uint8_t RF_Band_Code(const QString& text)

@@ -146,6 +146,10 @@ QString Pad_Zero_Left(const QString& text, int length);
 // field untouched, when the text has more characters than the field has digits.
 bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field);
 
+// The data-rate number of a data-rate list item: what stands before its first "-", trimmed, as
+// a number; 0 for an item without "-" or with no number there.
+int Data_Rate_Number(const QString& item);
+
 std::uint8_t RF_Band_Code(const QString& text);
 std::uint8_t Network_Type_Code(const QString& text);
 std::uint8_t Activation_Code(const QString& text);

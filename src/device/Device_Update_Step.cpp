@@ -14,7 +14,7 @@ QString Images_Error(const AppState& state, const QString& path, const QString& 
 
 } // namespace
 
-std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
+std::optional<QString> Check_Update(const AppState& state, Bin_Images& images)
 {
     using namespace Update_Step_Text;
     QString problem;
@@ -28,7 +28,15 @@ std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
     }
     if (!Build_Bin_Images(state.Files, images, &problem))
         return state.Text(Files_Unreadable) + problem;
+    return std::nullopt;
+}
+
+std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
+{
+    if (std::optional<QString> error = Check_Update(state, images))
+        return error;
     QString failed_path;
+    QString problem;
     if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path, &problem))
         return Images_Error(state, failed_path, problem);
     return Check_Saved_Images(state);

@@ -14,6 +14,11 @@ inline constexpr int Files_Unreadable = 86;
 inline constexpr int Images_Not_Written = 87;
 } // namespace Update_Step_Text
 
+// Checks and builds the images of the active configuration into images, writing nothing: the
+// payload check and everything the build refuses. Nothing when both hold; otherwise the error
+// text to show.
+std::optional<QString> Check_Update(const AppState& state, Bin_Images& images);
+
 // Checks and builds the images of the active configuration into images, saves them and reads them
 // back. Nothing when the dialog may open; otherwise the error text to show. When the error comes
 // before the writing, no image file was touched; when the writing fails, both files keep their
