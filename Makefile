@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` starts the configurator, `make test` runs the whole
-# test suite. Both install what is missing and build first.
+# test suite on both test builds. Both install what is missing and build first.
 
 JOBS ?= 2
 
@@ -13,10 +13,18 @@ run: setup
 	cmake --build build/release -j $(JOBS)
 	./build/release/bin/Fabricor
 
+# One build of the test suite and its run: build folder, then CMake options.
+define test_suite
+	cmake -S . -B $(1) -G Ninja $(2)
+	cmake --build $(1) -j $(JOBS)
+	cd $(1) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+endef
+
+# The suite runs twice: with the sanitizers, and optimised as users run the program, where a read
+# of freed memory inside Qt's own code shows that the sanitizers cannot see.
 test: setup
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAB_SANITIZE=ON
-	cmake --build build/test -j $(JOBS)
-	cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(call test_suite,build/test,-DCMAKE_BUILD_TYPE=Debug -DFAB_SANITIZE=ON)
+	$(call test_suite,build/test-release,-DCMAKE_BUILD_TYPE=Release -DFAB_SANITIZE=OFF -DFAB_TESTS=ON)
 
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF -DFAB_BENCH=ON

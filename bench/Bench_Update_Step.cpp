@@ -1,5 +1,6 @@
-// Figures of the update step before the update dialog opens: payload check, both images built and
-// both files saved, for a configuration with 256 uplink and 256 downlink rules; plus each part.
+// Figures of the update step before the update dialog opens: payload check, both images built,
+// both files saved and read back, for a configuration with 256 uplink and 256 downlink rules; plus
+// each part.
 
 #include "Bench_Support.h"
 #include "app/AppState.h"
@@ -66,12 +67,13 @@ int main(int argc, char** argv)
                 static_cast<long long>(QFile(state.Files.Set_Access).size()));
 
     const int repeats = 200;
-    Report("update step: check, build, save both files", repeats,
+    Report("update step: check, build, save, read back", repeats,
            [&] { Prepare_Update(state, images); });
     Report("  payload check", repeats,
            [&] { Check_Config_LoraWAN(state.Files.Par_Gen, state.Files.Set_Access); });
     Report("  build both images", repeats, [&] { Build_Bin_Images(state.Files, images); });
     Report("  save bank1.bin and bank2.bin", repeats,
            [&] { Save_Bin_Images(state.Files.Bin_Folder, images); });
+    Report("  read both images back", repeats, [&] { Check_Bin_Images(state.Files.Bin_Folder); });
     return 0;
 }

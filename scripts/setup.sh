@@ -2,9 +2,10 @@
 # Installs what the configurator needs to build, run and test on Debian 12, when missing.
 set -euo pipefail
 
-# iputils-ping, iproute2 and util-linux (setpriv) serve the device echo and its tests.
-packages=(cmake ninja-build g++ make qt6-base-dev libpugixml-dev libexpat1-dev libcurl4-openssl-dev
-          fonts-dejavu-core iputils-ping iproute2 util-linux)
+# iputils-ping, iproute2 and util-linux (setpriv) serve the device echo and its tests;
+# qt6-base-private-dev lets the update dialog's test queue input as the desktop does.
+packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
+          libcurl4-openssl-dev fonts-dejavu-core iputils-ping iproute2 util-linux)
 
 missing=()
 for p in "${packages[@]}"; do

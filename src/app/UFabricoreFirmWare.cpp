@@ -45,6 +45,8 @@ enum Texts {
     T_Hint_Prm_Gen = 24,
     T_Hint_LoRaWAN_Access = 25,
     T_Hint_Update = 26,
+    T_Already_Running = 92,
+    T_Settings_Not_Saved = 96,
 };
 
 constexpr int Client_Width = 694;
@@ -91,7 +93,7 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, Message_
                                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      App(std::make_unique<AppState>(program_folder))
+      App(std::make_unique<AppState>(program_folder)), Folder_Lock(program_folder)
 {
     setObjectName(QStringLiteral("TFFabricoreFirmWare"));
     if (!messages) {
@@ -166,6 +168,7 @@ void TFFabricoreFirmWare::FormCreate()
     Set_Label_Text(L_SW_Code, Software_Code);
     Set_Label_Text(L_SW_Desc, Software_Description);
     Load_Language(*App);
+    Take_Program_Folder();
     Restore_Configuration();
     Set_Lang();
     App->Set_Files();
@@ -263,6 +266,14 @@ void TFFabricoreFirmWare::Create_Program_Folders()
             QDir().mkpath(folder);
 }
 
+void TFFabricoreFirmWare::Take_Program_Folder()
+{
+    Owns_Folder = Folder_Lock.Acquire();
+    if (!Owns_Folder)
+        App->Messages->Error(App->Text(T_Already_Running) +
+                             QDir::toNativeSeparators(App->Program_Folder));
+}
+
 void TFFabricoreFirmWare::Read_Settings_File()
 {
     const Program_Settings s = Read_Settings(Settings_Path());
@@ -285,7 +296,11 @@ void TFFabricoreFirmWare::Save_Setting()
     s.Enable_Update = App->Enable_Update;
     s.Enable_Jump_Field_Tables = App->Enable_Jump_Field_Tables;
     s.Enable_Auto_Size = App->Enable_Auto_Size;
-    Write_Settings(Settings_Path(), s);
+    QString error;
+    if (!Write_Settings(Settings_Path(), s, &error))
+        App->Messages->Error(App->Text(T_Settings_Not_Saved) +
+                             QDir::toNativeSeparators(Settings_Path()) + QStringLiteral(": ") +
+                             error);
 }
 
 void TFFabricoreFirmWare::Restore_Configuration()
@@ -382,7 +397,10 @@ void TFFabricoreFirmWare::Open_Project()
 
 void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)
 {
-    // A settings file that cannot be written never keeps the program from closing.
-    Save_Setting();
+    // A settings file that cannot be written is reported, but never keeps the program from
+    // closing; the file keeps its previous content. A second configurator on the folder leaves
+    // the first one's settings alone.
+    if (Owns_Folder)
+        Save_Setting();
     event->accept();
 }

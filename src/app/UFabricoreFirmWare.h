@@ -4,6 +4,7 @@
 // it closes.
 
 #include "app/AppState.h"
+#include "app/Program_Lock.h"
 
 #include <QWidget>
 #include <memory>
@@ -33,6 +34,10 @@ public:
 
     AppState& State() { return *App; }
 
+    // False when another configurator already runs on the program folder: this one has told the
+    // user, saves nothing and ends.
+    bool Owns_Program_Folder() const { return Owns_Folder; }
+
     // The single click handler of every button of the window.
     void Btn_Click(QPushButton* button);
     void Set_Lang();
@@ -57,6 +62,8 @@ private:
     void FormCreate();
     void Place_Controls();
     void Create_Program_Folders();
+    // One configurator per program folder: the lock is taken, or the user is told it is not.
+    void Take_Program_Folder();
     void Read_Settings_File();
     void Restore_Configuration();
     void Show_Configuration_Lines();
@@ -65,6 +72,8 @@ private:
     QString Settings_Path() const;
 
     std::unique_ptr<AppState> App;
+    Program_Lock Folder_Lock;
+    bool Owns_Folder = false;
     std::unique_ptr<Message_Box> Own_Messages;
     std::unique_ptr<Url_Opener> Own_Urls;
     std::unique_ptr<Echo_Client> Own_Echo;

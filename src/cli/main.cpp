@@ -2,38 +2,46 @@
 // logic as the configurator.
 
 #include "app/AppState.h"
+#include "common/Identity.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
 #include "device/Image_Dump.h"
-#include "rules/Payload_Check.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <cerrno>
 #include <cstdio>
 
 namespace {
 
+// One exit status per kind of outcome.
 constexpr int Exit_Ok = 0;
-constexpr int Exit_Failed = 1;
-constexpr int Exit_Usage = 2;
+constexpr int Exit_Failed = 1; // the configuration or the file fails, or is missing
+constexpr int Exit_Usage = 2;  // the command line is wrong
 
 const char* const Help =
     "Usage: fabricor-cli COMMAND ARGUMENT\n"
     "\n"
     "Commands:\n"
-    "  check DIR    Checks the enabled uplink rules of the configuration folder DIR against the\n"
-    "               maximum payload size stored in its ParGen.xml, as the update step does.\n"
+    "  check DIR    Checks the configuration folder DIR as the update step does, without\n"
+    "               writing anything: the enabled uplink rules against the maximum payload size\n"
+    "               stored in its ParGen.xml, and everything that would keep build from building\n"
+    "               the images (files that cannot be read, a rules file without its lists, a key\n"
+    "               longer than its field, more than 256 enabled rules in a list).\n"
     "  build DIR    Checks DIR, builds the parameter and LoRaWAN images from its ParGen.xml and\n"
     "               LoRaWAN_SetAccess.xml and writes DIR/bin/bank1.bin and DIR/bin/bank2.bin,\n"
     "               exactly as the update step does before it opens the update dialog.\n"
     "  dump FILE    Prints the fields of a bank1.bin or bank2.bin file: the header, the used rule\n"
     "               entries and whether the checksum of the parameter image holds.\n"
     "  --help       Shows this text.\n"
+    "  --version    Shows the program's version.\n"
     "\n"
-    "Exit status: 0 when all is well, 1 when the configuration or the file fails (the message is\n"
-    "the one the configurator shows), 2 when the command line is wrong.\n";
+    "Exit status:\n"
+    "  0  all is well.\n"
+    "  1  the configuration or the file fails, or is missing; the message on the error output is\n"
+    "     the one the configurator shows, or says what is wrong with the file. dump prints the\n"
+    "     fields of an image whose checksum does not hold and exits with 1.\n"
+    "  2  the command line is wrong: an unknown command or a missing or surplus argument.\n";
 
 void Out(const QString& text)
 {
@@ -42,6 +50,14 @@ void Out(const QString& text)
 void Err(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// One line saying what is wrong with the command line, then the usage.
+int Usage_Error(const QString& what)
+{
+    Err(QStringLiteral("fabricor-cli: ") + what);
+    std::fputs(Help, stderr);
+    return Exit_Usage;
 }
 
 // A state whose active configuration is the folder dir, so the update step's logic finds its
@@ -63,21 +79,15 @@ bool Configuration_State(AppState& state, const QString& dir)
 
 int Check(AppState& state)
 {
-    File_Problem problem;
-    switch (Check_Config_LoraWAN(state.Files.Par_Gen, state.Files.Set_Access, &problem)) {
-    case Payload_Check::Conforms:
-        Out(QStringLiteral("%1: the rules conform to the maximum payload size\n")
-                .arg(QDir::toNativeSeparators(state.Active_Conf_Folder)));
-        return Exit_Ok;
-    case Payload_Check::Not_Conforming:
-        Err(state.Text(Update_Step_Text::Payload_Not_Conforming));
-        return Exit_Failed;
-    case Payload_Check::Unreadable:
-        Err(state.Text(Update_Step_Text::Files_Unreadable) +
-            File_Problem_Text(problem, state.Texts));
+    Bin_Images images;
+    if (const std::optional<QString> error = Check_Update(state, images)) {
+        Err(*error);
         return Exit_Failed;
     }
-    return Exit_Failed;
+    Out(QStringLiteral("%1: the rules conform to the maximum payload size and the images can be "
+                       "built\n")
+            .arg(QDir::toNativeSeparators(state.Active_Conf_Folder)));
+    return Exit_Ok;
 }
 
 int Build(AppState& state)
@@ -92,44 +102,65 @@ int Build(AppState& state)
     return Exit_Ok;
 }
 
-int Dump(const AppState& state, const QString& path)
+int Dump(const QString& path)
 {
-    QByteArray bytes;
-    File_Problem problem{path, 0, qt_error_string(ENOENT)};
-    if (Read_Program_File(path, bytes, &problem) != File_Read::Read) {
-        Err(QStringLiteral("fabricor-cli: ") + File_Problem_Text(problem, state.Texts));
-        return Exit_Failed;
-    }
+    QByteArray image;
     QString text;
     QString error;
-    if (!Describe_Image(bytes, text, &error)) {
+    if (!Read_Image_File(path, image, &error)) {
         Err(QStringLiteral("fabricor-cli: %1: %2").arg(path, error));
         return Exit_Failed;
     }
-    Out(text);
-    return Exit_Ok;
+    switch (Describe_Image(image, text, &error)) {
+    case Image_Verdict::Sound:
+        Out(text);
+        return Exit_Ok;
+    case Image_Verdict::Faulty:
+        Out(text);
+        break;
+    case Image_Verdict::Not_An_Image:
+        break;
+    }
+    Err(QStringLiteral("fabricor-cli: %1: %2").arg(path, error));
+    return Exit_Failed;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Qt's own remarks (about the locale, say) are not this tool's output.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 1 &&
-        (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h"))) {
+    if (args.isEmpty())
+        return Usage_Error(QStringLiteral("no command given"));
+    const QString command = args[0];
+    const bool option = command == QLatin1String("--help") || command == QLatin1String("-h") ||
+                        command == QLatin1String("--version");
+    const QStringList commands{"check", "build", "dump"};
+    if (!option && !commands.contains(command))
+        return Usage_Error(QStringLiteral("unknown command: ") + command);
+    if (option && args.size() != 1)
+        return Usage_Error(command + QStringLiteral(" takes no argument"));
+    if (!option && args.size() != 2)
+        return Usage_Error(command + (command == QLatin1String("dump")
+                                          ? QStringLiteral(" takes one argument, an image file")
+                                          : QStringLiteral(" takes one argument, a configuration "
+                                                           "folder")));
+    if (command == QLatin1String("--version")) {
+        Out(QStringLiteral("fabricor-cli ") + Software_Version + u'\n');
+        return Exit_Ok;
+    }
+    if (option) {
         Out(QString::fromLatin1(Help));
         return Exit_Ok;
     }
-    const QStringList commands{"check", "build", "dump"};
-    if (args.size() != 2 || !commands.contains(args[0])) {
-        std::fputs(Help, stderr);
-        return Exit_Usage;
-    }
+    if (command == QLatin1String("dump"))
+        return Dump(args[1]);
+
     AppState state(QDir::fromNativeSeparators(app.applicationDirPath()));
-    if (args[0] == QLatin1String("dump"))
-        return Dump(state, args[1]);
     if (!Configuration_State(state, args[1]))
-        return Exit_Usage;
-    return args[0] == QLatin1String("check") ? Check(state) : Build(state);
+        return Exit_Failed;
+    return command == QLatin1String("check") ? Check(state) : Build(state);
 }

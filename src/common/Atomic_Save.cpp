@@ -2,28 +2,146 @@
 
 #include "common/File_Access.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 
-bool Atomic_Save(const QString& path, const QByteArray& data, QString* error)
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs make(name) with fresh names beside target until one is not taken yet. False, with errno
+// set, when make fails for another reason.
+template <typename Make> bool With_Free_Name(const QByteArray& target, QByteArray& name, Make make)
 {
-    if (!Check_Write_Target(path, error))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name =
+            target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        if (make(name.constData()))
+            return true;
+        if (errno != EEXIST)
+            break;
     }
-    if (file.write(data) != data.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
+    name.clear();
+    return false;
+}
+
+// Writes all of data, however the system splits it up. False, with errno set, on the first
+// failed write.
+bool Write_All(int fd, const QByteArray& data)
+{
+    const char* at = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        at += written;
+        left -= written;
     }
-    if (!file.commit()) {
+    return true;
+}
+
+// One file on its way: its new content in Temporary until it is put in place, its previous
+// content under Kept while a later file may still fail.
+struct Pending {
+    QByteArray Target;
+    QByteArray Temporary;
+    QByteArray Kept;
+    bool Existed = false;
+    bool Replaced = false;
+};
+
+} // namespace
+
+bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* failed_path)
+{
+    for (const Save_File& file : files)
+        if (!Check_Write_Target(file.Path, error)) {
+            if (failed_path)
+                *failed_path = file.Path;
+            return false;
+        }
+    std::vector<Pending> pending(files.size());
+
+    // Takes back everything done so far and reports the file that failed with the reason.
+    const auto fail = [&](size_t failed, int code) {
+        QString reason = qt_error_string(code);
+        for (size_t k = pending.size(); k-- > 0;) {
+            const Pending& p = pending[k];
+            if (!p.Temporary.isEmpty())
+                ::unlink(p.Temporary.constData());
+            if (p.Replaced) {
+                const int undone = p.Kept.isEmpty()
+                                       ? ::unlink(p.Target.constData())
+                                       : ::rename(p.Kept.constData(), p.Target.constData());
+                if (undone != 0)
+                    reason +=
+                        QStringLiteral("; %1 could not be put back: %2")
+                            .arg(QDir::toNativeSeparators(files[k].Path), qt_error_string(errno));
+            } else if (!p.Kept.isEmpty()) {
+                ::unlink(p.Kept.constData());
+            }
+        }
         if (error)
-            *error = file.errorString();
+            *error = reason;
+        if (failed_path)
+            *failed_path = files[failed].Path;
         return false;
+    };
+
+    // Every new content complete and on disk beside its file, with the mode the file will have.
+    for (size_t k = 0; k < files.size(); ++k) {
+        Pending& p = pending[k];
+        p.Target = QFile::encodeName(files[k].Path);
+        struct stat old {};
+        p.Existed = ::stat(p.Target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+        const mode_t mode = p.Existed                                ? old.st_mode & 0777
+                            : files[k].Mode == File_Mode::Owner_Only ? 0600
+                                                                     : 0666;
+        int fd = -1;
+        if (!With_Free_Name(p.Target, p.Temporary, [&](const char* name) {
+                fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                return fd >= 0;
+            }))
+            return fail(k, errno);
+        // The creation mode lost what the umask takes away; an existing file's mode is kept whole.
+        bool written = (!p.Existed || ::fchmod(fd, mode) == 0) && Write_All(fd, files[k].Data) &&
+                       ::fsync(fd) == 0;
+        int code = errno;
+        if (::close(fd) != 0 && written) {
+            written = false;
+            code = errno;
+        }
+        if (!written)
+            return fail(k, code);
     }
+
+    // Then each put in place; a file that a later one may still fail after keeps its previous
+    // content under a second name until all are in place.
+    for (size_t k = 0; k < files.size(); ++k) {
+        Pending& p = pending[k];
+        if (p.Existed && k + 1 < files.size() &&
+            !With_Free_Name(p.Target, p.Kept, [&](const char* name) {
+                return ::link(p.Target.constData(), name) == 0;
+            }))
+            return fail(k, errno);
+        if (::rename(p.Temporary.constData(), p.Target.constData()) != 0)
+            return fail(k, errno);
+        p.Temporary.clear();
+        p.Replaced = true;
+    }
+    for (const Pending& p : pending)
+        if (!p.Kept.isEmpty())
+            ::unlink(p.Kept.constData());
     return true;
 }

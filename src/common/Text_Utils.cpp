@@ -1,5 +1,7 @@
 #include "common/Text_Utils.h"
 
+#include <QStringList>
+
 #include <cstdint>
 
 namespace {
@@ -134,4 +136,15 @@ bool Split_IPv4_Text(const QString& text, QString& octet1, QString& octet2, QStr
     octet3 = parts[2];
     octet4 = parts[3];
     return true;
+}
+
+QString Dotted_Decimal_IPv4(const QString& text)
+{
+    QString octets[4];
+    if (!Split_IPv4_Text(text, octets[0], octets[1], octets[2], octets[3]))
+        return text;
+    QStringList values;
+    for (const QString& octet : octets)
+        values.append(QString::number(Text_To_Int(octet, 0)));
+    return values.join(u'.');
 }

@@ -25,3 +25,8 @@ int Text_To_Int(const QString& text, int fallback);
 // receive the octet texts as written (trimmed, not reformatted).
 bool Split_IPv4_Text(const QString& text, QString& octet1, QString& octet2, QString& octet3,
                      QString& octet4);
+
+// The dotted-decimal form of an address that Split_IPv4_Text accepts: each octet as its decimal
+// value ("127.0.0.010" gives "127.0.0.10", "$C0.168.2.1" gives "192.168.2.1"). Any other text is
+// returned as it is.
+QString Dotted_Decimal_IPv4(const QString& text);

@@ -90,22 +90,31 @@ QWidget* Box_Parent(QWidget* preferred)
     return preferred ? preferred : QApplication::activeWindow();
 }
 
+// A modal box whose text is plain: names and paths in it are never read as markup.
+int Show_Box(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+             QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, Software_Code, text, buttons, Box_Parent(parent));
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 } // namespace
 
 void Qt_Message_Box::Error(const QString& text)
 {
-    QMessageBox::critical(Box_Parent(Parent), Software_Code, text);
+    Show_Box(Parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 void Qt_Message_Box::Warning(const QString& text)
 {
-    QMessageBox::warning(Box_Parent(Parent), Software_Code, text);
+    Show_Box(Parent, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 bool Qt_Message_Box::Ask_Yes_No(const QString& text)
 {
-    return QMessageBox::question(Box_Parent(Parent), Software_Code, text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Show_Box(Parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 void Desktop_Url_Opener::Open(const QString& url)
@@ -135,4 +144,58 @@ bool Octet_Chain::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return true;
+}
+
+Input_Sink::~Input_Sink()
+{
+    Set_Active(false);
+}
+
+void Input_Sink::Set_Active(bool active)
+{
+    if (active == Active)
+        return;
+    Active = active;
+    if (active)
+        QCoreApplication::instance()->installEventFilter(this);
+    else
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool Input_Sink::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::Close:
+        // The close box; a window closed by the program itself still closes.
+        if (event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -40,7 +40,7 @@ QLabel* Make_Label(QWidget* parent, const char* name, int left, int top);
 void Set_Label_Text(QLabel* label, const QString& text);
 
 // The real boxes: QMessageBox with the icons and buttons of each kind, titled with the
-// software code.
+// software code. Their texts are shown as written, never read as markup.
 class Qt_Message_Box : public Message_Box {
 public:
     explicit Qt_Message_Box(QWidget* parent = nullptr) : Parent(parent) {}
@@ -84,4 +84,20 @@ protected:
 
 private:
     QList<QLineEdit*> Fields;
+};
+
+// While active, every user input the program receives (keys, mouse, wheel, touch, the close box)
+// is dropped, in every window, instead of being kept for later; painting and timers go on.
+class Input_Sink : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Input_Sink() override;
+    void Set_Active(bool active);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Active = false;
 };

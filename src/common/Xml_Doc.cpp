@@ -1,7 +1,5 @@
 #include "common/Xml_Doc.h"
 
-#include "common/Atomic_Save.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <expat.h>
@@ -171,10 +169,14 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc)
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
     const std::string text = out.str();
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+    // Attribute values come out with their line ends and tabs as references, element texts with
+    // them as they are; a reader turns a carriage return as it is into a line feed. The writer
+    // puts no carriage return of its own into the layout, so every one left comes from a text.
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()))
+        .replace('\r', QByteArrayLiteral("&#13;"));
 }
 
-bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error)
+bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error, File_Mode mode)
 {
     const QByteArray bytes = Xml_To_Bytes(doc);
     if (bytes.size() > Max_File_Size) {
@@ -182,5 +184,5 @@ bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error
             *error = qt_error_string(EFBIG);
         return false;
     }
-    return Atomic_Save(path, bytes, error);
+    return Atomic_Save(path, bytes, error, mode);
 }

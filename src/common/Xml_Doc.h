@@ -12,6 +12,7 @@
 // Writing puts no declaration, indents for people, keeps attributes in the order added, and
 // goes through the atomic-save helper.
 
+#include "common/Atomic_Save.h"
 #include "common/File_Access.h"
 
 #include <QString>
@@ -50,12 +51,14 @@ QString Xml_Child_Text_Or(const pugi::xml_node& parent, const char* name, const 
 // Appends <name>text</name> to parent and returns it.
 pugi::xml_node Xml_Add_Text_Element(pugi::xml_node parent, const char* name, const QString& text);
 
-// The document as the program writes it: UTF-8, no declaration, indented.
+// The document as the program writes it: UTF-8, no declaration, indented. Every character of
+// element texts and attribute values reads back as it was, carriage returns included.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 
 // Writes the document to path through the atomic-save helper. A document larger than
 // Max_File_Size is not written (the program never writes what it would refuse to read).
-bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error = nullptr);
+bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error = nullptr,
+              File_Mode mode = File_Mode::Default);
 
 inline QString Xml_String(const pugi::char_t* text)
 {

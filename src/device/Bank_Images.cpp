@@ -5,6 +5,9 @@
 #include "common/Xml_Doc.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,13 +96,8 @@ bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, File
     if (r.Text("LoRa_Network_Type", text))
         h.Network_Type = Network_Type_Code(text);
     h.Adaptive_Data_Rate = static_cast<std::uint8_t>(r.Number("LoRa_Adaptive_DataRate", 0));
-    // The data-rate number is what stands before the first "-" of the list item text.
-    h.Data_Rate = 0;
-    if (r.Text("LoRa_DataRate", text)) {
-        const qsizetype dash = text.indexOf(u'-');
-        if (dash >= 0)
-            h.Data_Rate = static_cast<std::uint8_t>(Text_To_Int(Trim_Text(text.left(dash)), 0));
-    }
+    h.Data_Rate = r.Text("LoRa_DataRate", text) ? static_cast<std::uint8_t>(Data_Rate_Number(text))
+                                                : std::uint8_t{0};
     h.Transmission = r.Text("LoRa_Transmission_Type", text) ? Transmission_Code(text) : 0;
     h.Payload_Size = static_cast<std::uint8_t>(r.Number("LoRa_Payload_Size", 1));
     if (!Read_Key(r, "LoRa_JoinEUI", h.Join_EUI, path, problem))
@@ -403,6 +401,12 @@ bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field)
     return true;
 }
 
+int Data_Rate_Number(const QString& item)
+{
+    const qsizetype dash = item.indexOf(u'-');
+    return dash < 0 ? 0 : Text_To_Int(Trim_Text(item.left(dash)), 0);
+}
+
 std::uint8_t RF_Band_Code(const QString& text)
 {
     static const struct {
@@ -452,9 +456,6 @@ bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, File_Probl
 bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images, QString* failed_path,
                      QString* error)
 {
-    const QString paths[] = {bin_folder + QStringLiteral("/bank1.bin"),
-                             bin_folder + QStringLiteral("/bank2.bin")};
-    const QByteArray* data[] = {&images.Bank1_Output, &images.Bank2_Output};
     // The folder must not lead out of the configuration: no link for it or for the folder above.
     if (!Check_Write_Target(bin_folder, error)) {
         if (failed_path)
@@ -462,10 +463,39 @@ bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images, QStrin
         return false;
     }
     QDir().mkpath(bin_folder);
-    for (int k = 0; k < 2; ++k) {
-        if (!Atomic_Save(paths[k], *data[k], error)) {
+    const Save_File pair[] = {
+        {bin_folder + u'/' + Bank1_File_Name, images.Bank1_Output, File_Mode::Default},
+        {bin_folder + u'/' + Bank2_File_Name, images.Bank2_Output, File_Mode::Owner_Only},
+    };
+    return Atomic_Save(pair, error, failed_path);
+}
+
+bool Check_Bin_Images(const QString& bin_folder, QString* failed_path, QString* error)
+{
+    const std::pair<QString, int> files[] = {{Bank1_File_Name, Bank1_Size},
+                                             {Bank2_File_Name, Bank2_Size}};
+    for (const auto& [name, size] : files) {
+        const QString path = bin_folder + u'/' + name;
+        QFile file(path);
+        QString reason;
+        if (!file.open(QIODevice::ReadOnly)) {
+            reason = file.errorString();
+        } else if (const QByteArray bytes = file.read(size + 1);
+                   file.error() != QFileDevice::NoError) {
+            reason = file.errorString();
+        } else if (bytes.size() != size) {
+            reason = QStringLiteral("%1 bytes instead of %2").arg(file.size()).arg(size);
+        } else if (size == Bank1_Size) {
+            Bank1_Image image;
+            std::copy(bytes.cbegin(), bytes.cend(), image.Bytes.begin());
+            if (image.U32(Bank1_Offset::Checksum) != Bank1_Checksum(image.Bytes))
+                reason = QStringLiteral("the checksum does not match the content");
+        }
+        if (!reason.isEmpty()) {
             if (failed_path)
-                *failed_path = paths[k];
+                *failed_path = path;
+            if (error)
+                *error = reason;
             return false;
         }
     }

@@ -18,6 +18,9 @@ inline constexpr std::uint32_t Rules_Image_Address = 0x80000;
 // Device address of the parameter image.
 inline constexpr std::uint32_t Parameter_Image_Address = 0x07000;
 
+inline const QString Bank1_File_Name = QStringLiteral("bank1.bin");
+inline const QString Bank2_File_Name = QStringLiteral("bank2.bin");
+
 inline constexpr int Bank1_Size = 2048;
 inline constexpr int Bank2_Size = 8192;
 inline constexpr int Rule_Table_Capacity = 256;
@@ -145,6 +148,10 @@ QString Pad_Zero_Left(const QString& text, int length);
 // field untouched, when the text has more characters than the field has digits.
 bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field);
 
+// The data-rate number of a data-rate list item: what stands before its first "-", trimmed, as
+// a number; 0 for an item without "-" or with no number there.
+int Data_Rate_Number(const QString& item);
+
 std::uint8_t RF_Band_Code(const QString& text);
 std::uint8_t Network_Type_Code(const QString& text);
 std::uint8_t Activation_Code(const QString& text);
@@ -155,8 +162,16 @@ std::uint8_t Transmission_Code(const QString& text);
 bool Build_Bin_Images(const Project_Files& files, Bin_Images& images,
                       File_Problem* problem = nullptr);
 
-// Writes bank1.bin and bank2.bin into bin_folder, creating the folder when missing. Neither the
-// folder nor the one holding it may be a symbolic link (Check_Write_Target). False, with the path
-// that could not be written in failed_path and the reason in error.
+// Writes bank1.bin and bank2.bin into bin_folder as one pair, creating the folder when missing:
+// both are replaced or neither is, so the folder never holds images of two builds. Neither the
+// folder, the one holding it nor either file may be a symbolic link (Check_Write_Target).
+// bank2.bin holds the LoRaWAN keys: a new one is readable by its owner alone. False, with the path
+// that could not be written in failed_path and the system's reason in error.
 bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images,
                      QString* failed_path = nullptr, QString* error = nullptr);
+
+// Reads bank1.bin and bank2.bin back from bin_folder: 2048 and 8192 bytes, and the parameter
+// image holding its own checksum. False, with the path of the file that fails in failed_path and
+// the reason in error.
+bool Check_Bin_Images(const QString& bin_folder, QString* failed_path = nullptr,
+                      QString* error = nullptr);

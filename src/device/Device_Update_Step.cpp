@@ -4,7 +4,17 @@
 
 #include <QDir>
 
-std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
+namespace {
+
+QString Images_Error(const AppState& state, const QString& path, const QString& reason)
+{
+    return state.Text(Update_Step_Text::Images_Not_Written) + QDir::toNativeSeparators(path) +
+           QStringLiteral(": ") + reason;
+}
+
+} // namespace
+
+std::optional<QString> Check_Update(const AppState& state, Bin_Images& images)
 {
     using namespace Update_Step_Text;
     File_Problem problem;
@@ -18,8 +28,25 @@ std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
     }
     if (!Build_Bin_Images(state.Files, images, &problem))
         return state.Text(Files_Unreadable) + File_Problem_Text(problem, state.Texts);
+    return std::nullopt;
+}
+
+std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
+{
+    if (std::optional<QString> error = Check_Update(state, images))
+        return error;
     QString failed_path;
-    if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path))
-        return state.Text(Images_Not_Written) + QDir::toNativeSeparators(failed_path);
+    QString problem;
+    if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path, &problem))
+        return Images_Error(state, failed_path, problem);
+    return Check_Saved_Images(state);
+}
+
+std::optional<QString> Check_Saved_Images(const AppState& state)
+{
+    QString failed_path;
+    QString problem;
+    if (!Check_Bin_Images(state.Files.Bin_Folder, &failed_path, &problem))
+        return Images_Error(state, failed_path, problem);
     return std::nullopt;
 }

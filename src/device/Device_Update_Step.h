@@ -14,7 +14,17 @@ inline constexpr int Files_Unreadable = 86;
 inline constexpr int Images_Not_Written = 87;
 } // namespace Update_Step_Text
 
-// Checks and builds the images of the active configuration into images and saves them. Nothing
-// when the dialog may open; otherwise the error text to show, and no image file was written
-// unless the writing itself failed.
+// Checks and builds the images of the active configuration into images, writing nothing: the
+// payload check and everything the build refuses. Nothing when both hold; otherwise the error
+// text to show.
+std::optional<QString> Check_Update(const AppState& state, Bin_Images& images);
+
+// Checks and builds the images of the active configuration into images, saves them and reads them
+// back. Nothing when the dialog may open; otherwise the error text to show. When the error comes
+// before the writing, no image file was touched; when the writing fails, both files keep their
+// previous content.
 std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images);
+
+// Reads the images of the active configuration back (Check_Bin_Images). Nothing when they are
+// sound; otherwise the error text to show: text 87, the file and the reason.
+std::optional<QString> Check_Saved_Images(const AppState& state);

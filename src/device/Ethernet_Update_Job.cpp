@@ -57,6 +57,11 @@ void Add_Operation(pugi::xml_node operations, Operation_Kind kind, const Update_
 
 } // namespace
 
+bool Job_Sends_Images(int option_index)
+{
+    return option_index == 0 || option_index == 2;
+}
+
 void Build_Update_Job(pugi::xml_document& doc, const Update_Job_Fields& f)
 {
     doc.reset();
@@ -73,7 +78,7 @@ void Build_Update_Job(pugi::xml_document& doc, const Update_Job_Fields& f)
     pugi::xml_node operations = root.append_child("Operations");
 
     const bool firmware = f.Option_Index == 0 || f.Option_Index == 1;
-    const bool configuration = f.Option_Index == 0 || f.Option_Index == 2;
+    const bool configuration = Job_Sends_Images(f.Option_Index);
     if (firmware)
         Add_Operation(operations, Operation_Kind::Firmware, f, !configuration);
     if (configuration) {

@@ -18,6 +18,9 @@ inline const QString Update_Job_File_Name = QStringLiteral("Ethernet_Update.xml"
 inline const QString Updater_File_Name = QStringLiteral("Ethernet_Update.exe");
 inline const QString Firmware_File_Name = QStringLiteral("SimX4410.sim");
 
+// True when the job of option_index sends the configuration's two images to the device.
+bool Job_Sends_Images(int option_index);
+
 // Replaces the whole content of doc with the job for fields.
 void Build_Update_Job(pugi::xml_document& doc, const Update_Job_Fields& fields);
 

@@ -82,8 +82,8 @@ bool Is_Unanswered(int error)
 // Sends the request on an open ICMP socket and waits for the matching echo reply. Raw sockets
 // deliver the IP header and every ICMP packet of the host, so the identifier is checked there;
 // ping sockets deliver only the replies to this socket.
-Echo_Result Socket_Echo(int fd, bool raw, const in_addr& address, const QByteArray& data,
-                        int timeout_ms)
+Echo_Result Socket_Echo(int fd, bool raw, const in_addr& address, const QString& dotted,
+                        const QByteArray& data, int timeout_ms)
 {
     static std::atomic<std::uint16_t> next_id{static_cast<std::uint16_t>(::getpid())};
     const std::uint16_t id = next_id.fetch_add(1);
@@ -95,8 +95,11 @@ Echo_Result Socket_Echo(int fd, bool raw, const in_addr& address, const QByteArr
     if (::sendto(fd, packet.constData(), static_cast<size_t>(packet.size()), 0,
                  reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
         const int error = errno;
-        return Is_Unanswered(error) ? Echo_Result::No_Reply()
-                                    : Echo_Result::Error(System_Error("send", error));
+        if (Is_Unanswered(error))
+            return Echo_Result::No_Reply();
+        if (error == ENETUNREACH)
+            return Echo_Result::Error(Echo_Cause::No_Route, dotted);
+        return Echo_Result::Error(System_Error("send", error));
     }
 
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -155,6 +158,14 @@ bool Is_Not_Permitted(int error)
     return error == EACCES || error == EPERM || error == EPROTONOSUPPORT;
 }
 
+// A socket the system would not open.
+Echo_Result Socket_Refused(const char* what, int error)
+{
+    return Echo_Result::Error(error == EACCES || error == EPERM ? Echo_Cause::Not_Permitted
+                                                                : Echo_Cause::System,
+                              System_Error(what, error));
+}
+
 QString Find_Ping_Program()
 {
     QString found = QStandardPaths::findExecutable(QStringLiteral("ping"));
@@ -166,13 +177,28 @@ QString Find_Ping_Program()
     return {};
 }
 
+// The cause told by the words of a ping program that could not send its request.
+Echo_Result Ping_Program_Error(const QString& output, const QString& dotted)
+{
+    if (output.contains(QLatin1String("Network is unreachable")))
+        return Echo_Result::Error(Echo_Cause::No_Route, dotted);
+    if (output.contains(QLatin1String("socket: Operation not permitted")) ||
+        output.contains(QLatin1String("socket: Permission denied")))
+        return Echo_Result::Error(Echo_Cause::Not_Permitted, output);
+    return Echo_Result::Error(output);
+}
+
 // The system's ping: exit status 0 when a reply came, 1 when none came, anything else an error.
+// It speaks in the C locale, so that its words can be read.
 Echo_Result Program_Echo(const QString& dotted, const QByteArray& data, int timeout_ms)
 {
     const QString program = Find_Ping_Program();
     if (program.isEmpty())
-        return Echo_Result::Error(QStringLiteral("no ping program"));
+        return Echo_Result::Error(Echo_Cause::No_Ping_Program, {});
     QProcess ping;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    ping.setProcessEnvironment(environment);
     ping.setProcessChannelMode(QProcess::MergedChannels);
     ping.start(program, {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-c"),
                          QStringLiteral("1"), QStringLiteral("-W"),
@@ -193,7 +219,7 @@ Echo_Result Program_Echo(const QString& dotted, const QByteArray& data, int time
     case 1:
         return Echo_Result::No_Reply();
     default:
-        return Echo_Result::Error(Trim_Text(QString::fromLocal8Bit(ping.readAll())));
+        return Ping_Program_Error(Trim_Text(QString::fromLocal8Bit(ping.readAll())), dotted);
     }
 }
 
@@ -213,31 +239,32 @@ Echo_Result System_Echo_Client::Echo(const QString& host, const QByteArray& data
 {
     unsigned char octets[4];
     if (!Parse_IPv4(host, octets))
-        return Echo_Result::Error(QStringLiteral("not an IPv4 address: ") + host);
+        return Echo_Result::Error(Echo_Cause::Not_An_Address, host);
     in_addr address{};
     std::memcpy(&address.s_addr, octets, 4);
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address, text, sizeof text);
+    const QString dotted = QString::fromLatin1(text);
     const bool automatic = Path == Echo_Path::Automatic;
 
     if (automatic || Path == Echo_Path::Datagram_Socket) {
         Socket_Handle s(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
         if (s.Fd >= 0) {
             Used = Echo_Path::Datagram_Socket;
-            return Socket_Echo(s.Fd, false, address, data, timeout_ms);
+            return Socket_Echo(s.Fd, false, address, dotted, data, timeout_ms);
         }
         if (!automatic || !Is_Not_Permitted(errno))
-            return Echo_Result::Error(System_Error("ping socket", errno));
+            return Socket_Refused("ping socket", errno);
     }
     if (automatic || Path == Echo_Path::Raw_Socket) {
         Socket_Handle s(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
         if (s.Fd >= 0) {
             Used = Echo_Path::Raw_Socket;
-            return Socket_Echo(s.Fd, true, address, data, timeout_ms);
+            return Socket_Echo(s.Fd, true, address, dotted, data, timeout_ms);
         }
         if (!automatic || !Is_Not_Permitted(errno))
-            return Echo_Result::Error(System_Error("raw socket", errno));
+            return Socket_Refused("raw socket", errno);
     }
     Used = Echo_Path::Ping_Program;
-    char dotted[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &address, dotted, sizeof dotted);
-    return Program_Echo(QString::fromLatin1(dotted), data, timeout_ms);
+    return Program_Echo(dotted, data, timeout_ms);
 }

@@ -1,20 +1,36 @@
 #pragma once
 // One ICMP echo request to an IPv4 address, with one result: a reply with data, no reply within
-// the time-out, or an error (an address that cannot be used, a failure of the system).
+// the time-out, or an error (an address that cannot be used, a failure of the system) with its
+// cause.
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 
+// Why a request could not be made.
+enum class Echo_Cause {
+    None,
+    Not_An_Address,  // the text is no dotted IPv4 address; the detail is the text
+    Not_Permitted,   // the system refuses this user ICMP echo requests
+    No_Ping_Program, // sockets refused and no ping program to fall back on
+    No_Route,        // no route leads to the host; the detail is the address
+    System,          // anything else; the detail holds the system's words
+};
+
 struct Echo_Result {
     enum class Kind { Reply, No_Reply, Error };
     Kind Outcome = Kind::Error;
     int Data_Bytes = 0; // data carried by the reply
-    QString Problem;    // what went wrong, for an error
+    Echo_Cause Cause = Echo_Cause::None;
+    QString Problem; // what went wrong, for an error: the address or the system's words
 
-    static Echo_Result Reply(int bytes) { return {Kind::Reply, bytes, {}}; }
-    static Echo_Result No_Reply() { return {Kind::No_Reply, 0, {}}; }
-    static Echo_Result Error(const QString& problem) { return {Kind::Error, 0, problem}; }
+    static Echo_Result Reply(int bytes) { return {Kind::Reply, bytes, Echo_Cause::None, {}}; }
+    static Echo_Result No_Reply() { return {Kind::No_Reply, 0, Echo_Cause::None, {}}; }
+    static Echo_Result Error(Echo_Cause cause, const QString& problem)
+    {
+        return {Kind::Error, 0, cause, problem};
+    }
+    static Echo_Result Error(const QString& problem) { return Error(Echo_Cause::System, problem); }
 };
 
 class Echo_Client {

@@ -1,7 +1,12 @@
 #include "device/Image_Dump.h"
 
+#include "common/Text_Utils.h"
 #include "device/Bank_Images.h"
+#include "params/Region_Table.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -47,7 +52,48 @@ QString Unless_All_Ones(const Reader& r, int at)
     return r.U32(at) == 0xFFFFFFFF ? QStringLiteral("none (255.255.255.255)") : r.Octets(at);
 }
 
-QString Describe_Bank1(const QByteArray& image)
+QString Size_Problem(qint64 size)
+{
+    return QStringLiteral("%1 bytes: neither a parameter image (%2 bytes) nor a LoRaWAN image "
+                          "(%3 bytes)")
+        .arg(size)
+        .arg(Bank1_Size)
+        .arg(Bank2_Size);
+}
+
+// Parity and stop-bit codes of the serial slots.
+QString Parity_Name(unsigned code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("no parity");
+    case 1:
+        return QStringLiteral("odd parity");
+    case 2:
+        return QStringLiteral("even parity");
+    default:
+        return QStringLiteral("parity code %1").arg(code);
+    }
+}
+
+QString Stop_Bits_Name(unsigned code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("1 stop bit");
+    case 2:
+        return QStringLiteral("2 stop bits");
+    default:
+        return QStringLiteral("stop-bit code %1").arg(code);
+    }
+}
+
+struct Bank1_Verdict {
+    QString Text;
+    bool Checksum_Holds = false;
+};
+
+Bank1_Verdict Describe_Bank1(const QByteArray& image)
 {
     using namespace Bank1_Offset;
     const Reader r(image);
@@ -67,12 +113,12 @@ QString Describe_Bank1(const QByteArray& image)
                                   .arg(flags & Serial_Flag_No_Input_Registers ? "not read" : "read")
                                   .arg(flags, 2, 16, QChar(u'0')));
     for (int slot = 0; slot < 6; ++slot)
-        t += Field(qPrintable(QStringLiteral("Serial slot %1").arg(slot + 1)),
-                   QStringLiteral("%1 bit/s, parity %2, stop-bit code %3, %4 data bits")
-                       .arg(r.U32(Bit_Rate + 4 * slot))
-                       .arg(r.U8(Parity + slot))
-                       .arg(r.U8(Stop_Bits + slot))
-                       .arg(r.U8(Data_Bits + slot)));
+        t +=
+            Field(qPrintable(QStringLiteral("Serial slot %1").arg(slot + 1)),
+                  QStringLiteral("%1 bit/s, %2, %3, %4 data bits")
+                      .arg(r.U32(Bit_Rate + 4 * slot))
+                      .arg(Parity_Name(r.U8(Parity + slot)), Stop_Bits_Name(r.U8(Stop_Bits + slot)))
+                      .arg(r.U8(Data_Bits + slot)));
     t += Field("IP address", r.Octets(Ip_Address));
     t += Field("Subnet mask", r.Octets(Subnet_Mask));
     t += Field("Gateway", Unless_All_Ones(r, Gateway));
@@ -87,7 +133,7 @@ QString Describe_Bank1(const QByteArray& image)
                stored == sum
                    ? QStringLiteral("%1 (valid)").arg(stored)
                    : QStringLiteral("%1 (INVALID: the bytes add up to %2)").arg(stored).arg(sum));
-    return t;
+    return {t, stored == sum};
 }
 
 QString Band_Name(unsigned code)
@@ -112,6 +158,31 @@ QString Band_Name(unsigned code)
     }
 }
 
+// The data rate as its band's list tells it: the modulation, for LoRa the spreading factor and
+// the bandwidth, and the bit rate.
+QString Data_Rate_Name(unsigned band, unsigned data_rate)
+{
+    static const QRegularExpression lora(
+        QStringLiteral("^LoRa: SF(\\d+)/(\\d+)kHz (\\d+) \\[bit/s\\]$"));
+    static const QRegularExpression fsk(QStringLiteral("^FSK: \\S+ (\\d+) \\[bit/s\\]$"));
+    const QString name = Band_Name(band);
+    const QStringList items = Change_LoRa_DataRate(name);
+    if (items.isEmpty())
+        return QStringLiteral("unknown band");
+    for (const QString& item : items) {
+        if (Data_Rate_Number(item) != static_cast<int>(data_rate))
+            continue;
+        const QString mode = Trim_Text(item.mid(item.indexOf(u'-') + 1));
+        if (const QRegularExpressionMatch m = lora.match(mode); m.hasMatch())
+            return QStringLiteral("LoRa, spreading factor %1, bandwidth %2 kHz, %3 bit/s")
+                .arg(m.captured(1), m.captured(2), m.captured(3));
+        if (const QRegularExpressionMatch m = fsk.match(mode); m.hasMatch())
+            return QStringLiteral("FSK, %1 bit/s").arg(m.captured(1));
+        return mode;
+    }
+    return QStringLiteral("not a data rate of ") + name;
+}
+
 QString Describe_Entries(const Reader& r, int table, unsigned count, bool uplink)
 {
     QString t;
@@ -132,7 +203,7 @@ QString Describe_Entries(const Reader& r, int table, unsigned count, bool uplink
             if (f & Trigger_On_Timer)
                 triggers << QStringLiteral("on timer");
             line +=
-                QStringLiteral(", %1, period %2")
+                QStringLiteral(", %1, period %2 s")
                     .arg(triggers.isEmpty() ? QStringLiteral("no trigger") : triggers.join(u'/'))
                     .arg(r.U32(at + 8));
         }
@@ -141,7 +212,12 @@ QString Describe_Entries(const Reader& r, int table, unsigned count, bool uplink
     return t;
 }
 
-QString Describe_Bank2(const QByteArray& image)
+struct Bank2_Verdict {
+    QString Text;
+    bool Counts_Fit = false;
+};
+
+Bank2_Verdict Describe_Bank2(const QByteArray& image)
 {
     const Reader r(image);
     QString t = QStringLiteral("LoRaWAN image (bank2.bin, %1 bytes)\n").arg(image.size());
@@ -149,7 +225,9 @@ QString Describe_Bank2(const QByteArray& image)
     t += Field("RF band", QStringLiteral("%1 (%2)").arg(r.U8(0x00)).arg(Band_Name(r.U8(0x00))));
     t += Field("Network", r.U8(0x01) == 1 ? QStringLiteral("public") : QStringLiteral("private"));
     t += Field("Activation", otaa ? QStringLiteral("OTAA") : QStringLiteral("ABP"));
-    t += Field("Data rate", QString::number(r.U8(0x03)));
+    t += Field(
+        "Data rate",
+        QStringLiteral("%1 (%2)").arg(r.U8(0x03)).arg(Data_Rate_Name(r.U8(0x00), r.U8(0x03))));
     t += Field("Device address", r.Hex(0x04, 4));
     t += Field("JoinEUI", r.Hex(0x08, 8));
     t += Field("Network session key", r.Hex(0x10, 16));
@@ -168,28 +246,58 @@ QString Describe_Bank2(const QByteArray& image)
     t += Describe_Entries(r, 0x400, up, true);
     t += Field("Downlink table", QStringLiteral("%1, %2 used").arg(r.Address(0x4C)).arg(down));
     t += Describe_Entries(r, 0x1000, down, false);
-    if (up > Rule_Table_Capacity || down > Rule_Table_Capacity)
+    const bool fit = up <= Rule_Table_Capacity && down <= Rule_Table_Capacity;
+    if (!fit)
         t += QStringLiteral("Counts above %1 do not fit the tables.\n").arg(Rule_Table_Capacity);
-    return t;
+    return {t, fit};
 }
 
 } // namespace
 
-bool Describe_Image(const QByteArray& image, QString& text, QString* error)
+bool Read_Image_File(const QString& path, QByteArray& image, QString* error)
 {
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("no such file"));
+    if (info.isDir())
+        return fail(QStringLiteral("a folder, not an image file"));
+    if (!info.isFile())
+        return fail(QStringLiteral("not a regular file"));
+    if (info.size() != Bank1_Size && info.size() != Bank2_Size)
+        return fail(Size_Problem(info.size()));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    // A file that grows meanwhile is read no further than one byte past the larger image.
+    image = file.read(Bank2_Size + 1);
+    if (image.size() != info.size())
+        return fail(Size_Problem(image.size()));
+    return true;
+}
+
+Image_Verdict Describe_Image(const QByteArray& image, QString& text, QString* error)
+{
+    const auto verdict = [error](bool sound, const char* fault) {
+        if (!sound && error)
+            *error = QString::fromLatin1(fault);
+        return sound ? Image_Verdict::Sound : Image_Verdict::Faulty;
+    };
     if (image.size() == Bank1_Size) {
-        text = Describe_Bank1(image);
-        return true;
+        const Bank1_Verdict bank1 = Describe_Bank1(image);
+        text = bank1.Text;
+        return verdict(bank1.Checksum_Holds, "the checksum of the parameter image does not hold");
     }
     if (image.size() == Bank2_Size) {
-        text = Describe_Bank2(image);
-        return true;
+        const Bank2_Verdict bank2 = Describe_Bank2(image);
+        text = bank2.Text;
+        return verdict(bank2.Counts_Fit, "the rule counts do not fit the tables");
     }
     if (error)
-        *error = QStringLiteral("%1 bytes: neither a parameter image (%2 bytes) nor a LoRaWAN "
-                                "image (%3 bytes)")
-                     .arg(image.size())
-                     .arg(Bank1_Size)
-                     .arg(Bank2_Size);
-    return false;
+        *error = Size_Problem(image.size());
+    return Image_Verdict::Not_An_Image;
 }

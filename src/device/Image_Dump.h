@@ -5,6 +5,17 @@
 #include <QByteArray>
 #include <QString>
 
-// The description of image (2048 bytes: parameter image; 8192 bytes: LoRaWAN image). False, with
-// the reason in error, for content of any other size.
-bool Describe_Image(const QByteArray& image, QString& text, QString* error = nullptr);
+// Reads an image file: a regular file of exactly 2048 or 8192 bytes, which is checked before a
+// byte is read, and no more than that is ever read. False, with the reason in error, for anything
+// else (a missing file, a folder, a device, a file of another size).
+bool Read_Image_File(const QString& path, QByteArray& image, QString* error = nullptr);
+
+enum class Image_Verdict {
+    Sound,       // described, and whole
+    Faulty,      // described, but its checksum does not hold or its counts overrun its tables
+    Not_An_Image // neither size: nothing described
+};
+
+// The description of image (2048 bytes: parameter image; 8192 bytes: LoRaWAN image), with the
+// fault or the reason in error when it is not Sound.
+Image_Verdict Describe_Image(const QByteArray& image, QString& text, QString* error = nullptr);

@@ -12,16 +12,47 @@
 
 extern char** environ;
 
+namespace {
+
+constexpr int Reap_Interval_Ms = 50;
+
+enum class Wait_State { Running, Ended, Gone };
+
+// Looks once, without blocking, whether pid has ended; an ended process is reaped.
+Wait_State Look(pid_t pid, Program_Exit* exit)
+{
+    int status = 0;
+    const pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == 0 || (r < 0 && errno == EINTR))
+        return Wait_State::Running;
+    if (r != pid)
+        return Wait_State::Gone; // no longer ours to wait for
+    if (exit)
+        *exit = WIFSIGNALED(status) ? Program_Exit{true, WTERMSIG(status)}
+                                    : Program_Exit{false, WEXITSTATUS(status)};
+    return Wait_State::Ended;
+}
+
+} // namespace
+
+Posix_Program_Runner::Posix_Program_Runner()
+{
+    Reaper.setInterval(Reap_Interval_Ms);
+    QObject::connect(&Reaper, &QTimer::timeout, [this] { Reap(); });
+}
+
 Posix_Program_Runner::~Posix_Program_Runner()
 {
-    Let_Go();
-    Reap_Released();
+    // Whatever still runs is left to the system once the configurator ends.
+    Reap();
 }
 
 bool Posix_Program_Runner::Start(const QString& program, QString* error)
 {
-    Let_Go();
-    Reap_Released();
+    if (Is_Running()) {
+        Earlier.push_back(Pid);
+        Reaper.start();
+    }
     const QByteArray path = QFile::encodeName(program);
     char* argv[] = {const_cast<char*>(path.constData()), nullptr};
     pid_t pid = -1;
@@ -32,6 +63,7 @@ bool Posix_Program_Runner::Start(const QString& program, QString* error)
         return false;
     }
     Pid = pid;
+    Exit = {};
     return true;
 }
 
@@ -39,29 +71,23 @@ bool Posix_Program_Runner::Is_Running()
 {
     if (Pid < 0)
         return false;
-    int status = 0;
-    const pid_t r = ::waitpid(Pid, &status, WNOHANG);
-    if (r == 0)
+    if (Look(Pid, &Exit) == Wait_State::Running)
         return true;
-    if (r < 0 && errno == EINTR)
-        return true;
-    Pid = -1; // ended (or no longer ours to wait for)
+    Pid = -1;
     return false;
 }
 
 void Posix_Program_Runner::Let_Go()
 {
     if (Pid >= 0)
-        Released.push_back(Pid);
-    Pid = -1;
+        Reaper.start();
 }
 
-void Posix_Program_Runner::Reap_Released()
+void Posix_Program_Runner::Reap()
 {
-    std::erase_if(Released, [](pid_t pid) {
-        int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) != 0;
-    });
+    std::erase_if(Earlier, [](pid_t pid) { return Look(pid, nullptr) != Wait_State::Running; });
+    if (!Is_Running() && Earlier.empty())
+        Reaper.stop();
 }
 
 Run_Outcome Start_Program(Program_Runner& runner, const QString& program, int timeout_ms,

@@ -9,18 +9,19 @@
 #include "device/Ethernet_Update_Job.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
+#include "device/Update_Messages.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <future>
@@ -37,15 +38,11 @@ enum Texts {
     T_Option_Configuration = 1017,
     T_Read_Back = 1018,
     T_Cancel = 1019,
-    T_Update = 1020,
     T_Hint_IP1 = 1021, // 1022 to 1024 for the other octets
     T_Hint_Options = 1032,
     T_Hint_Read_Back = 1033,
     T_Hint_Cancel = 1034,
     T_Hint_Update = 1035,
-    T_Device_Not_Found = 1036,
-    T_Check_Address = 1037,
-    T_Updater_Not_Started = 1038,
 };
 
 constexpr int Client_Width = 449;
@@ -58,6 +55,8 @@ constexpr int Echo_Timeout_Ms = 400;
 constexpr int Test_Limit_Ms = 5000;
 constexpr int Replies_Needed = 2;
 constexpr int Message_Pause_Ms = 10;
+// How long the update button shows how the updater ended before its caption returns.
+constexpr int End_Caption_Ms = 3000;
 
 constexpr int Octet_Lefts[4] = {35, 91, 147, 203};
 constexpr int Dot_Lefts[3] = {83, 139, 193};
@@ -74,9 +73,12 @@ void Pause_And_Process()
 TFBoot::TFBoot(AppState& state, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      State(state)
+      State(state), Input(new Input_Sink(this)), End_Caption(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFBoot"));
+    End_Caption->setSingleShot(true);
+    End_Caption->setInterval(End_Caption_Ms);
+    connect(End_Caption, &QTimer::timeout, this, &TFBoot::Show_Update_Caption);
     Prepare_Window(this);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Code = title.L_SW_Code;
@@ -139,7 +141,7 @@ void TFBoot::Set_Lang()
     CB_Update_Options->setCurrentIndex(0);
     CB_Update_Option_Read_Back->setText(State.Text(T_Read_Back));
     Btn_Cancel->setText(State.Text(T_Cancel));
-    Btn_Update->setText(State.Text(T_Update));
+    Show_Update_Caption();
     for (int k = 0; k < 4; ++k)
         E_IP[k]->setToolTip(State.Text(T_Hint_IP1 + k));
     CB_Update_Options->setToolTip(State.Text(T_Hint_Options));
@@ -195,9 +197,16 @@ void TFBoot::PingReply(const Echo_Result& reply)
     ping_res = reply.Outcome == Echo_Result::Kind::Reply && reply.Data_Bytes > 0 ? 1 : 2;
 }
 
+void TFBoot::Show_Update_Caption()
+{
+    End_Caption->stop();
+    Btn_Update->setText(State.Text(Boot_Text::Update));
+}
+
 bool TFBoot::Send_Ping()
 {
     ping_res = 0;
+    Echo_Problem = {};
     QElapsedTimer start;
     start.start();
     const QString address = Address_Text();
@@ -206,9 +215,10 @@ bool TFBoot::Send_Ping()
         return false;
 
     int replies = 0;
-    for (;;) {
-        QElapsedTimer attempt;
-        attempt.start();
+    for (int attempt = 1;; ++attempt) {
+        Btn_Update->setText(Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
+        QElapsedTimer clock;
+        clock.start();
         // The request runs on a worker thread so that the window keeps painting meanwhile.
         std::future<Echo_Result> pending = std::async(std::launch::async, [client, address] {
             return client->Echo(address, address.toUtf8(), Echo_Timeout_Ms);
@@ -217,14 +227,16 @@ bool TFBoot::Send_Ping()
                std::future_status::ready)
             QCoreApplication::processEvents();
         const Echo_Result result = pending.get();
-        if (result.Outcome == Echo_Result::Kind::Error)
+        if (result.Outcome == Echo_Result::Kind::Error) {
+            Echo_Problem = result;
             return false;
+        }
         PingReply(result);
         // ping_res is not cleared between attempts: after the first outcome this pause runs
         // once per attempt.
         do
             Pause_And_Process();
-        while (ping_res == 0 && attempt.elapsed() <= Echo_Timeout_Ms);
+        while (ping_res == 0 && clock.elapsed() <= Echo_Timeout_Ms);
         if (ping_res == 1)
             ++replies;
         if (replies >= Replies_Needed || start.elapsed() > Test_Limit_Ms)
@@ -236,6 +248,8 @@ bool TFBoot::Send_Ping()
 void TFBoot::Set_Busy(bool busy)
 {
     Busy = busy;
+    // Input that arrives meanwhile is dropped, never replayed once the work is done.
+    Input->Set_Active(busy);
     P_IP_Address->setEnabled(!busy);
     P_Options->setEnabled(!busy);
     P_Button->setEnabled(!busy);
@@ -245,18 +259,26 @@ void TFBoot::Btn_UpdateClick()
 {
     if (Busy)
         return;
+    // One updater at a time: the job it may still read is not rewritten under it.
+    if (State.Runner->Is_Running()) {
+        State.Messages->Warning(State.Text(Boot_Text::Updater_Still_Running));
+        return;
+    }
     Set_Busy(true);
     const QString address = Address_Text();
     const bool found = Send_Ping();
+    Show_Update_Caption();
     Set_Busy(false);
     if (!found) {
         if (ping_res == 2)
-            State.Messages->Warning(State.Text(T_Device_Not_Found));
+            State.Messages->Warning(State.Text(Boot_Text::Device_Not_Found));
         else
-            State.Messages->Error(State.Text(T_Check_Address));
+            State.Messages->Error(Echo_Failure_Message(State.Texts, Echo_Problem));
         return;
     }
-    State.Device_IP_Address = address;
+    // The job and the settings name the address that was tested, in the form every program
+    // reads alike ("010" is no octal 8 to anyone).
+    State.Device_IP_Address = Dotted_Decimal_IPv4(address);
     State.Update_Option_Index = CB_Update_Options->currentIndex();
     State.Read_Back_Option = CB_Update_Option_Read_Back->isChecked();
     if (Compile_XML_Parameter_New_Boot())
@@ -265,47 +287,50 @@ void TFBoot::Btn_UpdateClick()
 
 bool TFBoot::Compile_XML_Parameter_New_Boot()
 {
-    const Update_Job_Fields fields{Address_Text(), CB_Update_Options->currentIndex(),
-                                   CB_Update_Option_Read_Back->isChecked(), State.Master_Folder,
-                                   State.Active_Conf_Folder};
+    const Update_Job_Fields fields{
+        Dotted_Decimal_IPv4(Address_Text()), CB_Update_Options->currentIndex(),
+        CB_Update_Option_Read_Back->isChecked(), State.Master_Folder, State.Active_Conf_Folder};
+    // The images may have changed on disk since the dialog opened: no job names unsound ones.
+    const std::optional<QString> unsound =
+        Job_Sends_Images(fields.Option_Index) ? Check_Saved_Images(State) : std::nullopt;
+    if (unsound) {
+        State.Messages->Error(*unsound);
+        return false;
+    }
     const QString path = State.Program_File(Update_Job_File_Name);
     QString error;
     if (Save_Update_Job(path, fields, &error))
         return true;
     // Without its job the updater would work from an old one: it is not started.
-    State.Messages->Error(State.Text(T_Updater_Not_Started) + QDir::toNativeSeparators(path) +
-                          QStringLiteral(" (") + error + u')');
+    State.Messages->Error(Job_Failure_Message(State.Texts, path, error));
     return false;
 }
 
 void TFBoot::Run_Updater()
 {
     const QString updater = State.Program_File(Updater_File_Name);
-    if (!State.Runner) {
-        State.Messages->Error(State.Text(T_Updater_Not_Started) +
-                              QDir::toNativeSeparators(updater));
-        return;
-    }
     // The wait takes no input, but the windows keep painting and show how long it has run.
     Set_Busy(true);
-    const QString caption = State.Text(T_Update);
     qint64 shown = -1;
     const auto keep_painting = [&](qint64 elapsed_ms) {
         const qint64 seconds = elapsed_ms / 1000;
         if (seconds != shown) {
             shown = seconds;
-            Btn_Update->setText(caption + QStringLiteral(" (%1 s)").arg(seconds));
+            Btn_Update->setText(Updater_Running_Caption(State.Texts, elapsed_ms));
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
     };
     QString error;
     const Run_Outcome outcome =
         Start_Program(*State.Runner, updater, Updater_Timeout_Ms, keep_painting, &error);
-    Btn_Update->setText(caption);
     Set_Busy(false);
-    if (outcome == Run_Outcome::Not_Started)
-        State.Messages->Error(State.Text(T_Updater_Not_Started) +
-                              QDir::toNativeSeparators(updater));
+    if (outcome == Run_Outcome::Not_Started) {
+        Show_Update_Caption();
+        State.Messages->Error(Updater_Failure_Message(State.Texts, updater, error));
+        return;
+    }
+    Btn_Update->setText(Updater_End_Caption(State.Texts, outcome, State.Runner->Last_Exit()));
+    End_Caption->start();
 }
 
 void TFBoot::reject()

@@ -3,17 +3,20 @@
 // updater reads the data back. The update button tests the address with ICMP echo requests,
 // remembers the choices, writes the updater's job and runs the updater.
 
+#include "device/Icmp_Echo.h"
+
 #include <QDialog>
 #include <QString>
 
 class AppState;
+class Input_Sink;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class QWidget;
-struct Echo_Result;
 
 class TFBoot : public QDialog {
     Q_OBJECT
@@ -23,16 +26,19 @@ public:
     void Set_Lang();
     void FormShow();
     // Tests the address; on success remembers it and the choices, writes the job and runs the
-    // updater; otherwise tells why. The dialog stays open.
+    // updater; otherwise tells why. Nothing happens but a warning while an updater started
+    // earlier still runs. The dialog stays open.
     void Btn_UpdateClick();
     // The reachability test of the typed address: echo requests of 400 ms each until two were
     // answered or 5000 ms have passed; true when the last one was answered. Window messages are
-    // processed every 10 ms meanwhile.
+    // processed every 10 ms meanwhile, user input is dropped, and the update button shows the
+    // attempt and the address.
     bool Send_Ping();
     // Outcome of one echo request: ping_res 1 for a reply with data, else 2.
     void PingReply(const Echo_Result& reply);
-    // Writes Ethernet_Update.xml from the dialog's current fields; false, after telling the user,
-    // when it cannot be written.
+    // Writes Ethernet_Update.xml from the dialog's current fields, the address in dotted decimals;
+    // false, after telling the user, when it cannot be written or the images it would send do not
+    // read back sound.
     bool Compile_XML_Parameter_New_Boot();
 
     // The octet fields joined with "." as typed.
@@ -49,12 +55,19 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Locks the controls while a test or the updater runs; the window keeps painting.
+    // Locks the controls while a test or the updater runs and drops the user's input; the window
+    // keeps painting.
     void Set_Busy(bool busy);
+    // Runs the updater and waits for it, showing the seconds on the update button and then, for
+    // a moment, how it ended.
     void Run_Updater();
+    void Show_Update_Caption();
 
     AppState& State;
     bool Busy = false;
+    Echo_Result Echo_Problem; // the error that ended the last test, if one did
+    Input_Sink* Input;
+    QTimer* End_Caption; // puts the update button's caption back after the updater's end
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;

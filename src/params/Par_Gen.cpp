@@ -283,5 +283,5 @@ bool Write_Par_Gen(const QString& path, const Par_Gen_Fields& fields, QString* e
 {
     pugi::xml_document doc;
     Build_Document(fields, doc);
-    return Xml_Save(doc, path, error);
+    return Xml_Save(doc, path, error, File_Mode::Owner_Only);
 }

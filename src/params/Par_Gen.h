@@ -86,5 +86,6 @@ Par_Gen_Read Read_Par_Gen(const QString& path);
 QByteArray Par_Gen_Bytes(const Par_Gen_Fields& fields);
 
 // Replaces the file at path with the fields. On failure returns false with the platform's error
-// text in error; the previous file is then left as it was.
+// text in error; the previous file is then left as it was. The file holds the LoRaWAN keys: a new
+// one is readable by its owner alone.
 bool Write_Par_Gen(const QString& path, const Par_Gen_Fields& fields, QString* error = nullptr);

@@ -60,8 +60,7 @@ template <size_t N> void Set_Widths(Rules_Grid_View* grid, const int (&widths)[N
 } // namespace
 
 TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, QWidget* parent)
-    : QDialog(parent), State(state), Uplink(Rules_Table::Kind::Uplink),
-      Downlink(Rules_Table::Kind::Downlink)
+    : QDialog(parent), State(state)
 {
     setObjectName(QStringLiteral("TFLoRa_Set_Access"));
     Prepare_Window(this);
@@ -72,12 +71,13 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, QWidget* parent)
     L_SW_Desc = title.L_SW_Desc;
 
     ACG_LoRa_Uplink =
-        new Rules_Grid_View(State, Uplink,
+        new Rules_Grid_View(State, Rules_Table::Kind::Uplink,
                             {Window_Colour, Enable_Tint, Byte_Tint, Byte_Tint, Trigger_Tint,
                              Trigger_Tint, Trigger_Tint, Trigger_Tint, Port_Tint, Text_Tint});
     ACG_LoRa_Uplink->setObjectName(QStringLiteral("ACG_LoRa_Uplink"));
     ACG_LoRa_Downlink = new Rules_Grid_View(
-        State, Downlink, {Window_Colour, Enable_Tint, Byte_Tint, Byte_Tint, Port_Tint, Text_Tint});
+        State, Rules_Table::Kind::Downlink,
+        {Window_Colour, Enable_Tint, Byte_Tint, Byte_Tint, Port_Tint, Text_Tint});
     ACG_LoRa_Downlink->setObjectName(QStringLiteral("ACG_LoRa_Downlink"));
     Set_Widths(ACG_LoRa_Uplink, Uplink_Widths);
     Set_Widths(ACG_LoRa_Downlink, Downlink_Widths);
@@ -166,17 +166,18 @@ void TFLoRa_Set_Access::FormShow()
     const int rows = Rules_Table_Rows(FPortFixed);
     for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
         grid->Model()->Begin_Change(rows);
-        grid->Set_Column_Hidden(
-            grid == ACG_LoRa_Uplink ? Uplink.FPort_Column() : Downlink.FPort_Column(), FPortFixed);
+        grid->Set_Column_Hidden(grid == ACG_LoRa_Uplink ? Uplink().FPort_Column()
+                                                        : Downlink().FPort_Column(),
+                                FPortFixed);
     }
-    Uplink.Reset(rows);
-    Downlink.Reset(rows);
+    Uplink().Reset(rows);
+    Downlink().Reset(rows);
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
 
     if (MaxPayloadSize == 0)
         State.Messages->Warning(State.Text(Rules_Texts::No_Payload_Size));
 
-    const Rules_Load_Report loaded = Load_Rules_File(State.Files.Set_Access, Uplink, Downlink);
+    const Rules_Load_Report loaded = Load_Rules_File(State.Files.Set_Access, Uplink(), Downlink());
     for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
         grid->Model()->End_Change();
         grid->Set_Current_Cell(1, 1);
@@ -196,7 +197,7 @@ void TFLoRa_Set_Access::FormShow()
 
 bool TFLoRa_Set_Access::Controllo_dati()
 {
-    const QString fault = Find_Rules_Fault(Uplink, Downlink, MaxPayloadSize, State.Texts);
+    const QString fault = Find_Rules_Fault(Uplink(), Downlink(), MaxPayloadSize, State.Texts);
     if (fault.isEmpty())
         return true;
     State.Messages->Error(fault);
@@ -227,7 +228,7 @@ void TFLoRa_Set_Access::Btn_OKClick()
     if (!Controllo_dati() || !Confirm_Rows_Left_Out())
         return;
     QString error;
-    if (!Save_Rules_File(State.Files.Set_Access, Uplink, Downlink, &error)) {
+    if (!Save_Rules_File(State.Files.Set_Access, Uplink(), Downlink(), &error)) {
         State.Messages->Error(error);
         return;
     }
@@ -237,6 +238,16 @@ void TFLoRa_Set_Access::Btn_OKClick()
 void TFLoRa_Set_Access::Btn_CancelClick()
 {
     reject();
+}
+
+Rules_Table& TFLoRa_Set_Access::Uplink() const
+{
+    return ACG_LoRa_Uplink->Table();
+}
+
+Rules_Table& TFLoRa_Set_Access::Downlink() const
+{
+    return ACG_LoRa_Downlink->Table();
 }
 
 Rules_Grid_View* TFLoRa_Set_Access::Active_Grid() const

@@ -46,6 +46,9 @@ protected:
 
 private:
     Rules_Grid_View* Active_Grid() const;
+    // The rules of each table, owned by its model.
+    Rules_Table& Uplink() const;
+    Rules_Table& Downlink() const;
 
     // Before a save: for each table whose save would leave out rows holding data (rows at and
     // below the first blank Start Byte), shows that table and row and asks. True when nothing
@@ -53,8 +56,6 @@ private:
     bool Confirm_Rows_Left_Out();
 
     AppState& State;
-    Rules_Table Uplink;
-    Rules_Table Downlink;
 
     QLabel* L_SW_Desc;
     QTabWidget* PC_LoRa;

@@ -13,37 +13,37 @@ constexpr int Row_Height = 22;
 
 } // namespace
 
-Rules_Grid_Model::Rules_Grid_Model(Rules_Table& table, QList<QColor> tints, QObject* parent)
-    : QAbstractTableModel(parent), Table(table), Tints(std::move(tints))
+Rules_Grid_Model::Rules_Grid_Model(Rules_Table::Kind kind, QList<QColor> tints, QObject* parent)
+    : QAbstractTableModel(parent), Cells(kind), Tints(std::move(tints))
 {
 }
 
 int Rules_Grid_Model::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : Table.Row_Count() - 1;
+    return parent.isValid() ? 0 : Cells.Row_Count() - 1;
 }
 
 int Rules_Grid_Model::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : Table.Column_Count();
+    return parent.isValid() ? 0 : Cells.Column_Count();
 }
 
 QVariant Rules_Grid_Model::data(const QModelIndex& index, int role) const
 {
     const int row = index.row() + 1;
     const int column = index.column();
-    const bool check = Table.Is_Check_Column(column);
+    const bool check = Cells.Is_Check_Column(column);
     switch (role) {
     case Qt::DisplayRole:
         // A check-box cell shows its box only; its text stays in the cell.
-        return check ? QVariant() : QVariant(Table.Cell(row, column));
+        return check ? QVariant() : QVariant(Cells.Cell(row, column));
     case Qt::EditRole:
-        return Table.Cell(row, column);
+        return Cells.Cell(row, column);
     case Qt::CheckStateRole:
         if (!check)
             return QVariant();
         // Ticked exactly when the checks count the cell as "Y".
-        return Trim_Text(Table.Cell(row, column)) == QLatin1String("Y") ? Qt::Checked
+        return Trim_Text(Cells.Cell(row, column)) == QLatin1String("Y") ? Qt::Checked
                                                                         : Qt::Unchecked;
     case Qt::BackgroundRole:
         return Tints.value(column);
@@ -58,7 +58,7 @@ bool Rules_Grid_Model::setData(const QModelIndex& index, const QVariant& value, 
     const int column = index.column();
     if (column == 0)
         return false;
-    if (Table.Is_Check_Column(column)) {
+    if (Cells.Is_Check_Column(column)) {
         if (role != Qt::CheckStateRole)
             return false;
         const bool ticked = value.toInt() == Qt::Checked;
@@ -77,15 +77,15 @@ Qt::ItemFlags Rules_Grid_Model::flags(const QModelIndex& index) const
     if (index.column() == 0)
         return flags;
     return flags |
-           (Table.Is_Check_Column(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+           (Cells.Is_Check_Column(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
 }
 
 QVariant Rules_Grid_Model::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= Table.Column_Count())
+    if (orientation != Qt::Horizontal || section < 0 || section >= Cells.Column_Count())
         return QVariant();
     if (role == Qt::DisplayRole)
-        return Table.Cell(0, section);
+        return Cells.Cell(0, section);
     // Hints belong to the data columns by their position among all columns, hidden ones
     // included.
     if (role == Qt::ToolTipRole && section > 0)
@@ -95,17 +95,17 @@ QVariant Rules_Grid_Model::headerData(int section, Qt::Orientation orientation, 
 
 void Rules_Grid_Model::Set_Cell(int row, int column, const QString& text)
 {
-    Table.Set_Cell(row, column, text);
+    Cells.Set_Cell(row, column, text);
     const QModelIndex changed = index(row - 1, column);
     emit dataChanged(changed, changed);
 }
 
 void Rules_Grid_Model::Set_Headers(const QStringList& headers, const QStringList& hints)
 {
-    for (int c = 0; c < Table.Column_Count(); ++c)
-        Table.Set_Cell(0, c, headers.value(c));
+    for (int c = 0; c < Cells.Column_Count(); ++c)
+        Cells.Set_Cell(0, c, headers.value(c));
     Hints = hints;
-    emit headerDataChanged(Qt::Horizontal, 0, Table.Column_Count() - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, Cells.Column_Count() - 1);
 }
 
 void Rules_Grid_Model::Begin_Change(int rows)
@@ -133,10 +133,10 @@ void Rules_Grid_Model::End_Change()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table& table, QList<QColor> tints,
+Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table::Kind kind, QList<QColor> tints,
                                  QWidget* parent)
-    : QTableView(parent), State(state), Table(table),
-      Grid_Model(new Rules_Grid_Model(table, std::move(tints), this))
+    : QTableView(parent), State(state),
+      Grid_Model(new Rules_Grid_Model(kind, std::move(tints), this))
 {
     setModel(Grid_Model);
     verticalHeader()->hide();
@@ -173,7 +173,7 @@ Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table& table, QList<QCol
 
 void Rules_Grid_View::Set_Column_Hidden(int column, bool hidden)
 {
-    Table.Set_Column_Hidden(column, hidden);
+    Table().Set_Column_Hidden(column, hidden);
     setColumnHidden(column, hidden);
 }
 
@@ -201,10 +201,10 @@ void Rules_Grid_View::Set_Current_Cell(int row, int column)
 
 void Rules_Grid_View::Fit_Column_Width(int column)
 {
-    int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(Table.Cell(0, column));
+    int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(Table().Cell(0, column));
     const QFontMetrics cell_metrics(font());
-    for (int r = 1; r < Table.Row_Count(); ++r)
-        width = qMax(width, cell_metrics.horizontalAdvance(Table.Cell(r, column)));
+    for (int r = 1; r < Table().Row_Count(); ++r)
+        width = qMax(width, cell_metrics.horizontalAdvance(Table().Cell(r, column)));
     setColumnWidth(column, width);
 }
 

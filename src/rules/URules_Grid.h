@@ -1,7 +1,8 @@
 #pragma once
-// The table control of the rules editor: a model that shows the cells of a Rules_Table (tints,
-// check boxes whose cell text stays "Y"/"N"/empty, header hints per column), and a view that
-// draws them and serves the shared row helpers through their grid interface.
+// The table control of the rules editor: a model that owns and shows the cells of a Rules_Table
+// (tints, check boxes whose cell text stays "Y"/"N"/empty, header hints per column), and a view
+// that draws them and serves the shared row helpers through their grid interface. The cells live
+// as long as the model, so nothing the view asks for while it is torn down is already gone.
 
 #include "common/Grid_Rows.h"
 #include "rules/Rules_Table.h"
@@ -17,7 +18,10 @@ class Rules_Grid_Model : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Model row k is table row k + 1: the header row is drawn by the view's header.
-    Rules_Grid_Model(Rules_Table& table, QList<QColor> tints, QObject* parent = nullptr);
+    Rules_Grid_Model(Rules_Table::Kind kind, QList<QColor> tints, QObject* parent = nullptr);
+
+    Rules_Table& Table() { return Cells; }
+    const Rules_Table& Table() const { return Cells; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -39,7 +43,7 @@ public:
     void End_Change();
 
 private:
-    Rules_Table& Table;
+    Rules_Table Cells;
     QList<QColor> Tints;
     QStringList Hints;
     enum class Pending { None, Insert, Remove } Row_Change = Pending::None;
@@ -48,18 +52,19 @@ private:
 class Rules_Grid_View : public QTableView, public Row_Grid {
     Q_OBJECT
 public:
-    Rules_Grid_View(AppState& state, Rules_Table& table, QList<QColor> tints,
+    Rules_Grid_View(AppState& state, Rules_Table::Kind kind, QList<QColor> tints,
                     QWidget* parent = nullptr);
 
     Rules_Grid_Model* Model() const { return Grid_Model; }
+    Rules_Table& Table() const { return Grid_Model->Table(); }
     void Set_Column_Hidden(int column, bool hidden);
 
-    int Row_Count() const override { return Table.Row_Count(); }
-    int Column_Count() const override { return Table.Column_Count(); }
-    QString Cell(int row, int column) const override { return Table.Cell(row, column); }
+    int Row_Count() const override { return Table().Row_Count(); }
+    int Column_Count() const override { return Table().Column_Count(); }
+    QString Cell(int row, int column) const override { return Table().Cell(row, column); }
     void Set_Cell(int row, int column, const QString& text) override;
-    bool Is_Check_Column(int column) const override { return Table.Is_Check_Column(column); }
-    bool Is_Column_Hidden(int column) const override { return Table.Is_Column_Hidden(column); }
+    bool Is_Check_Column(int column) const override { return Table().Is_Check_Column(column); }
+    bool Is_Column_Hidden(int column) const override { return Table().Is_Column_Hidden(column); }
     int Key_Column() const override { return Start_Byte_Column; }
     int Current_Row() const override;
     int Current_Column() const override;
@@ -76,6 +81,5 @@ protected:
 
 private:
     AppState& State;
-    Rules_Table& Table;
     Rules_Grid_Model* Grid_Model;
 };

@@ -1,3 +1,4 @@
+#include "Full_Disk.h"
 #include "Message_Recorder.h"
 #include "app/Settings_File.h"
 #include "app/UFabricoreFirmWare.h"
@@ -218,11 +219,52 @@ private slots:
         QTemporaryDir dir;
         Message_Recorder boxes;
         TFFabricoreFirmWare w(dir.path(), &boxes);
-        QDir().mkpath(dir.path() + "/Fabricor.xml"); // a folder where the file should go
+        const QString path = dir.path() + "/Fabricor.xml";
+        QDir().mkpath(path); // a folder where the file should go
+        boxes.Expect_Error("Error! The program settings cannot be saved: " +
+                           QDir::toNativeSeparators(path) + ": Is a directory");
         w.show();
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
         VERIFY_MESSAGES(boxes);
+    }
+
+    // A disk that fills up at the first byte or in the middle of the settings: the window
+    // closes all the same, says so, and the file keeps its previous content byte for byte.
+    void Closing_On_A_Full_Disk_Keeps_The_Old_Settings_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("first byte") << qint64(0);
+        QTest::newRow("middle") << qint64(150);
+    }
+    void Closing_On_A_Full_Disk_Keeps_The_Old_Settings()
+    {
+        QFETCH(qint64, limit);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Fabricor.xml";
+        Program_Settings old;
+        old.Device_IP_Address = "10.9.8.7";
+        Write_Settings_With(dir.path(), old);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray old_bytes = file.readAll();
+        file.close();
+        QVERIFY(old_bytes.size() > 2 * limit);
+
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(dir.path(), &boxes);
+        w.show();
+        const QString message =
+            "Error! The program settings cannot be saved: " + QDir::toNativeSeparators(path) +
+            ": " + File_Too_Large_Reason();
+        const QByteArray outcome = Run_With_File_Limit(limit, [&] {
+            boxes.Expect_Error(message);
+            w.findChild<QPushButton*>("Btn_Close")->click();
+            return boxes.Shown.join(u'\n').toUtf8() + (w.isVisible() ? "\nstill open" : "");
+        });
+        QCOMPARE(QString::fromUtf8(outcome), "error: " + message);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old_bytes);
     }
 
     void New_Configuration()

@@ -1,4 +1,5 @@
 #include "Temp_Program.h"
+#include "Tricky_Texts.h"
 #include "app/Settings_File.h"
 #include "common/File_Access.h"
 
@@ -183,6 +184,21 @@ private slots:
         QCOMPARE(Read_Settings(path), settings);
         const QByteArray written = Read_File(path);
         QVERIFY2(written.startsWith("<Conf_Settings>"), written.constData());
+    }
+
+    // Every text value reads back as written, whatever it holds.
+    void Texts_Read_Back_As_Written_data() { Add_Tricky_Text_Rows(); }
+    void Texts_Read_Back_As_Written()
+    {
+        QFETCH(QString, text);
+        Temp_Program fx;
+        const QString path = fx.Path("Fabricor.xml");
+        Program_Settings settings = Full_Settings();
+        settings.Conf_Name = text;
+        settings.Device_IP_Address = text + text;
+        settings.Language_Name = u'x' + text;
+        QVERIFY(Write_Settings(path, settings));
+        QCOMPARE(Read_Settings(path), settings);
     }
 
     void Written_Order()

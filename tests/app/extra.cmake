@@ -10,3 +10,9 @@ if(TARGET Test_End_To_End AND TARGET Stand_In_Updater)
   target_compile_definitions(Test_End_To_End PRIVATE
     STAND_IN_UPDATER="$<TARGET_FILE:Stand_In_Updater>")
 endif()
+
+# The one-configurator-per-folder test runs the real program as the first configurator.
+if(TARGET Test_Program_Lock AND TARGET Fabricor)
+  add_dependencies(Test_Program_Lock Fabricor)
+  target_compile_definitions(Test_Program_Lock PRIVATE FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>")
+endif()

@@ -57,31 +57,41 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QStringList>("octets");
+        QTest::addColumn<QString>("dotted"); // the dotted-decimal form
         const QStringList none;
-        QTest::newRow("plain") << "192.168.2.205" << true << QStringList{"192", "168", "2", "205"};
+        QTest::newRow("plain") << "192.168.2.205" << true << QStringList{"192", "168", "2", "205"}
+                               << "192.168.2.205";
         QTest::newRow("blanks around parts")
-            << "  192 . 168 .2 . 205 " << true << QStringList{"192", "168", "2", "205"};
+            << "  192 . 168 .2 . 205 " << true << QStringList{"192", "168", "2", "205"}
+            << "192.168.2.205";
         QTest::newRow("kept as written")
-            << "010.0.0.1" << true << QStringList{"010", "0", "0", "1"};
-        QTest::newRow("hex octet") << "$C0.168.0.1" << true << QStringList{"$C0", "168", "0", "1"};
-        QTest::newRow("three parts") << "192.168.2" << false << none;
-        QTest::newRow("five parts") << "1.2.3.4.5" << false << none;
-        QTest::newRow("256") << "1.2.3.256" << false << none;
-        QTest::newRow("ending dot") << "1.2.3." << false << none;
-        QTest::newRow("empty part") << "1..3.4" << false << none;
-        QTest::newRow("empty") << "" << false << none;
-        QTest::newRow("negative") << "1.2.-3.4" << false << none;
-        QTest::newRow("letters") << "a.b.c.d" << false << none;
+            << "010.0.0.1" << true << QStringList{"010", "0", "0", "1"} << "10.0.0.1";
+        QTest::newRow("leading zeros in the last octet")
+            << "127.0.0.010" << true << QStringList{"127", "0", "0", "010"} << "127.0.0.10";
+        QTest::newRow("hex octet")
+            << "$C0.168.0.1" << true << QStringList{"$C0", "168", "0", "1"} << "192.168.0.1";
+        QTest::newRow("signed octet")
+            << "+1.0x0A.-0.4" << true << QStringList{"+1", "0x0A", "-0", "4"} << "1.10.0.4";
+        QTest::newRow("three parts") << "192.168.2" << false << none << "192.168.2";
+        QTest::newRow("five parts") << "1.2.3.4.5" << false << none << "1.2.3.4.5";
+        QTest::newRow("256") << "1.2.3.256" << false << none << "1.2.3.256";
+        QTest::newRow("ending dot") << "1.2.3." << false << none << "1.2.3.";
+        QTest::newRow("empty part") << "1..3.4" << false << none << "1..3.4";
+        QTest::newRow("empty") << "" << false << none << "";
+        QTest::newRow("negative") << "1.2.-3.4" << false << none << "1.2.-3.4";
+        QTest::newRow("letters") << "a.b.c.d" << false << none << "a.b.c.d";
     }
     void Split_IPv4_Cases()
     {
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(QStringList, octets);
+        QFETCH(QString, dotted);
         QString a = "x", b = "x", c = "x", d = "x";
         QCOMPARE(Split_IPv4_Text(text, a, b, c, d), ok);
         if (ok)
             QCOMPARE((QStringList{a, b, c, d}), octets);
+        QCOMPARE(Dotted_Decimal_IPv4(text), dotted);
     }
 
     void Trim_Blank_Upper()

@@ -1,7 +1,9 @@
-// Sends one echo request with the system client and prints which path served it and the outcome
-// ("reply N", "no reply" or "error: ..."). Used by the tests to run the client as another user.
+// Sends one echo request with the system client and prints which path served it, the outcome
+// ("reply N", "no reply" or "error: ...") and, for an error, the message the update dialog shows
+// for it. Used by the tests to run the client as another user.
 
 #include "device/Icmp_Echo.h"
+#include "device/Update_Messages.h"
 
 #include <cstdio>
 
@@ -41,9 +43,12 @@ int main(int argc, char** argv)
     case Echo_Result::Kind::No_Reply:
         outcome = QStringLiteral("no reply");
         break;
-    case Echo_Result::Kind::Error:
-        outcome = QStringLiteral("error: ") + r.Problem;
+    case Echo_Result::Kind::Error: {
+        Text_Table texts;
+        texts.Fill_Default_Texts();
+        outcome = QStringLiteral("error: ") + r.Problem + u'\n' + Echo_Failure_Message(texts, r);
         break;
+    }
     }
     std::printf("%s\n%s\n", Path_Name(client.Last_Path()), qPrintable(outcome));
     return 0;

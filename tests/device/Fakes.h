@@ -5,6 +5,7 @@
 #include "device/Program_Runner.h"
 
 #include <QStringList>
+#include <QThread>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -16,6 +17,8 @@ public:
 
     Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) override
     {
+        if (Delay_Ms > 0)
+            QThread::msleep(Delay_Ms);
         std::lock_guard lock(Guard);
         Calls << QStringLiteral("%1 [%2] %3").arg(host, QString::fromUtf8(data)).arg(timeout_ms);
         const size_t k = std::min(Next++, Script.size() - 1);
@@ -25,6 +28,7 @@ public:
     int Count() const { return static_cast<int>(Calls.size()); }
 
     QStringList Calls; // "host [data] timeout" per request
+    int Delay_Ms = 0;  // how long each request takes
 
 private:
     std::vector<Echo_Result> Script;
@@ -32,7 +36,8 @@ private:
     std::mutex Guard;
 };
 
-// Records the programs started; the program "runs" for the given number of polls.
+// Records the programs started; the program "runs" for the given number of polls, then ends
+// with Exit.
 class Fake_Runner : public Program_Runner {
 public:
     bool Start(const QString& program, QString* error) override
@@ -40,19 +45,24 @@ public:
         Started << program;
         if (!Starts && error)
             *error = QStringLiteral("refused");
-        Polls_Left = Run_Polls;
+        Polls_Left = Starts ? Run_Polls : 0;
         return Starts;
     }
     bool Is_Running() override
     {
+        if (Polls_Left <= 0)
+            return false;
         if (While_Running)
             While_Running();
-        return Polls_Left-- > 0;
+        --Polls_Left;
+        return true;
     }
+    Program_Exit Last_Exit() const override { return Exit; }
     void Let_Go() override {}
 
     bool Starts = true;
     int Run_Polls = 0;
+    Program_Exit Exit;
     std::function<void()> While_Running;
     QStringList Started;
 

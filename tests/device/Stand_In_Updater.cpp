@@ -1,6 +1,7 @@
 // Stands in for the external updater in tests. It records how it was started into the file named
 // by FAB_STAND_IN_RECORD (its process id, the number of parameters, its working directory and the
-// job file lying next to it), then stays alive for FAB_STAND_IN_MS milliseconds.
+// job file lying next to it), then stays alive for FAB_STAND_IN_MS milliseconds and ends with the
+// exit code FAB_STAND_IN_EXIT (0 when unset).
 
 #include <chrono>
 #include <cstdlib>
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     }
     if (const char* ms = std::getenv("FAB_STAND_IN_MS"))
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoll(ms)));
-    return 0;
+    const char* code = std::getenv("FAB_STAND_IN_EXIT");
+    return code ? std::atoi(code) : 0;
 }

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +92,9 @@ private slots:
     void Save_Reports_The_File_It_Could_Not_Write();
     void Save_Never_Writes_Outside_The_Configuration_data();
     void Save_Never_Writes_Outside_The_Configuration();
+    void Only_The_Rules_Image_Is_Kept_From_Others();
+    void Read_Back_data();
+    void Read_Back();
 };
 
 void Test_Bank_Images::Without_Parameter_File_Images_Hold_Defaults()
@@ -541,6 +547,76 @@ void Test_Bank_Images::Save_Never_Writes_Outside_The_Configuration()
     QCOMPARE(QDir(conf.Fx.Path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"kept.bin"});
     QCOMPARE(Read_File(kept), QByteArray("kept"));
+}
+
+// bank2.bin holds the LoRaWAN keys: a new one is the owner's alone, while bank1.bin, which holds
+// none, gets the usual mode.
+void Test_Bank_Images::Only_The_Rules_Image_Is_Kept_From_Others()
+{
+    Configuration conf{QByteArray(), QByteArray()};
+    Bin_Images images;
+    QVERIFY(Build_Bin_Images(conf.Files(), images));
+    const mode_t old_mask = ::umask(022);
+    const bool saved = Save_Bin_Images(conf.Files().Bin_Folder, images);
+    ::umask(old_mask);
+    QVERIFY(saved);
+    const auto mode = [&](const char* name) {
+        return QFileInfo(conf.Files().Bin_Folder + u'/' + QLatin1String(name)).permissions();
+    };
+    QCOMPARE(mode("bank1.bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    QCOMPARE(mode("bank2.bin"),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+void Test_Bank_Images::Read_Back_data()
+{
+    QTest::addColumn<QString>("file");       // the file spoilt after a sound save
+    QTest::addColumn<QByteArray>("content"); // null: the file removed
+    QTest::addColumn<QString>("reason");     // empty: the images read back sound
+
+    QTest::newRow("sound") << "" << QByteArray() << "";
+    QTest::newRow("parameter image missing")
+        << "bank1.bin" << QByteArray() << qt_error_string(ENOENT);
+    QTest::newRow("rules image missing") << "bank2.bin" << QByteArray() << qt_error_string(ENOENT);
+    QTest::newRow("parameter image empty")
+        << "bank1.bin" << QByteArray("") << "0 bytes instead of 2048";
+    QTest::newRow("parameter image one byte short")
+        << "bank1.bin" << QByteArray(2047, '\0') << "2047 bytes instead of 2048";
+    QTest::newRow("rules image one byte long")
+        << "bank2.bin" << QByteArray(8193, '\0') << "8193 bytes instead of 8192";
+    QByteArray flipped = Build({}).Bank1_Output;
+    flipped[0x28] = char(flipped[0x28] ^ 1);
+    QTest::newRow("parameter image changed after its checksum")
+        << "bank1.bin" << flipped << "the checksum does not match the content";
+    QByteArray sum_changed = Build({}).Bank1_Output;
+    sum_changed[0x7FF] = char(sum_changed[0x7FF] ^ 0x80);
+    QTest::newRow("checksum changed")
+        << "bank1.bin" << sum_changed << "the checksum does not match the content";
+}
+
+void Test_Bank_Images::Read_Back()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    Configuration conf(Par_Gen_Xml({}), Rules_Xml(Uplink_Row("Y", 1, 1)));
+    Bin_Images images;
+    QVERIFY(Build_Bin_Images(conf.Files(), images));
+    QVERIFY(Save_Bin_Images(conf.Files().Bin_Folder, images));
+    const QString path = conf.Files().Bin_Folder + u'/' + file;
+    if (!file.isEmpty()) {
+        QFile::remove(path);
+        if (!content.isNull())
+            conf.Fx.Write_File("PROJECTS/Conf/bin/" + file, content);
+    }
+    QString failed = "untouched";
+    QString error = "untouched";
+    QCOMPARE(Check_Bin_Images(conf.Files().Bin_Folder, &failed, &error), reason.isEmpty());
+    if (!reason.isEmpty()) {
+        QCOMPARE(failed, path);
+        QCOMPARE(error, reason);
+    }
 }
 
 QTEST_GUILESS_MAIN(Test_Bank_Images)

@@ -2,7 +2,9 @@
 
 #include "Fakes.h"
 #include "Temp_Program.h"
+#include "common/Atomic_Save.h"
 #include "common/Xml_Doc.h"
+#include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
 #include "device/UBoot.h"
 
@@ -17,12 +19,20 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
 
 namespace {
 
 using Script = std::vector<Echo_Result>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Program_Exit)
+
+namespace {
 
 struct Dialog_Fixture {
     Temp_Program Fx;
@@ -34,6 +44,9 @@ struct Dialog_Fixture {
     explicit Dialog_Fixture(Script script = {Echo_Result::Reply(13)}) : Echo(std::move(script))
     {
         Fx.Make_Active_Configuration(QStringLiteral("Plant"));
+        // The update step opens the dialog only once the images are written.
+        Bin_Images images;
+        Prepare_Update(State, images);
         State.Echo = &Echo;
         State.Runner = &Runner;
         Dialog = std::make_unique<TFBoot>(State);
@@ -76,10 +89,18 @@ private slots:
     void Update_Outcome_Follows_The_Echo_Test_data();
     void Update_Outcome_Follows_The_Echo_Test();
     void Failed_Test_Keeps_The_Remembered_Choices();
+    void Updater_That_Cannot_Start_Is_Reported_data();
     void Updater_That_Cannot_Start_Is_Reported();
     void Job_That_Cannot_Be_Written_Stops_The_Update();
+    void Only_One_Updater_Runs_At_A_Time();
+    void Progress_While_The_Device_Is_Tested();
+    void Updater_End_Is_Shown_For_A_Moment_data();
+    void Updater_End_Is_Shown_For_A_Moment();
+    void Images_Spoilt_Since_The_Step_Stop_The_Update_data();
+    void Images_Spoilt_Since_The_Step_Stop_The_Update();
     void Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog();
     void Window_Keeps_Processing_Messages_While_The_Device_Is_Tested();
+    void Input_During_The_Updater_Wait_Is_Dropped();
 };
 
 void Test_Boot::Showing_Fills_The_Octets_From_The_Remembered_Address_data()
@@ -174,34 +195,52 @@ void Test_Boot::Dot_Moves_To_The_Next_Octet()
 void Test_Boot::Update_Outcome_Follows_The_Echo_Test_data()
 {
     QTest::addColumn<Script>("script");
-    QTest::addColumn<int>("requests"); // -1: as many as fit in the 5 s limit
+    QTest::addColumn<QString>("fourth"); // the fourth octet as typed after 10, 0 and 0
+    QTest::addColumn<int>("requests");   // -1: as many as fit in the 5 s limit
     QTest::addColumn<QString>("message");
 
     const Echo_Result reply = Echo_Result::Reply(13);
     const Echo_Result none = Echo_Result::No_Reply();
-    const Echo_Result error = Echo_Result::Error("unusable");
-    QTest::newRow("device answers every request") << Script{reply} << 2 << "";
-    QTest::newRow("second answer after a lost one") << Script{none, reply, reply} << 3 << "";
-    QTest::newRow("device never answers") << Script{none} << -1 << "warning: Device Not Found!";
+    const Echo_Result error = Echo_Result::Error("send: Invalid argument");
+    const QString check = QStringLiteral("error: Error!!! Check the Ip Address\n");
+    QTest::newRow("device answers every request") << Script{reply} << "7" << 2 << "";
+    QTest::newRow("octet with leading zeros") << Script{reply} << "007" << 2 << "";
+    QTest::newRow("second answer after a lost one") << Script{none, reply, reply} << "7" << 3 << "";
+    QTest::newRow("device never answers")
+        << Script{none} << "7" << -1 << "warning: Device Not Found!";
     QTest::newRow("answers stop after the first")
-        << Script{reply, none} << -1 << "warning: Device Not Found!";
+        << Script{reply, none} << "7" << -1 << "warning: Device Not Found!";
     QTest::newRow("reply without data")
-        << Script{Echo_Result::Reply(0)} << -1 << "warning: Device Not Found!";
-    QTest::newRow("address the client cannot use")
-        << Script{error} << 1 << "error: Error!!! Check the Ip Address";
+        << Script{Echo_Result::Reply(0)} << "7" << -1 << "warning: Device Not Found!";
+    QTest::newRow("error of the system")
+        << Script{error} << "7" << 1 << check + "send: Invalid argument";
+    QTest::newRow("not an address")
+        << Script{Echo_Result::Error(Echo_Cause::Not_An_Address, "10.0.0.x")} << "x" << 1
+        << check + "Not an IPv4 address: 10.0.0.x";
+    QTest::newRow("no permission")
+        << Script{Echo_Result::Error(Echo_Cause::Not_Permitted,
+                                     "raw socket: Operation not permitted")}
+        << "7" << 1 << check + "No permission to send ICMP echo requests";
+    QTest::newRow("no ping program")
+        << Script{Echo_Result::Error(Echo_Cause::No_Ping_Program, {})} << "7" << 1
+        << check +
+               "The ping program is not installed, and this user may not send ICMP echo requests";
+    QTest::newRow("no route") << Script{Echo_Result::Error(Echo_Cause::No_Route, "10.0.0.7")} << "7"
+                              << 1 << check + "No route to host 10.0.0.7";
     QTest::newRow("error after a lost request keeps the last outcome")
-        << Script{none, error} << 2 << "warning: Device Not Found!";
+        << Script{none, error} << "7" << 2 << "warning: Device Not Found!";
 }
 
 void Test_Boot::Update_Outcome_Follows_The_Echo_Test()
 {
     QFETCH(Script, script);
+    QFETCH(QString, fourth);
     QFETCH(int, requests);
     QFETCH(QString, message);
     Dialog_Fixture f(script);
     f.State.Device_IP_Address = QStringLiteral("192.168.2.205");
     f.Dialog->FormShow();
-    f.Set_Octets({"10", "0", "0", "7"});
+    f.Set_Octets({"10", "0", "0", fourth});
     f.Find<QComboBox>("CB_Update_Options")->setCurrentIndex(1);
     f.Find<QCheckBox>("CB_Update_Option_Read_Back")->setChecked(false);
     const bool succeeds = message.isEmpty();
@@ -216,12 +255,14 @@ void Test_Boot::Update_Outcome_Follows_The_Echo_Test()
     const qint64 took = clock.elapsed();
     VERIFY_MESSAGES(f.Fx.Messages);
     QVERIFY(f.Echo.Count() > 0);
-    QCOMPARE(f.Echo.Calls.first(), QStringLiteral("10.0.0.7 [10.0.0.7] 400"));
+    // The request goes to the address as typed: the echo client reads it.
+    QCOMPARE(f.Echo.Calls.first(), QStringLiteral("10.0.0.%1 [10.0.0.%1] 400").arg(fourth));
     if (requests >= 0)
         QCOMPARE(f.Echo.Count(), requests);
     else
         QVERIFY2(took >= 5000, qPrintable(QString::number(took)));
 
+    // The address remembered and written to the job is the one tested, in dotted decimals.
     QCOMPARE(f.State.Device_IP_Address, succeeds ? "10.0.0.7" : "192.168.2.205");
     QCOMPARE(f.State.Update_Option_Index, succeeds ? 1 : 0);
     QCOMPARE(f.State.Read_Back_Option, !succeeds);
@@ -239,6 +280,9 @@ void Test_Boot::Update_Outcome_Follows_The_Echo_Test()
         QVERIFY(!op.next_sibling()); // firmware only
     }
     QVERIFY(f.Find<QWidget>("P_Button")->isEnabled());
+    QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(),
+             succeeds ? QStringLiteral("Updater finished (exit 0)")
+                      : QStringLiteral("Execute Update Firmware"));
 }
 
 void Test_Boot::Failed_Test_Keeps_The_Remembered_Choices()
@@ -249,7 +293,7 @@ void Test_Boot::Failed_Test_Keeps_The_Remembered_Choices()
     f.Dialog->FormShow();
     f.Find<QComboBox>("CB_Update_Options")->setCurrentIndex(0);
     f.Find<QCheckBox>("CB_Update_Option_Read_Back")->setChecked(true);
-    f.Fx.Messages.Expect_Error(QStringLiteral("Error!!! Check the Ip Address"));
+    f.Fx.Messages.Expect_Error(QStringLiteral("Error!!! Check the Ip Address\nunusable"));
     f.Dialog->Btn_UpdateClick();
     VERIFY_MESSAGES(f.Fx.Messages);
     f.Dialog->FormShow(); // shown again
@@ -257,32 +301,174 @@ void Test_Boot::Failed_Test_Keeps_The_Remembered_Choices()
     QVERIFY(!f.Find<QCheckBox>("CB_Update_Option_Read_Back")->isChecked());
 }
 
+void Test_Boot::Updater_That_Cannot_Start_Is_Reported_data()
+{
+    QTest::addColumn<bool>("stand_in");      // the stand-in updater in its place
+    QTest::addColumn<QByteArray>("content"); // else these bytes; null: no file at all
+    QTest::addColumn<QFile::Permissions>("permissions");
+    QTest::addColumn<QString>("reason");
+    const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QTest::newRow("missing") << false << QByteArray() << runnable << "No such file or directory";
+    QTest::newRow("stand-in without the run bit")
+        << true << QByteArray() << (QFile::ReadOwner | QFile::WriteOwner) << "Permission denied";
+    QTest::newRow("not a program for this system")
+        << false << QByteArray("MZ\x90\x00", 4) << runnable << "Exec format error";
+}
+
 void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
 {
+    QFETCH(bool, stand_in);
+    QFETCH(QByteArray, content);
+    QFETCH(QFile::Permissions, permissions);
+    QFETCH(QString, reason);
     Dialog_Fixture f;
-    f.Runner.Starts = false;
+    Posix_Program_Runner runner;
+    f.State.Runner = &runner;
+    const QString updater = f.State.Program_Folder + "/Ethernet_Update.exe";
+    if (stand_in)
+        QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), updater));
+    else if (!content.isNull())
+        f.Fx.Write_File("Ethernet_Update.exe", content);
+    if (QFile::exists(updater))
+        QVERIFY(QFile::setPermissions(updater, permissions));
     f.Dialog->FormShow();
-    f.Fx.Messages.Expect_Error(
-        "Error!!! The updater cannot be started: " +
-        QDir::toNativeSeparators(f.State.Program_Folder + "/Ethernet_Update.exe"));
+    f.Fx.Messages.Expect_Error("Error!!! The updater cannot be started: " +
+                               QDir::toNativeSeparators(updater) + '\n' + reason);
     f.Dialog->Btn_UpdateClick();
     VERIFY_MESSAGES(f.Fx.Messages);
     QVERIFY(QFile::exists(f.Job_Path()));
     QCOMPARE(f.State.Device_IP_Address, QStringLiteral("192.168.2.205"));
+    QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
 }
 
 void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
 {
     Dialog_Fixture f;
     QDir().mkpath(f.Job_Path()); // a folder where the job file belongs
+    QString reason;
+    QVERIFY(!Save_Update_Job(f.Job_Path(), {}, &reason));
+    QVERIFY(!reason.isEmpty());
     f.Dialog->FormShow();
+    f.Fx.Messages.Expect_Error("The update job cannot be written: " +
+                               QDir::toNativeSeparators(f.Job_Path()) + '\n' + reason);
     f.Dialog->Btn_UpdateClick();
-    QCOMPARE(f.Fx.Messages.Shown.size(), 1);
-    QVERIFY2(
-        f.Fx.Messages.Shown.first().startsWith("error: Error!!! The updater cannot be started: " +
-                                               QDir::toNativeSeparators(f.Job_Path())),
-        qPrintable(f.Fx.Messages.Shown.first()));
+    VERIFY_MESSAGES(f.Fx.Messages);
     QVERIFY(f.Runner.Started.isEmpty());
+}
+
+void Test_Boot::Only_One_Updater_Runs_At_A_Time()
+{
+    // An updater that outlived the wait, as after the 150 s time-out.
+    Dialog_Fixture f;
+    Posix_Program_Runner runner;
+    f.State.Runner = &runner;
+    const QString updater = f.State.Program_Folder + "/Ethernet_Update.exe";
+    const QString record = f.Fx.Path("record.txt");
+    QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), updater));
+    qputenv("FAB_STAND_IN_RECORD", record.toLocal8Bit());
+    qputenv("FAB_STAND_IN_MS", "3000");
+    const auto cleanup = qScopeGuard([] {
+        qunsetenv("FAB_STAND_IN_RECORD");
+        qunsetenv("FAB_STAND_IN_MS");
+    });
+    QCOMPARE(Start_Program(runner, updater, 300), Run_Outcome::Timed_Out);
+    QTRY_VERIFY(!Read_File(record).isEmpty());
+    const QByteArray first_record = Read_File(record);
+
+    // While it runs, Execute warns and neither tests, writes nor starts anything.
+    f.Dialog->FormShow();
+    f.Fx.Messages.Expect_Warning(
+        QStringLiteral("The updater is still running; wait for it to finish"));
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QCOMPARE(f.Echo.Count(), 0);
+    QVERIFY(!QFile::exists(f.Job_Path()));
+    QCOMPARE(Read_File(record), first_record);
+
+    // Once it has ended, the next update runs.
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.Is_Running(), 10000);
+    qputenv("FAB_STAND_IN_MS", "0");
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QVERIFY(QFile::exists(f.Job_Path()));
+    QVERIFY(Read_File(record) != first_record);
+    QVERIFY(Read_File(record).contains("<IP_Address_Dev>192.168.2.205</IP_Address_Dev>"));
+}
+
+void Test_Boot::Progress_While_The_Device_Is_Tested()
+{
+    Dialog_Fixture f({Echo_Result::No_Reply(), Echo_Result::Reply(13)});
+    f.Echo.Delay_Ms = 40;
+    f.Dialog->FormShow();
+    f.Set_Octets({"127", "0", "0", "010"});
+    auto* update = f.Find<QPushButton>("Btn_Update");
+    QStringList captions;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (captions.isEmpty() || captions.last() != update->text())
+            captions << update->text();
+    });
+    sampler.start(5);
+    f.Dialog->Btn_UpdateClick();
+    sampler.stop();
+    // The updater's captions follow; the test's are the ones before them.
+    captions = captions.filter(QStringLiteral("Attempt "));
+    QCOMPARE(captions,
+             (QStringList{"Attempt 1, testing 127.0.0.10", "Attempt 2, testing 127.0.0.10",
+                          "Attempt 3, testing 127.0.0.10"}));
+}
+
+void Test_Boot::Updater_End_Is_Shown_For_A_Moment_data()
+{
+    QTest::addColumn<Program_Exit>("exit");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("exit 0") << Program_Exit{false, 0} << "Updater finished (exit 0)";
+    QTest::newRow("exit 3") << Program_Exit{false, 3} << "Updater ended with exit code 3";
+    QTest::newRow("killed") << Program_Exit{true, 9} << "Updater ended by signal 9";
+}
+
+void Test_Boot::Updater_End_Is_Shown_For_A_Moment()
+{
+    QFETCH(Program_Exit, exit);
+    QFETCH(QString, caption);
+    Dialog_Fixture f;
+    f.Runner.Exit = exit;
+    f.Dialog->FormShow();
+    auto* update = f.Find<QPushButton>("Btn_Update");
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QCOMPARE(update->text(), caption);
+    QTRY_COMPARE_WITH_TIMEOUT(update->text(), QStringLiteral("Execute Update Firmware"), 5000);
+}
+
+void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update_data()
+{
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("firmware and configuration") << 0 << true;
+    QTest::newRow("firmware only: the images are not sent") << 1 << false;
+    QTest::newRow("configuration only") << 2 << true;
+}
+
+// The images are read back before a job that sends them is written: one cut short since the
+// update step opened the dialog stops the update with text 87 and the reason.
+void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update()
+{
+    QFETCH(int, option);
+    QFETCH(bool, stopped);
+    Dialog_Fixture f;
+    f.State.Update_Option_Index = option;
+    f.Dialog->FormShow();
+    const QString bank2 = f.State.Files.Bin_Folder + "/bank2.bin";
+    f.Fx.Write_File("PROJECTS/Plant/bin/bank2.bin", QByteArray(4096, '\0'));
+    if (stopped)
+        f.Fx.Messages.Expect_Error(
+            "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) +
+            ": 4096 bytes instead of 8192");
+    f.Dialog->Btn_UpdateClick();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QCOMPARE(QFile::exists(f.Job_Path()), !stopped);
+    QCOMPARE(f.Runner.Started.size(), stopped ? 0 : 1);
 }
 
 void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog()
@@ -307,10 +493,10 @@ void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog(
     };
     f.Dialog->Btn_UpdateClick();
     QVERIFY(locked);
-    QVERIFY2(captions.contains("Execute Update Firmware (0 s)") &&
-                 captions.contains("Execute Update Firmware (1 s)"),
+    QVERIFY2(captions.contains("Updater running: 0 s of 150 s") &&
+                 captions.contains("Updater running: 1 s of 150 s"),
              qPrintable(captions.join(" | ")));
-    QCOMPARE(update->text(), QStringLiteral("Execute Update Firmware"));
+    QCOMPARE(update->text(), QStringLiteral("Updater finished (exit 0)"));
     QVERIFY(update->isEnabled());
     QCOMPARE(f.Dialog->result(), 0);
 }
@@ -349,6 +535,64 @@ void Test_Boot::Window_Keeps_Processing_Messages_While_The_Device_Is_Tested()
     QVERIFY2(slow.Saw_Ticks, "no window message was processed while a request was out");
     QVERIFY(locked_during_test);
     QCOMPARE(f.Runner.Started.size(), 1);
+}
+
+void Test_Boot::Input_During_The_Updater_Wait_Is_Dropped()
+{
+    // What the user does while the updater runs reaches the program the way the desktop delivers
+    // it: queued. A click on an octet field and "77", the wheel over the option list, a click on
+    // the update button and on Cancel, and the close box.
+    Dialog_Fixture f;
+    f.State.Device_IP_Address = QStringLiteral("10.0.0.1");
+    f.Dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.Dialog.get()));
+    QWindow* window = f.Dialog->windowHandle();
+    auto* options = f.Find<QComboBox>("CB_Update_Options");
+    const auto click = [&](QWidget* target) {
+        const QPointF local = target->mapTo(f.Dialog.get(), target->rect().center());
+        const QPointF global = f.Dialog->mapToGlobal(local);
+        using W = QWindowSystemInterface;
+        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::LeftButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonPress);
+        W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::NoButton,
+                                                     Qt::LeftButton, QEvent::MouseButtonRelease);
+    };
+    f.Runner.Run_Polls = 40;
+    bool posted = false;
+    f.Runner.While_Running = [&] {
+        if (posted)
+            return;
+        posted = true;
+        using W = QWindowSystemInterface;
+        click(f.Octet(4));
+        for (int k = 0; k < 2; ++k) {
+            W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyPress, Qt::Key_7,
+                                                       Qt::NoModifier, QStringLiteral("7"));
+            W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyRelease, Qt::Key_7,
+                                                       Qt::NoModifier, QStringLiteral("7"));
+        }
+        const QPointF over_options = options->mapTo(f.Dialog.get(), options->rect().center());
+        W::handleWheelEvent(window, over_options, f.Dialog->mapToGlobal(over_options), QPoint(),
+                            QPoint(0, -120));
+        click(f.Find<QPushButton>("Btn_Update"));
+        click(f.Find<QPushButton>("Btn_Cancel"));
+        W::handleCloseEvent<W::AsynchronousDelivery>(window);
+    };
+    f.Dialog->Btn_UpdateClick();
+    QVERIFY(posted);
+    // Nothing is left queued to be replayed once the wait is over.
+    QCOMPARE(QWindowSystemInterface::windowSystemEventsQueued(), 0);
+    QTest::qWait(300);
+    QCOMPARE(f.Runner.Started.size(), 1);
+    QCOMPARE(f.Octet(4)->text(), QStringLiteral("1"));
+    QCOMPARE(options->currentIndex(), 0);
+    QVERIFY(f.Dialog->isVisible());
+
+    // Afterwards the dialog takes input again.
+    click(f.Octet(4));
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QTRY_COMPARE(f.Octet(4)->text(), QStringLiteral("17"));
 }
 
 QTEST_MAIN(Test_Boot)

@@ -2,6 +2,7 @@
 // new configuration to the stand-in updater reading its job.
 
 #include "Fakes.h"
+#include "Full_Disk.h"
 #include "Temp_Program.h"
 #include "app/Configurations.h"
 #include "common/Xml_Doc.h"
@@ -137,11 +138,34 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     QVERIFY(shown);
     QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank2.bin").size(), 8192);
 
+    // A disk that fills up in the middle of the second image: no dialog, both images as they were.
+    const QString bank1 = state.Files.Bin_Folder + "/bank1.bin";
+    const QString bank2 = state.Files.Bin_Folder + "/bank2.bin";
+    const QByteArray old_images = Read_File(bank1) + Read_File(bank2);
+    fx.Write_File("PROJECTS/Line 3/ParGen.xml",
+                  "<Par_Gen><Ethernet_IP4>77</Ethernet_IP4>"
+                  "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI></Par_Gen>");
+    const QString message =
+        "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) + ": " +
+        File_Too_Large_Reason();
+    const QByteArray outcome = Run_With_File_Limit(4096, [&] {
+        fx.Messages.Expect_Error(message);
+        shown = false;
+        watch_dialog();
+        Update_Device(state, dialog);
+        QCoreApplication::processEvents();
+        return fx.Messages.Shown.join(u'\n').toUtf8() + (shown ? "\ndialog shown" : "");
+    });
+    QCOMPARE(QString::fromUtf8(outcome), "error: " + message);
+    QCOMPARE(Read_File(bank1) + Read_File(bank2), old_images);
+    QFile::remove(state.Files.Par_Gen);
+
     // A bin folder that cannot be made: the error names the image that could not be written.
     QDir(state.Files.Bin_Folder).removeRecursively();
     fx.Write_File("PROJECTS/Line 3/bin", "a file in the way");
     fx.Messages.Expect_Error("Error! The device images cannot be written: " +
-                             QDir::toNativeSeparators(state.Files.Bin_Folder + "/bank1.bin"));
+                             QDir::toNativeSeparators(state.Files.Bin_Folder + "/bank1.bin") +
+                             ": Not a directory");
     shown = false;
     watch_dialog();
     Update_Device(state, dialog);

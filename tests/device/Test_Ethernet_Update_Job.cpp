@@ -2,6 +2,7 @@
 // 20 children of each operation.
 
 #include "Temp_Program.h"
+#include "Tricky_Texts.h"
 #include "common/Xml_Doc.h"
 #include "device/Ethernet_Update_Job.h"
 
@@ -84,6 +85,8 @@ private slots:
     void Root_Holds_Device_And_Ports();
     void Operation_Children_In_Order();
     void Second_Job_Replaces_The_First();
+    void Texts_Read_Back_As_Written_data();
+    void Texts_Read_Back_As_Written();
 };
 
 void Test_Ethernet_Update_Job::Operations_Follow_The_Option_data()
@@ -170,6 +173,33 @@ void Test_Ethernet_Update_Job::Second_Job_Replaces_The_First()
     QVERIFY(!Save_Update_Job(fx.Path("no such folder/Ethernet_Update.xml"),
                              {"1.2.3.4", 0, true, Master, Conf}, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void Test_Ethernet_Update_Job::Texts_Read_Back_As_Written_data()
+{
+    Add_Tricky_Text_Rows();
+}
+
+// The address as typed and the folders the files lie in, whatever they hold, reach the updater
+// as they are.
+void Test_Ethernet_Update_Job::Texts_Read_Back_As_Written()
+{
+    QFETCH(QString, text);
+    Temp_Program fx;
+    const QString path = fx.Path("Ethernet_Update.xml");
+    const QString master = "/opt/" + text + "/MASTER";
+    const QString conf = "/opt/fab/PROJECTS/" + text;
+    QVERIFY(Save_Update_Job(path, {text, 0, false, master, conf}));
+    pugi::xml_document doc;
+    QCOMPARE(Xml_Load(path, doc), Xml_Load_Result::Loaded);
+    const pugi::xml_node root = Xml_First_Node(doc);
+    QCOMPARE(Xml_Child_Text_Or(root, "IP_Address_Dev", QString()), text);
+    QStringList found;
+    for (pugi::xml_node op : root.child("Operations").children())
+        found << Children(op);
+    QCOMPARE(found, Operation(master + "/SimX4410.sim", "0x8000", "1", false, "1", "0", "0") +
+                        Operation(conf + "/bin/bank1.bin", "0x07000", "2", false, "0", "1", "0") +
+                        Operation(conf + "/bin/bank2.bin", "0x80000", "2", false, "0", "0", "1"));
 }
 
 QTEST_GUILESS_MAIN(Test_Ethernet_Update_Job)

@@ -1,8 +1,10 @@
 // The command-line tool run for real on configuration folders and image files.
 
+#include "Full_Disk.h"
 #include "Temp_Program.h"
 #include "device/Bank_Images.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -16,9 +18,17 @@ struct Run_Result {
     QString Err;
 };
 
-Run_Result Cli(const QStringList& args)
+// Runs the tool; with a file limit, on a disk that fills up once a file reaches that size.
+Run_Result Cli(const QStringList& args, qint64 file_limit = -1)
 {
     QProcess p;
+    // A locale that Qt would remark upon.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    p.setProcessEnvironment(environment);
+    if (file_limit >= 0)
+        p.setChildProcessModifier([file_limit] { Limit_File_Size(file_limit); });
     p.start(QStringLiteral(FABRICOR_CLI), args);
     Run_Result r;
     if (!p.waitForFinished(60000))
@@ -48,9 +58,12 @@ class Test_Fabricor_Cli : public QObject {
 private slots:
     void Commands_data();
     void Commands();
+    void Dump_Refuses_A_Large_File_Before_Reading_It();
     void Build_Writes_What_The_Update_Step_Writes();
     void Hostile_Files_Are_Refused_data();
     void Hostile_Files_Are_Refused();
+    void Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images_data();
+    void Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images();
     void Dump_Tells_The_Fields_data();
     void Dump_Tells_The_Fields();
 };
@@ -59,53 +72,134 @@ void Test_Fabricor_Cli::Commands_data()
 {
     QTest::addColumn<QStringList>("args"); // "DIR" stands for the configuration folder
     QTest::addColumn<QByteArray>("par_gen");
+    QTest::addColumn<QByteArray>("rules");
     QTest::addColumn<int>("exit");
-    QTest::addColumn<QString>("err"); // start of the error output; empty: none at all
+    QTest::addColumn<QString>("err"); // the whole error output; "USAGE" stands for the usage
 
-    QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << "";
-    QTest::newRow("no command") << QStringList{} << QByteArray() << 2 << "Usage: fabricor-cli";
-    QTest::newRow("unknown command") << QStringList{"flash", "DIR"} << QByteArray() << 2 << "Usage";
-    QTest::newRow("check, no such folder") << QStringList{"check", "DIR/none"} << QByteArray() << 2
-                                           << "fabricor-cli: no configuration folder";
-    QTest::newRow("check, conforming") << QStringList{"check", "DIR"} << Par_Gen(11) << 0 << "";
+    const QString read_error = QStringLiteral("Error! The configuration files cannot be read: ");
+    const QByteArray no_par;
+    QTest::newRow("help") << QStringList{"--help"} << no_par << Rule_Of_9 << 0 << "";
+    QTest::newRow("version") << QStringList{"--version"} << no_par << Rule_Of_9 << 0 << "";
+    QTest::newRow("no command") << QStringList{} << no_par << Rule_Of_9 << 2
+                                << "fabricor-cli: no command given\nUSAGE";
+    QTest::newRow("unknown command") << QStringList{"flash", "DIR"} << no_par << Rule_Of_9 << 2
+                                     << "fabricor-cli: unknown command: flash\nUSAGE";
+    QTest::newRow("check without its folder")
+        << QStringList{"check"} << no_par << Rule_Of_9 << 2
+        << "fabricor-cli: check takes one argument, a configuration folder\nUSAGE";
+    QTest::newRow("dump with two files")
+        << QStringList{"dump", "a", "b"} << no_par << Rule_Of_9 << 2
+        << "fabricor-cli: dump takes one argument, an image file\nUSAGE";
+    QTest::newRow("version with an argument")
+        << QStringList{"--version", "x"} << no_par << Rule_Of_9 << 2
+        << "fabricor-cli: --version takes no argument\nUSAGE";
+    QTest::newRow("check, no such folder")
+        << QStringList{"check", "DIR/none"} << no_par << Rule_Of_9 << 1
+        << "fabricor-cli: no configuration folder: DIR/none\n";
+    QTest::newRow("build, no such folder")
+        << QStringList{"build", "DIR/none"} << no_par << Rule_Of_9 << 1
+        << "fabricor-cli: no configuration folder: DIR/none\n";
+    QTest::newRow("check, a file for a folder")
+        << QStringList{"check", "DIR/LoRaWAN_SetAccess.xml"} << no_par << Rule_Of_9 << 1
+        << "fabricor-cli: no configuration folder: DIR/LoRaWAN_SetAccess.xml\n";
+    QTest::newRow("check, conforming")
+        << QStringList{"check", "DIR"} << Par_Gen(11) << Rule_Of_9 << 0 << "";
     QTest::newRow("check, not conforming")
-        << QStringList{"check", "DIR"} << Par_Gen(10) << 1
+        << QStringList{"check", "DIR"} << Par_Gen(10) << Rule_Of_9 << 1
         << "Error in configuration, Num. Byte not conformed with Max Payload Size\n";
     QTest::newRow("check, parameter file not XML")
-        << QStringList{"check", "DIR"} << QByteArray("<Par_Gen>") << 1
-        << "Error! The configuration files cannot be read: ";
+        << QStringList{"check", "DIR"} << QByteArray("<Par_Gen>") << Rule_Of_9 << 1
+        << read_error + "DIR/ParGen.xml: ";
+    // What build would refuse, check refuses too.
+    QTest::newRow("check, key too long")
+        << QStringList{"check", "DIR"}
+        << Par_Gen(11, "<LoRa_JoinEUI>12345678901234567</LoRa_JoinEUI>") << Rule_Of_9 << 1
+        << read_error + "DIR/ParGen.xml: LoRa_JoinEUI is longer than 16 hexadecimal digits\n";
+    QTest::newRow("check, rules without their downlink list")
+        << QStringList{"check", "DIR"} << Par_Gen(11)
+        << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Uplink/></LoRaWAN_Set_Access>") << 1
+        << read_error + "DIR/LoRaWAN_SetAccess.xml: no LoRaWAN_Downlink list\n";
+    QByteArray many;
+    for (int k = 0; k < 257; ++k)
+        many += "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"1\"/>";
+    QTest::newRow("check, 257 enabled rules")
+        << QStringList{"check", "DIR"} << Par_Gen(11)
+        << "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + many +
+               "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>"
+        << 1
+        << read_error + "DIR/LoRaWAN_SetAccess.xml: LoRaWAN_Uplink enables more than 256 rules\n";
     QTest::newRow("build, not conforming")
-        << QStringList{"build", "DIR"} << Par_Gen(10) << 1 << "Error in configuration";
+        << QStringList{"build", "DIR"} << Par_Gen(10) << Rule_Of_9 << 1
+        << "Error in configuration, Num. Byte not conformed with Max Payload Size\n";
     QTest::newRow("build, key too long")
         << QStringList{"build", "DIR"}
-        << Par_Gen(11, "<LoRa_JoinEUI>12345678901234567</LoRa_JoinEUI>") << 1
-        << "Error! The configuration files cannot be read: ";
+        << Par_Gen(11, "<LoRa_JoinEUI>12345678901234567</LoRa_JoinEUI>") << Rule_Of_9 << 1
+        << read_error + "DIR/ParGen.xml: LoRa_JoinEUI is longer than 16 hexadecimal digits\n";
     QTest::newRow("dump, missing file")
-        << QStringList{"dump", "DIR/bin/bank1.bin"} << QByteArray() << 1 << "fabricor-cli: ";
-    QTest::newRow("dump, not an image") << QStringList{"dump", "DIR/LoRaWAN_SetAccess.xml"}
-                                        << QByteArray() << 1 << "fabricor-cli: ";
+        << QStringList{"dump", "DIR/bin/bank1.bin"} << no_par << Rule_Of_9 << 1
+        << "fabricor-cli: DIR/bin/bank1.bin: no such file\n";
+    QTest::newRow("dump, empty name")
+        << QStringList{"dump", ""} << no_par << Rule_Of_9 << 1 << "fabricor-cli: : no such file\n";
+    QTest::newRow("dump, a folder") << QStringList{"dump", "DIR"} << no_par << Rule_Of_9 << 1
+                                    << "fabricor-cli: DIR: a folder, not an image file\n";
+    QTest::newRow("dump, a device") << QStringList{"dump", "/dev/zero"} << no_par << Rule_Of_9 << 1
+                                    << "fabricor-cli: /dev/zero: not a regular file\n";
+    QTest::newRow("dump, not an image")
+        << QStringList{"dump", "DIR/LoRaWAN_SetAccess.xml"} << no_par << Rule_Of_9 << 1
+        << "fabricor-cli: DIR/LoRaWAN_SetAccess.xml: " + QString::number(Rule_Of_9.size()) +
+               " bytes: neither a parameter image (2048 bytes) nor a LoRaWAN image (8192 bytes)\n";
 }
 
 void Test_Fabricor_Cli::Commands()
 {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, par_gen);
+    QFETCH(QByteArray, rules);
     QFETCH(int, exit);
     QFETCH(QString, err);
     Temp_Program fx;
     const QString dir = fx.Path("Conf");
-    fx.Write_File("Conf/LoRaWAN_SetAccess.xml", Rule_Of_9);
+    fx.Write_File("Conf/LoRaWAN_SetAccess.xml", rules);
     if (!par_gen.isNull())
         fx.Write_File("Conf/ParGen.xml", par_gen);
     args.replaceInStrings(QStringLiteral("DIR"), dir);
+    err.replace(QStringLiteral("DIR"), dir);
+    err.replace(QStringLiteral("USAGE"), Cli({"--help"}).Out);
     const Run_Result r = Cli(args);
     QVERIFY2(r.Exit == exit, qPrintable(QString::number(r.Exit) + ": " + r.Err));
-    QVERIFY2(err.isEmpty() ? r.Err.isEmpty() : r.Err.startsWith(err), qPrintable(r.Err));
-    if (exit != 0 && args.value(0) == QLatin1String("build"))
+    if (err.endsWith(u' ')) // a reason from the XML reader follows
+        QVERIFY2(r.Err.startsWith(err) && r.Err.count(u'\n') == 1, qPrintable(r.Err));
+    else
+        QCOMPARE(r.Err, err);
+    if (exit != 0)
         QVERIFY(!QFile::exists(dir + "/bin/bank1.bin"));
     if (args == QStringList{"--help"})
-        for (const char* command : {"check DIR", "build DIR", "dump FILE"})
-            QVERIFY2(r.Out.contains(QLatin1String(command)), command);
+        for (const char* line :
+             {"  check DIR", "  build DIR", "  dump FILE", "  --version", "  0  all is well.",
+              "  1  the configuration or the file fails", "  2  the command line is wrong"})
+            QVERIFY2(r.Out.contains(QLatin1String(line)), line);
+    if (args == QStringList{"--version"})
+        QCOMPARE(r.Out, QStringLiteral("fabricor-cli 1.002\n"));
+    if (args.value(0) == QLatin1String("check") && exit == 0) {
+        QCOMPARE(r.Out, dir + ": the rules conform to the maximum payload size and the images "
+                              "can be built\n");
+        QVERIFY(!QFile::exists(dir + "/bin/bank1.bin")); // check writes nothing
+    }
+}
+
+void Test_Fabricor_Cli::Dump_Refuses_A_Large_File_Before_Reading_It()
+{
+    Temp_Program fx;
+    QFile big(fx.Path("big.bin"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(200LL * 1024 * 1024)); // sparse: takes no room on the disk
+    big.close();
+    const Run_Result r = Cli({"dump", big.fileName()});
+    QCOMPARE(r.Exit, 1);
+    QCOMPARE(r.Err, "fabricor-cli: " + big.fileName() +
+                        ": 209715200 bytes: neither a parameter image (2048 bytes) nor a LoRaWAN "
+                        "image (8192 bytes)\n");
+    QVERIFY(r.Out.isEmpty());
 }
 
 void Test_Fabricor_Cli::Build_Writes_What_The_Update_Step_Writes()
@@ -171,36 +265,95 @@ void Test_Fabricor_Cli::Hostile_Files_Are_Refused()
     QCOMPARE(QFile::exists(dir + "/bin/bank1.bin"), exit == 0 && args[0] == QLatin1String("build"));
 }
 
+void Test_Fabricor_Cli::Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("failing"); // the image the message names
+    QTest::newRow("first byte") << qint64(0) << "bank1.bin";
+    QTest::newRow("middle of the parameter image") << qint64(1000) << "bank1.bin";
+    QTest::newRow("middle of the rules image") << qint64(4096) << "bank2.bin";
+}
+
+void Test_Fabricor_Cli::Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images()
+{
+    QFETCH(qint64, limit);
+    QFETCH(QString, failing);
+    Temp_Program fx;
+    fx.Write_File("Conf/ParGen.xml", Par_Gen(11));
+    fx.Write_File("Conf/LoRaWAN_SetAccess.xml", Rule_Of_9);
+    QCOMPARE(Cli({"build", fx.Path("Conf")}).Exit, 0);
+    const QByteArray bank1 = Read_File(fx.Path("Conf/bin/bank1.bin"));
+    const QByteArray bank2 = Read_File(fx.Path("Conf/bin/bank2.bin"));
+
+    // Both images change with the new parameters, yet neither is replaced.
+    fx.Write_File("Conf/ParGen.xml",
+                  Par_Gen(11, "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
+                              "<MODBUS_SLAVE_IDDEVICE>17</MODBUS_SLAVE_IDDEVICE>"));
+    const Run_Result r = Cli({"build", fx.Path("Conf")}, limit);
+    QCOMPARE(r.Exit, 1);
+    QCOMPARE(r.Err, "Error! The device images cannot be written: " +
+                        fx.Path("Conf/bin/" + failing) + ": " + File_Too_Large_Reason() + "\n");
+    QVERIFY(r.Out.isEmpty());
+    QCOMPARE(Read_File(fx.Path("Conf/bin/bank1.bin")), bank1);
+    QCOMPARE(Read_File(fx.Path("Conf/bin/bank2.bin")), bank2);
+    QCOMPARE(QDir(fx.Path("Conf/bin")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"bank1.bin", "bank2.bin"}));
+}
+
 void Test_Fabricor_Cli::Dump_Tells_The_Fields_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("corrupt_at"); // -1: as built
+    QTest::addColumn<int>("exit");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("err");
 
     QTest::newRow("parameter image")
-        << "bank1.bin" << -1
+        << "bank1.bin" << -1 << 0
         << QStringList{"IP address:                  192.168.0.77",
                        "Gateway:                     none (255.255.255.255)",
+                       "Serial slot 1:               19200 bit/s, even parity, 2 stop bits, 8 "
+                       "data bits",
+                       "Serial slot 6:               19200 bit/s, no parity, stop-bit code 1, 8 "
+                       "data bits",
                        "Rules image address:         0x80000",
-                       "Checksum:                    4637 (valid)"};
+                       "Checksum:                    4521 (valid)"}
+        << "";
     QTest::newRow("parameter image with a changed byte")
-        << "bank1.bin" << 0x100
-        << QStringList{"Checksum:                    4637 (INVALID: the bytes add up to 4638)"};
+        << "bank1.bin" << 0x100 << 1
+        << QStringList{"Checksum:                    4521 (INVALID: the bytes add up to 4522)"}
+        << "the checksum of the parameter image does not hold";
     QTest::newRow("LoRaWAN image")
-        << "bank2.bin" << -1
-        << QStringList{"Maximum payload:             11 bytes",
+        << "bank2.bin" << -1 << 0
+        << QStringList{"RF band:                     5 (EU868)",
+                       "Data rate:                   5 (LoRa, spreading factor 7, bandwidth 125 "
+                       "kHz, 5470 bit/s)",
+                       "Maximum payload:             11 bytes",
                        "Uplink table:                0x80400, 1 used",
-                       "    1: start byte 3, 9 bytes, port 2, on command, period 45",
-                       "Downlink table:              0x81000, 0 used"};
+                       "    1: start byte 3, 9 bytes, port 2, on command, period 45 s",
+                       "Downlink table:              0x81000, 0 used"}
+        << "";
+    QTest::newRow("LoRaWAN image with an uplink count above the table")
+        << "bank2.bin" << 0x51 << 1
+        << QStringList{"Uplink table:                0x80400, 257 used",
+                       "Counts above 256 do not fit the tables."}
+        << "the rule counts do not fit the tables";
 }
 
 void Test_Fabricor_Cli::Dump_Tells_The_Fields()
 {
     QFETCH(QString, file);
     QFETCH(int, corrupt_at);
+    QFETCH(int, exit);
     QFETCH(QStringList, lines);
+    QFETCH(QString, err);
     Temp_Program fx;
-    fx.Write_File("Conf/ParGen.xml", Par_Gen(11, "<Ethernet_IP4>77</Ethernet_IP4>"));
+    fx.Write_File("Conf/ParGen.xml",
+                  Par_Gen(11, "<Ethernet_IP4>77</Ethernet_IP4><MODBUS_SLAVE_BAUDRATE>4"
+                              "</MODBUS_SLAVE_BAUDRATE><MODBUS_SLAVE_PARITY>2</MODBUS_SLAVE_PARITY>"
+                              "<MODBUS_SLAVE_STOPBITS>1</MODBUS_SLAVE_STOPBITS>"
+                              "<LoRa_RF_Band>EU868</LoRa_RF_Band><LoRa_DataRate>5 -\tLoRa: "
+                              "SF7/125kHz 5470 [bit/s]</LoRa_DataRate>"));
     fx.Write_File("Conf/LoRaWAN_SetAccess.xml", Rule_Of_9);
     QCOMPARE(Cli({"build", fx.Path("Conf")}).Exit, 0);
     const QString path = fx.Path("Conf/bin/" + file);
@@ -210,7 +363,8 @@ void Test_Fabricor_Cli::Dump_Tells_The_Fields()
         fx.Write_File("Conf/bin/" + file, bytes);
     }
     const Run_Result r = Cli({"dump", path});
-    QCOMPARE(r.Exit, 0);
+    QCOMPARE(r.Exit, exit);
+    QCOMPARE(r.Err, err.isEmpty() ? QString() : "fabricor-cli: " + path + ": " + err + '\n');
     const QStringList out = r.Out.split(u'\n');
     for (const QString& line : lines)
         QVERIFY2(out.contains(line), qPrintable(line + "\n---\n" + r.Out));

@@ -1,9 +1,12 @@
 // The system echo client for real, on each of its three paths: the loopback address, and hosts in
-// network namespaces that the test creates and removes (one answers, one ignores echo requests).
-// Only 127.0.0.1 and documentation addresses that exist inside those namespaces are ever used.
+// network namespaces that the test creates and removes (one answers, one ignores echo requests,
+// one address has no route). Only 127.0.0.1 and documentation addresses inside those namespaces
+// are ever used. The causes of a request that cannot be made are driven for real too: an ordinary
+// user without the ping capability, a machine without the ping program, a host without a route.
 
 #include "Fakes.h"
 #include "Temp_Program.h"
+#include "device/Device_Update_Step.h"
 #include "device/Icmp_Echo.h"
 #include "device/UBoot.h"
 
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -24,6 +28,9 @@ namespace {
 
 const QString Answering_Host = QStringLiteral("192.0.2.10");
 const QString Quiet_Host = QStringLiteral("198.51.100.20");
+// No route leads there from the client namespace.
+const QString Unrouted_Host = QStringLiteral("203.0.113.5");
+const QString Check_Address = QStringLiteral("Error!!! Check the Ip Address\n");
 
 bool Run(const QStringList& command, QString* output = nullptr)
 {
@@ -133,6 +140,8 @@ QString Outcome_Text(const Echo_Result& r)
     case Echo_Result::Kind::Error:
         break;
     }
+    if (r.Cause == Echo_Cause::No_Route)
+        return QStringLiteral("no route to ") + r.Problem;
     return QStringLiteral("error: ") + r.Problem;
 }
 
@@ -167,6 +176,8 @@ private slots:
     void Unusable_Address_Is_An_Error();
     void Namespace_Hosts_data();
     void Namespace_Hosts();
+    void Causes_Are_Told_data();
+    void Causes_Are_Told();
     void Ordinary_User_Gets_An_Answer_data();
     void Ordinary_User_Gets_An_Answer();
     void Dialog_Finds_Only_The_Answering_Device_data();
@@ -240,6 +251,8 @@ void Test_Icmp_Echo::Namespace_Hosts_data()
     for (const auto& [name, path] : paths) {
         QTest::addRow("%s, answering host", name) << path << Answering_Host << "reply 10";
         QTest::addRow("%s, quiet host", name) << path << Quiet_Host << "no reply";
+        QTest::addRow("%s, host without a route", name)
+            << path << Unrouted_Host << "no route to 203.0.113.5";
     }
 }
 
@@ -265,6 +278,53 @@ void Test_Icmp_Echo::Namespace_Hosts()
     QCOMPARE(used, path == Echo_Path::Automatic ? Echo_Path::Datagram_Socket : path);
     if (outcome == QLatin1String("no reply"))
         QVERIFY2(took >= 350, qPrintable(QString::number(took))); // waited for the time-out
+}
+
+void Test_Icmp_Echo::Causes_Are_Told_data()
+{
+    QTest::addColumn<QString>("ns");     // which namespace: client or quiet
+    QTest::addColumn<bool>("hide_ping"); // the ping program hidden from the probe
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("path");    // the path that met the problem
+    QTest::addColumn<QString>("message"); // what the update dialog shows
+
+    // The quiet host's namespace keeps ping sockets closed, like a fresh system; no_new_privs
+    // keeps the ping program from using its capability.
+    QTest::newRow("ordinary user without the ping capability")
+        << "quiet" << false << "127.0.0.1"
+        << "ping program" << Check_Address + "No permission to send ICMP echo requests";
+    QTest::newRow("machine without the ping program")
+        << "quiet" << true << "127.0.0.1"
+        << "ping program"
+        << Check_Address +
+               "The ping program is not installed, and this user may not send ICMP echo requests";
+    QTest::newRow("host without a route") << "client" << false << Unrouted_Host << "ping socket"
+                                          << Check_Address + "No route to host 203.0.113.5";
+}
+
+void Test_Icmp_Echo::Causes_Are_Told()
+{
+    QFETCH(QString, ns);
+    QFETCH(bool, hide_ping);
+    QFETCH(QString, host);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    REQUIRE_NETWORK();
+    const QString user =
+        QStringLiteral("setpriv --reuid=65534 --regid=65534 --clear-groups --no-new-privs '%1' %2")
+            .arg(QStringLiteral(ECHO_PROBE), host);
+    QTemporaryDir dir;
+    const QString empty = dir.path() + QStringLiteral("/empty");
+    QFile(empty).open(QIODevice::WriteOnly);
+    // The hiding happens in a mount namespace of its own, seen by nobody else.
+    const QString hide = QStringLiteral("mount --bind '%1' /usr/bin/ping && ").arg(empty);
+    const QStringList command{
+        "ip",      "netns", "exec", ns == "client" ? Network->Client : Network->Quiet, "unshare",
+        "--mount", "sh",    "-c",   (hide_ping ? hide : QString()) + "exec " + user};
+    QString output;
+    QVERIFY2(Run(command, &output), qPrintable(output));
+    QVERIFY2(output.startsWith(path + "\nerror: ") && output.endsWith(message + u'\n'),
+             qPrintable(output));
 }
 
 void Test_Icmp_Echo::Ordinary_User_Gets_An_Answer_data()
@@ -297,18 +357,23 @@ void Test_Icmp_Echo::Ordinary_User_Gets_An_Answer()
 void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device_data()
 {
     QTest::addColumn<QString>("host");
-    QTest::addColumn<bool>("found");
-    QTest::newRow("answering device") << Answering_Host << true;
-    QTest::newRow("device ignoring echo requests") << Quiet_Host << false;
+    QTest::addColumn<QString>("message"); // empty: found
+    QTest::newRow("answering device") << Answering_Host << "";
+    QTest::newRow("device ignoring echo requests") << Quiet_Host << "warning: Device Not Found!";
+    QTest::newRow("host without a route")
+        << Unrouted_Host << "error: " + Check_Address + "No route to host 203.0.113.5";
 }
 
 void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
 {
     QFETCH(QString, host);
-    QFETCH(bool, found);
+    QFETCH(QString, message);
     REQUIRE_NETWORK();
+    const bool found = message.isEmpty();
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Conf"));
+    Bin_Images images; // written by the update step before the dialog opens
+    Prepare_Update(*fx.State, images);
     System_Echo_Client echo;
     Fake_Runner runner;
     fx.State->Echo = &echo;
@@ -318,8 +383,10 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     const QStringList octets = host.split(u'.');
     for (int k = 0; k < 4; ++k)
         dialog.findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(k + 1))->setText(octets[k]);
-    if (!found)
-        fx.Messages.Expect_Warning(QStringLiteral("Device Not Found!"));
+    if (message.startsWith(QLatin1String("warning: ")))
+        fx.Messages.Expect_Warning(message.mid(9));
+    else if (!found)
+        fx.Messages.Expect_Error(message.mid(7));
 
     // The user-interface thread itself moves into the client namespace for the test, and back.
     const int home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
@@ -337,7 +404,7 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     QCOMPARE(runner.Started.size(), found ? 1 : 0);
     QCOMPARE(QFile::exists(fx.State->Program_Folder + "/Ethernet_Update.xml"), found);
     QCOMPARE(fx.State->Device_IP_Address, found ? host : QStringLiteral("192.168.2.205"));
-    if (!found)
+    if (message.startsWith(QLatin1String("warning: ")))
         QVERIFY2(took >= 5000 && took < 8000, qPrintable(QString::number(took)));
 }
 

@@ -17,3 +17,8 @@ foreach(f ${device_tests})
     target_compile_definitions(${name} PRIVATE FABRICOR_CLI="$<TARGET_FILE:fabricor-cli>")
   endif()
 endforeach()
+
+# The update dialog's test queues input the way the desktop delivers it.
+if(TARGET Test_Boot)
+  target_link_libraries(Test_Boot PRIVATE Qt6::GuiPrivate)
+endif()

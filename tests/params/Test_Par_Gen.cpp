@@ -1,10 +1,14 @@
 #include "Temp_Program.h"
+#include "Tricky_Texts.h"
 #include "common/Xml_Doc.h"
 #include "params/Par_Gen.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <sys/stat.h>
+
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(Par_Gen_Fields)
@@ -166,6 +170,47 @@ private slots:
         const Par_Gen_Read read = Read_Par_Gen(path);
         QCOMPARE(read.Source, Par_Gen_Source::File);
         QVERIFY(read.Fields == written);
+    }
+
+    // Every field text reads back as written, whatever it holds; the list elements hold item
+    // texts (tabs included) and positions, which the sample covers.
+    void Field_Texts_Read_Back_As_Written_data() { Add_Tricky_Text_Rows(); }
+    void Field_Texts_Read_Back_As_Written()
+    {
+        QFETCH(QString, text);
+        Temp_Program fx;
+        const QString path = fx.Path("ParGen.xml");
+        Par_Gen_Fields written = Sample_Fields();
+        for (QString* field :
+             {&written.LoRa_Payload_Size, &written.LoRa_Device_Address, &written.LoRa_JoinEUI,
+              &written.LoRa_Network_Session_Key, &written.LoRa_Application_Session_Key,
+              &written.LoRa_Application_Key, &written.Modbus_Slave_IDDevice})
+            *field = text;
+        for (Octet_Texts* octets : {&written.Ethernet_IP, &written.Ethernet_SM,
+                                    &written.Ethernet_GAT, &written.Ethernet_DNS})
+            for (QString& octet : *octets)
+                octet = text;
+        QVERIFY(Write_Par_Gen(path, written));
+        QVERIFY(Read_Par_Gen(path).Fields == written);
+    }
+
+    // The file holds the LoRaWAN keys: a new one is the owner's alone; one whose mode the user
+    // set keeps it.
+    void Keys_File_Is_The_Owners_Alone()
+    {
+        Temp_Program fx;
+        const QString path = fx.Path("ParGen.xml");
+        const QFile::Permissions owner =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        const mode_t old_mask = ::umask(022);
+        const bool created = Write_Par_Gen(path, Sample_Fields());
+        const QFile::Permissions created_mode = QFileInfo(path).permissions();
+        QFile::setPermissions(path, owner | QFile::ReadGroup);
+        const bool replaced = Write_Par_Gen(path, Default_Par_Gen_Fields());
+        ::umask(old_mask);
+        QVERIFY(created && replaced);
+        QCOMPARE(created_mode, owner);
+        QCOMPARE(QFileInfo(path).permissions(), owner | QFile::ReadGroup);
     }
 
     void Missing_File_Gives_Defaults()

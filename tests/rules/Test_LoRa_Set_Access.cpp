@@ -1,4 +1,5 @@
 #include "Temp_Program.h"
+#include "common/Atomic_Save.h"
 #include "rules/ULoRa_Set_Access.h"
 #include "rules/URules_Grid.h"
 
@@ -231,9 +232,10 @@ private slots:
         ed.Window->FormShow();
         ed.Up->Set_Cell(1, 2, QStringLiteral("0"));
         ed.Up->Set_Cell(1, 3, QStringLiteral("1"));
+        QString reason;
+        QVERIFY(!Atomic_Save(ed.Fx.State->Files.Set_Access, "x", &reason));
+        ed.Fx.Messages.Expect_Error(reason);
         ed.Window->Btn_OKClick();
-        QCOMPARE(ed.Fx.Messages.Shown.size(), 2);
-        QVERIFY(ed.Fx.Messages.Shown[1].startsWith(QStringLiteral("error: ")));
         QCOMPARE(ed.Window->result(), int(QDialog::Rejected));
         QCOMPARE(ed.Up->Cell(1, 2), QStringLiteral("0"));
     }

@@ -1,4 +1,5 @@
 #include "Temp_Program.h"
+#include "Tricky_Texts.h"
 #include "rules/Rules_File.h"
 
 #include <QTest>
@@ -93,39 +94,27 @@ private slots:
                        "<!--SW_VERSION = 1.002-->\n"));
     }
 
-    // Save then load gives back every cell of every saved rule, whatever the user typed. The
-    // few characters XML cannot hold at all are left out, so the file always reads back.
+    // Save then load gives back every cell of every saved rule, whatever the user typed, in every
+    // attribute.
     void Round_Trip_data()
     {
-        QTest::addColumn<QString>("mnemonic");
-        QTest::addColumn<QString>("read_back");
-        const auto same = [](const char* name, const QString& text) {
-            QTest::newRow(name) << text << text;
-        };
-        same("plain", QStringLiteral("Pump 3"));
-        same("blanks at both ends", QStringLiteral("  two  "));
-        same("only blanks", QStringLiteral("   "));
-        same("tab, line feed, carriage return", QStringLiteral("a\tb\nc\r\nd\re"));
-        same("markup characters", QStringLiteral("<row a=\"1\"/> & 'x' ]]>"));
-        same("accents and symbols", QString::fromUtf8("Température °C – ✓ 😀 \u0085 \x7f"));
-        same("entity-looking text", QStringLiteral("&amp; &#10; &lt;"));
-        QTest::newRow("characters XML cannot hold") << QStringLiteral("a\x01"
-                                                                      "b\x1f\x7f\uFFFE"
-                                                                      "c\uFFFF")
-                                                    << QStringLiteral("ab\x7f"
-                                                                      "c");
+        Add_Tricky_Text_Rows();
+        QTest::newRow("plain") << QStringLiteral("Pump 3");
+        QTest::newRow("controls XML allows") << QStringLiteral("a\u0085b\x7f");
     }
     void Round_Trip()
     {
-        QFETCH(QString, mnemonic);
-        QFETCH(QString, read_back);
+        QFETCH(QString, text);
         Temp_Program fx;
         const QString path = fx.Path(QStringLiteral("LoRaWAN_SetAccess.xml"));
         Rules_Table up = Fresh(Kind::Uplink, Variable_Port_Rows);
         Rules_Table down = Fresh(Kind::Downlink, Variable_Port_Rows);
-        Fill(up, {{"Y", "0", "10", "Y", "", "N", "", "223", mnemonic},
-                  {" Y ", "x10", "-1", "y", "N", "Y", "86400", "", mnemonic}});
-        Fill(down, {{"N", "1536", "0", "1", mnemonic}});
+        // The Start Byte must not be blank, or the list ends there.
+        const QString start = QStringLiteral("1") + text;
+        Fill(up, {{"Y", "0", "10", "Y", "", "N", "", "223", text},
+                  {" Y ", "x10", "-1", "y", "N", "Y", "86400", "", text},
+                  {text, start, text, text, text, text, text, text, text}});
+        Fill(down, {{"N", "1536", "0", "1", text}, {text, start, text, text, text}});
         QVERIFY(Save_Rules_File(path, up, down));
 
         Rules_Table up_back = Fresh(Kind::Uplink, Variable_Port_Rows);
@@ -133,13 +122,41 @@ private slots:
         const Rules_Load_Report report = Load_Rules_File(path, up_back, down_back);
         QCOMPARE(report.Result, Rules_Load_Report::Outcome::Loaded);
         QCOMPARE(report.Not_Loaded, 0);
-        for (int r = 1; r <= 2; ++r)
-            up.Set_Cell(r, Uplink_Col::Mnemonic, read_back);
-        down.Set_Cell(1, Downlink_Col::Mnemonic, read_back);
         for (int r = 0; r < Variable_Port_Rows; ++r) {
             QCOMPARE(Row(up_back, r), Row(up, r));
             QCOMPARE(Row(down_back, r), Row(down, r));
         }
+    }
+
+    // The few characters XML cannot hold at all are left out, so the file always reads back.
+    void Characters_Xml_Cannot_Hold_Are_Left_Out_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("read_back");
+        QTest::newRow("control characters") << QStringLiteral("a\x01"
+                                                              "b\x1f\x7f")
+                                            << QStringLiteral("ab\x7f");
+        QTest::newRow("non-characters") << QStringLiteral("a\uFFFE"
+                                                          "b\uFFFF")
+                                        << QStringLiteral("ab");
+    }
+    void Characters_Xml_Cannot_Hold_Are_Left_Out()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, read_back);
+        Temp_Program fx;
+        const QString path = fx.Path(QStringLiteral("LoRaWAN_SetAccess.xml"));
+        Rules_Table up = Fresh(Kind::Uplink);
+        Rules_Table down = Fresh(Kind::Downlink);
+        Fill(up, {{"Y", "0", "10", "Y", "N", "N", "", "", text}});
+        Fill(down, {{"N", "1536", "0", "1", text}});
+        QVERIFY(Save_Rules_File(path, up, down));
+        Rules_Table up_back = Fresh(Kind::Uplink);
+        Rules_Table down_back = Fresh(Kind::Downlink);
+        QCOMPARE(Load_Rules_File(path, up_back, down_back).Result,
+                 Rules_Load_Report::Outcome::Loaded);
+        QCOMPARE(up_back.Cell(1, Uplink_Col::Mnemonic), read_back);
+        QCOMPARE(down_back.Cell(1, Downlink_Col::Mnemonic), read_back);
     }
 
     void Missing_Attributes_Take_Their_Values()

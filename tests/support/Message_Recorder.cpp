@@ -1,5 +1,7 @@
 #include "Message_Recorder.h"
 
+#include <QTest>
+
 namespace {
 
 QString Kind_Name(Message_Recorder::Kind kind)
@@ -15,20 +17,35 @@ QString Kind_Name(Message_Recorder::Kind kind)
     return {};
 }
 
+// Records a failure of the running test; the test goes on, as after QEXPECT_FAIL, and ends failed.
+void Fail_Test(const QString& fault)
+{
+    if (!QTest::currentTestFunction())
+        qFatal("message box outside a test: %s", qPrintable(fault));
+    QTest::qFail(qPrintable(fault), __FILE__, __LINE__);
+}
+
 } // namespace
+
+Message_Recorder::~Message_Recorder()
+{
+    const QString faults = Faults();
+    if (!faults.isEmpty() && !QTest::currentTestFailed())
+        Fail_Test(faults);
+}
 
 bool Message_Recorder::Take(Kind kind, const QString& text)
 {
     Shown.append(Kind_Name(kind) + QStringLiteral(": ") + text);
     if (Expected.empty()) {
-        Unexpected.append(QStringLiteral("unexpected %1 box: \"%2\"").arg(Kind_Name(kind), text));
+        Fail_Test(QStringLiteral("unexpected %1 box: \"%2\"").arg(Kind_Name(kind), text));
         return false;
     }
     const Box box = Expected.front();
     Expected.pop_front();
     if (box.Which != kind || box.Text != text) {
-        Unexpected.append(QStringLiteral("expected %1 box \"%2\", got %3 box \"%4\"")
-                              .arg(Kind_Name(box.Which), box.Text, Kind_Name(kind), text));
+        Fail_Test(QStringLiteral("expected %1 box \"%2\", got %3 box \"%4\"")
+                      .arg(Kind_Name(box.Which), box.Text, Kind_Name(kind), text));
         return false;
     }
     return box.Answer;
@@ -36,7 +53,7 @@ bool Message_Recorder::Take(Kind kind, const QString& text)
 
 QString Message_Recorder::Faults() const
 {
-    QStringList faults = Unexpected;
+    QStringList faults;
     for (const Box& box : Expected)
         faults.append(QStringLiteral("expected %1 box never came: \"%2\"")
                           .arg(Kind_Name(box.Which), box.Text));

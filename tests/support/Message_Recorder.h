@@ -1,7 +1,9 @@
 #pragma once
 // A message-box seam for tests: every box must be expected, in order, with its kind and text;
-// questions get a scripted answer. Verify() fails the test on a box that was not expected or an
-// expected box that never came.
+// questions get a scripted answer. A box that was not expected fails the running test at once
+// (a question is then answered No); an expected box that never came fails it when the recorder
+// goes away at the end of the test, unless the test has failed already. VERIFY_MESSAGES checks
+// in the middle of a test that every box expected so far has come.
 
 #include "common/Message_Box.h"
 
@@ -12,6 +14,11 @@
 class Message_Recorder : public Message_Box {
 public:
     enum class Kind { Error, Warning, Question };
+
+    Message_Recorder() = default;
+    Message_Recorder(const Message_Recorder&) = delete;
+    Message_Recorder& operator=(const Message_Recorder&) = delete;
+    ~Message_Recorder() override;
 
     void Expect_Error(const QString& text) { Expected.push_back({Kind::Error, text, false}); }
     void Expect_Warning(const QString& text) { Expected.push_back({Kind::Warning, text, false}); }
@@ -24,7 +31,7 @@ public:
     void Warning(const QString& text) override { Take(Kind::Warning, text); }
     bool Ask_Yes_No(const QString& text) override { return Take(Kind::Question, text); }
 
-    // Empty when every box came as expected; otherwise what went wrong, one line per fault.
+    // Empty when every box expected so far has come; otherwise one line per box still awaited.
     QString Faults() const;
 
     // Every box shown so far, as "kind: text".
@@ -39,10 +46,9 @@ private:
     bool Take(Kind kind, const QString& text);
 
     std::deque<Box> Expected;
-    QStringList Unexpected;
 };
 
-// Fails the current test when the recorder saw anything but what it was told to expect.
+// Fails the current test when a box expected so far has not come.
 #define VERIFY_MESSAGES(recorder)                                                                  \
     do {                                                                                           \
         const QString faults_ = (recorder).Faults();                                               \

@@ -1,0 +1,229 @@
+// The atomic-save helper on real files: modes, a disk that fills up under it, and a pair of files
+// that cannot both be put in place.
+
+#include "Full_Disk.h"
+#include "common/Atomic_Save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Content(int size, char fill)
+{
+    return QByteArray(size, fill);
+}
+
+void Put(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot prepare %s", qPrintable(path));
+}
+
+// What a folder holds: every entry with its content, in name order; folders end with "/".
+QByteArray Snapshot(const QString& folder)
+{
+    QByteArray text;
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        text += entry.fileName().toUtf8();
+        if (entry.isDir()) {
+            text += "/\n";
+            continue;
+        }
+        QFile file(entry.filePath());
+        file.open(QIODevice::ReadOnly);
+        text += ' ' + QByteArray::number(entry.size()) + ' ' + file.readAll().toBase64() + '\n';
+    }
+    return text;
+}
+
+int Mode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// The outcome of a save as the child reports it: "saved", or the failed file and the reason.
+QByteArray Outcome(bool saved, const QString& failed_path, const QString& reason)
+{
+    return saved ? QByteArray("saved") : (failed_path + " | " + reason).toUtf8();
+}
+
+// Sets the process umask for the life of the object.
+struct Umask {
+    explicit Umask(mode_t mask) : Old(::umask(mask)) {}
+    ~Umask() { ::umask(Old); }
+    mode_t Old;
+};
+
+} // namespace
+
+class Test_Atomic_Save : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Writes_And_Replaces_Leaving_Nothing_Else()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Fabricor.xml");
+        QVERIFY(Atomic_Save(path, "first"));
+        QVERIFY(Atomic_Save(path, "second, longer"));
+        QVERIFY(Atomic_Save(path, ""));
+        QCOMPARE(Snapshot(dir.path()), QByteArray("Fabricor.xml 0 \n"));
+    }
+
+    void Modes_data()
+    {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("old_mode"); // -1: no file yet
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("mode");
+        const int other = int(File_Mode::Default);
+        const int keys = int(File_Mode::Owner_Only);
+        QTest::newRow("new file, usual umask") << other << -1 << 022 << 0644;
+        QTest::newRow("new file, strict umask") << other << -1 << 077 << 0600;
+        QTest::newRow("new keys file") << keys << -1 << 022 << 0600;
+        QTest::newRow("new keys file, open umask") << keys << -1 << 0 << 0600;
+        QTest::newRow("keys file the user opened up") << keys << 0644 << 022 << 0644;
+        QTest::newRow("file the user closed") << other << 0600 << 022 << 0600;
+        QTest::newRow("file wider than the umask") << other << 0664 << 077 << 0664;
+    }
+    void Modes()
+    {
+        QFETCH(int, asked);
+        QFETCH(int, old_mode);
+        QFETCH(int, umask);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ParGen.xml");
+        if (old_mode >= 0) {
+            Put(path, "old");
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(old_mode)), 0);
+        }
+        const Umask mask(static_cast<mode_t>(umask));
+        QVERIFY(Atomic_Save(path, "<Par_Gen/>", nullptr, File_Mode(asked)));
+        QCOMPARE(Mode(path), mode);
+        QCOMPARE(Snapshot(dir.path()),
+                 QByteArray("ParGen.xml 10 ") + QByteArray("<Par_Gen/>").toBase64() + '\n');
+    }
+
+    // The disk fills up at the first byte or in the middle of the new content: the old file stays
+    // byte for byte with its mode, no temporary file is left, and the reason is the system's.
+    void Full_Disk_Keeps_The_Old_File_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("old_file");
+        QTest::newRow("first byte") << qint64(0) << true;
+        QTest::newRow("middle") << qint64(3000) << true;
+        QTest::newRow("first byte, no file yet") << qint64(0) << false;
+        QTest::newRow("middle, no file yet") << qint64(3000) << false;
+    }
+    void Full_Disk_Keeps_The_Old_File()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(bool, old_file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bank2.bin");
+        if (old_file) {
+            Put(path, Content(8192, 'o'));
+            QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        }
+        const QByteArray before = Snapshot(dir.path());
+        const QByteArray outcome = Run_With_File_Limit(limit, [&] {
+            QString reason;
+            return Outcome(Atomic_Save(path, Content(8192, 'n'), &reason), path, reason);
+        });
+        QCOMPARE(outcome, (path + " | " + File_Too_Large_Reason()).toUtf8());
+        QCOMPARE(Snapshot(dir.path()), before);
+        if (old_file)
+            QCOMPARE(Mode(path), 0640);
+    }
+
+    // Two files that belong together, the second failing while it is written or while it is put
+    // in place: the first keeps (or gets back) its previous content, or is gone again when it is
+    // new, and the failure names the second.
+    void Pair_Failing_On_Its_Second_File_data()
+    {
+        QTest::addColumn<bool>("first_exists");
+        QTest::addColumn<bool>("second_in_place"); // false: the disk fills up while writing it
+        QTest::newRow("disk full on the second") << true << false;
+        QTest::newRow("disk full on the second, first is new") << false << false;
+        QTest::newRow("second cannot be put in place") << true << true;
+        QTest::newRow("second cannot be put in place, first is new") << false << true;
+    }
+    void Pair_Failing_On_Its_Second_File()
+    {
+        QFETCH(bool, first_exists);
+        QFETCH(bool, second_in_place);
+        QTemporaryDir dir;
+        const Save_File pair[] = {
+            {dir.filePath("bank1.bin"), Content(2048, '1')},
+            {dir.filePath("bank2.bin"), Content(8192, '2'), File_Mode::Owner_Only}};
+        if (first_exists)
+            Put(pair[0].Path, "old parameter image");
+        if (second_in_place) {
+            // A non-empty folder where the second file goes: no rename can replace it.
+            QVERIFY(QDir().mkpath(pair[1].Path + "/inside"));
+        } else {
+            Put(pair[1].Path, "old rules image");
+        }
+        const QByteArray before = Snapshot(dir.path());
+        const auto save = [&] {
+            QString reason;
+            QString failed;
+            return Outcome(Atomic_Save(pair, &reason, &failed), failed, reason);
+        };
+        const QByteArray outcome = second_in_place ? save() : Run_With_File_Limit(4096, save);
+        const QString reason = second_in_place ? qt_error_string(EISDIR) : File_Too_Large_Reason();
+        QCOMPARE(outcome, (pair[1].Path + " | " + reason).toUtf8());
+        QCOMPARE(Snapshot(dir.path()), before);
+    }
+
+    // A real full disk, where there is room for the first file of a pair but not a byte for the
+    // second, and not enough for a single file.
+    void Small_Tmpfs()
+    {
+        QTemporaryDir dir;
+        const QString mount = dir.path();
+        const QString one = mount + "/bank1.bin";
+        const QString two = mount + "/bank2.bin";
+        const QByteArray outcome = Run_On_Small_Tmpfs(mount, 16384, [&] {
+            QByteArray report;
+            // Two of four pages taken by the old images, one by the new bank1.bin, the last by a
+            // filler: nothing left for the new bank2.bin.
+            Put(one, Content(4096, 'a'));
+            Put(two, Content(4096, 'b'));
+            const QByteArray before = Snapshot(mount);
+            const Save_File pair[] = {{one, Content(4096, '1')}, {two, Content(4096, '2')}};
+            Put(mount + "/filler", Content(4096, 'f'));
+            QString reason;
+            QString failed;
+            report += Outcome(Atomic_Save(pair, &reason, &failed), failed, reason) + '\n';
+            QFile::remove(mount + "/filler");
+            report += QByteArray(Snapshot(mount) == before ? "pair kept" : "pair changed") + '\n';
+            // Room for half of a single file.
+            Put(mount + "/filler", Content(4096, 'f'));
+            report += Outcome(Atomic_Save(one, Content(8192, 'n'), &reason), one, reason) + '\n';
+            QFile::remove(mount + "/filler");
+            report += Snapshot(mount) == before ? "file kept" : "file changed";
+            return report;
+        });
+        if (outcome.startsWith("child: no tmpfs"))
+            QSKIP("a tmpfs of its own needs root and mounts");
+        const QString no_space = qt_error_string(ENOSPC);
+        QCOMPARE(outcome,
+                 (two + " | " + no_space + "\npair kept\n" + one + " | " + no_space + "\nfile kept")
+                     .toUtf8());
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Atomic_Save)
+#include "Test_Atomic_Save.moc"
