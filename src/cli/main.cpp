@@ -102,15 +102,16 @@ int Build(AppState& state)
     return Exit_Ok;
 }
 
-int Dump(const QString& path)
+int Dump(const AppState& state, const QString& path)
 {
     QByteArray image;
-    QString text;
-    QString error;
-    if (!Read_Image_File(path, image, &error)) {
-        Err(QStringLiteral("fabricor-cli: %1: %2").arg(path, error));
+    File_Problem problem;
+    if (!Read_Image_File(path, image, &problem)) {
+        Err(QStringLiteral("fabricor-cli: ") + File_Problem_Text(problem, state.Texts));
         return Exit_Failed;
     }
+    QString text;
+    QString error;
     switch (Describe_Image(image, text, &error)) {
     case Image_Verdict::Sound:
         Out(text);
@@ -156,10 +157,9 @@ int main(int argc, char** argv)
         Out(QString::fromLatin1(Help));
         return Exit_Ok;
     }
-    if (command == QLatin1String("dump"))
-        return Dump(args[1]);
-
     AppState state(QDir::fromNativeSeparators(app.applicationDirPath()));
+    if (command == QLatin1String("dump"))
+        return Dump(state, args[1]);
     if (!Configuration_State(state, args[1]))
         return Exit_Failed;
     return command == QLatin1String("check") ? Check(state) : Build(state);

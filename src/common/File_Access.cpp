@@ -13,23 +13,6 @@
 
 namespace {
 
-// Closes a file descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : Fd(fd) {}
-    ~Descriptor()
-    {
-        if (Fd >= 0)
-            ::close(Fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return Fd; }
-
-private:
-    int Fd;
-};
-
 File_Read Refuse(File_Problem* problem, const QString& path, int reason, const QString& detail)
 {
     if (problem)
@@ -47,15 +30,13 @@ File_Read Refuse_System(File_Problem* problem, const QString& path, int error_co
     return Refuse(problem, path, 0, qt_error_string(error_code));
 }
 
-// The reason a file with these properties is not read, or 0 when it may be.
+// The reason a file with these properties is not opened, or 0 when it may be.
 int Refusal_Of(const struct stat& info)
 {
     if (S_ISLNK(info.st_mode))
         return File_Access_Text::Symbolic_Link;
     if (!S_ISREG(info.st_mode))
         return File_Access_Text::Not_Regular_File;
-    if (info.st_size > Max_File_Size)
-        return File_Access_Text::Too_Large;
     return 0;
 }
 
@@ -68,9 +49,15 @@ QString File_Problem_Text(const File_Problem& problem, const Text_Table& texts)
     return QDir::toNativeSeparators(problem.Path) + QStringLiteral(": ") + reason;
 }
 
-File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem* problem)
+Program_File::~Program_File()
 {
-    bytes.clear();
+    if (Fd >= 0)
+        ::close(Fd);
+}
+
+File_Read Program_File::Open(const QString& path, File_Problem* problem)
+{
+    Path = path;
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::lstat(name.constData(), &info) != 0) {
@@ -83,41 +70,58 @@ File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem
 
     // The name may have been given to something else since: open without following a link and
     // without waiting for a writer, then judge what was opened.
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0) {
+    Fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (Fd < 0) {
         if (errno == ELOOP)
             return Refuse_Reason(problem, path, File_Access_Text::Symbolic_Link);
         return Refuse_System(problem, path, errno);
     }
-    if (::fstat(file.Get(), &info) != 0)
+    if (::fstat(Fd, &info) != 0)
         return Refuse_System(problem, path, errno);
     if (const int reason = Refusal_Of(info))
         return Refuse_Reason(problem, path, reason);
+    Opened_Size = info.st_size;
+    return File_Read::Read;
+}
+
+File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
+{
+    bytes.clear();
+    if (Opened_Size > Max_File_Size)
+        return Refuse_Reason(problem, Path, File_Access_Text::Too_Large);
 
     // One byte more than the size shows a file that grew while it was read.
-    bytes.resize(qsizetype(info.st_size) + 1);
+    bytes.resize(qsizetype(Opened_Size) + 1);
     qsizetype total = 0;
     for (;;) {
         if (total == bytes.size())
             bytes.resize(std::min<qsizetype>(bytes.size() * 2, qsizetype(Max_File_Size) + 1));
-        const ssize_t got = ::read(file.Get(), bytes.data() + total, size_t(bytes.size() - total));
+        const ssize_t got = ::read(Fd, bytes.data() + total, size_t(bytes.size() - total));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
             const int error_code = errno;
             bytes.clear();
-            return Refuse_System(problem, path, error_code);
+            return Refuse_System(problem, Path, error_code);
         }
         if (got == 0)
             break;
         total += got;
         if (total > Max_File_Size) {
             bytes.clear();
-            return Refuse_Reason(problem, path, File_Access_Text::Too_Large);
+            return Refuse_Reason(problem, Path, File_Access_Text::Too_Large);
         }
     }
     bytes.truncate(total);
     return File_Read::Read;
+}
+
+File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem* problem)
+{
+    bytes.clear();
+    Program_File file;
+    const File_Read opened = file.Open(path, problem);
+    return opened == File_Read::Read ? file.Read(bytes, problem) : opened;
 }
 
 bool Check_Write_Target(const QString& path, QString* error)

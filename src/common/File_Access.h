@@ -36,9 +36,35 @@ QString File_Problem_Text(const File_Problem& problem, const Text_Table& texts);
 
 enum class File_Read { Read, Missing, Refused };
 
-// Reads the whole file at path into bytes (emptied first). Missing when no file or link of that
-// name exists; Refused, with the reason in problem, for a symbolic link, anything but a regular
-// file, a file larger than Max_File_Size or one the system cannot read.
+// A file opened for reading by these rules, before a byte of it is read: a regular file, reached
+// without a symbolic link and opened without waiting for a writer. Its size is known at once, so
+// a reader that takes only certain sizes refuses the others without reading them.
+class Program_File {
+public:
+    Program_File() = default;
+    ~Program_File();
+    Program_File(const Program_File&) = delete;
+    Program_File& operator=(const Program_File&) = delete;
+
+    // Missing when no file or link of that name exists; Refused, with the reason in problem, for
+    // a symbolic link, anything but a regular file or a file the system cannot open.
+    File_Read Open(const QString& path, File_Problem* problem = nullptr);
+
+    // The size of the file when it was opened.
+    qint64 Size() const { return Opened_Size; }
+
+    // Reads the whole opened file into bytes (emptied first). Refused, with the reason in
+    // problem, for a file larger than Max_File_Size, before a byte is read, for one that grows
+    // beyond it meanwhile and for one the system cannot read.
+    File_Read Read(QByteArray& bytes, File_Problem* problem = nullptr);
+
+private:
+    QString Path;
+    int Fd = -1;
+    qint64 Opened_Size = 0;
+};
+
+// Opens the file at path and reads it whole into bytes (emptied first), as Program_File does.
 File_Read Read_Program_File(const QString& path, QByteArray& bytes,
                             File_Problem* problem = nullptr);
 

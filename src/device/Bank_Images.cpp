@@ -3,9 +3,9 @@
 #include "common/Atomic_Save.h"
 #include "common/Text_Utils.h"
 #include "common/Xml_Doc.h"
+#include "device/Image_Dump.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -470,33 +470,23 @@ bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images, QStrin
     return Atomic_Save(pair, error, failed_path);
 }
 
-bool Check_Bin_Images(const QString& bin_folder, QString* failed_path, QString* error)
+bool Check_Bin_Images(const QString& bin_folder, File_Problem* problem)
 {
     const std::pair<QString, int> files[] = {{Bank1_File_Name, Bank1_Size},
                                              {Bank2_File_Name, Bank2_Size}};
     for (const auto& [name, size] : files) {
         const QString path = bin_folder + u'/' + name;
-        QFile file(path);
-        QString reason;
-        if (!file.open(QIODevice::ReadOnly)) {
-            reason = file.errorString();
-        } else if (const QByteArray bytes = file.read(size + 1);
-                   file.error() != QFileDevice::NoError) {
-            reason = file.errorString();
-        } else if (bytes.size() != size) {
-            reason = QStringLiteral("%1 bytes instead of %2").arg(file.size()).arg(size);
-        } else if (size == Bank1_Size) {
+        QByteArray bytes;
+        if (!Read_Image_File(path, bytes, problem, size))
+            return false;
+        if (size == Bank1_Size) {
             Bank1_Image image;
             std::copy(bytes.cbegin(), bytes.cend(), image.Bytes.begin());
-            if (image.U32(Bank1_Offset::Checksum) != Bank1_Checksum(image.Bytes))
-                reason = QStringLiteral("the checksum does not match the content");
-        }
-        if (!reason.isEmpty()) {
-            if (failed_path)
-                *failed_path = path;
-            if (error)
-                *error = reason;
-            return false;
+            if (image.U32(Bank1_Offset::Checksum) != Bank1_Checksum(image.Bytes)) {
+                if (problem)
+                    *problem = {path, 0, QStringLiteral("the checksum does not match the content")};
+                return false;
+            }
         }
     }
     return true;

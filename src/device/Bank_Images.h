@@ -170,8 +170,7 @@ bool Build_Bin_Images(const Project_Files& files, Bin_Images& images,
 bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images,
                      QString* failed_path = nullptr, QString* error = nullptr);
 
-// Reads bank1.bin and bank2.bin back from bin_folder: 2048 and 8192 bytes, and the parameter
-// image holding its own checksum. False, with the path of the file that fails in failed_path and
-// the reason in error.
-bool Check_Bin_Images(const QString& bin_folder, QString* failed_path = nullptr,
-                      QString* error = nullptr);
+// Reads bank1.bin and bank2.bin back from bin_folder as image files (Read_Image_File) of 2048 and
+// 8192 bytes, and checks that the parameter image holds its own checksum. False, with the path of
+// the file that fails and the reason in problem.
+bool Check_Bin_Images(const QString& bin_folder, File_Problem* problem = nullptr);

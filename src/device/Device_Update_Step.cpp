@@ -2,14 +2,12 @@
 
 #include "rules/Payload_Check.h"
 
-#include <QDir>
-
 namespace {
 
-QString Images_Error(const AppState& state, const QString& path, const QString& reason)
+QString Images_Error(const AppState& state, const File_Problem& problem)
 {
-    return state.Text(Update_Step_Text::Images_Not_Written) + QDir::toNativeSeparators(path) +
-           QStringLiteral(": ") + reason;
+    return state.Text(Update_Step_Text::Images_Not_Written) +
+           File_Problem_Text(problem, state.Texts);
 }
 
 } // namespace
@@ -38,15 +36,14 @@ std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
     QString failed_path;
     QString problem;
     if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path, &problem))
-        return Images_Error(state, failed_path, problem);
+        return Images_Error(state, {failed_path, 0, problem});
     return Check_Saved_Images(state);
 }
 
 std::optional<QString> Check_Saved_Images(const AppState& state)
 {
-    QString failed_path;
-    QString problem;
-    if (!Check_Bin_Images(state.Files.Bin_Folder, &failed_path, &problem))
-        return Images_Error(state, failed_path, problem);
+    File_Problem problem;
+    if (!Check_Bin_Images(state.Files.Bin_Folder, &problem))
+        return Images_Error(state, problem);
     return std::nullopt;
 }

@@ -4,10 +4,9 @@
 #include "device/Bank_Images.h"
 #include "params/Region_Table.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
 
 namespace {
 
@@ -254,29 +253,36 @@ Bank2_Verdict Describe_Bank2(const QByteArray& image)
 
 } // namespace
 
-bool Read_Image_File(const QString& path, QByteArray& image, QString* error)
+bool Read_Image_File(const QString& path, QByteArray& image, File_Problem* problem, int size)
 {
-    const auto fail = [error](const QString& reason) {
-        if (error)
-            *error = reason;
+    const auto fail = [&](const QString& reason) {
+        if (problem)
+            *problem = {path, 0, reason};
         return false;
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("no such file"));
-    if (info.isDir())
-        return fail(QStringLiteral("a folder, not an image file"));
-    if (!info.isFile())
-        return fail(QStringLiteral("not a regular file"));
-    if (info.size() != Bank1_Size && info.size() != Bank2_Size)
-        return fail(Size_Problem(info.size()));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    // A file that grows meanwhile is read no further than one byte past the larger image.
-    image = file.read(Bank2_Size + 1);
-    if (image.size() != info.size())
-        return fail(Size_Problem(image.size()));
+    const auto size_problem = [size](qint64 found) {
+        return size == 0 ? Size_Problem(found)
+                         : QStringLiteral("%1 bytes instead of %2").arg(found).arg(size);
+    };
+    const auto fits = [size](qint64 found) {
+        return size == 0 ? found == Bank1_Size || found == Bank2_Size : found == size;
+    };
+    Program_File file;
+    switch (file.Open(path, problem)) {
+    case File_Read::Missing:
+        return fail(qt_error_string(ENOENT));
+    case File_Read::Refused:
+        return false;
+    case File_Read::Read:
+        break;
+    }
+    if (!fits(file.Size()))
+        return fail(size_problem(file.Size()));
+    if (file.Read(image, problem) != File_Read::Read)
+        return false;
+    // The file may have changed its size since it was opened.
+    if (image.size() != file.Size())
+        return fail(size_problem(image.size()));
     return true;
 }
 

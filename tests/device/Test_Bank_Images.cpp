@@ -521,6 +521,9 @@ void Test_Bank_Images::Save_Never_Writes_Outside_The_Configuration_data()
     QTest::newRow("bank1.bin is a link") << "PROJECTS/Conf/bin/bank1.bin"
                                          << "elsewhere/kept.bin"
                                          << "PROJECTS/Conf/bin";
+    QTest::newRow("bank2.bin is a link") << "PROJECTS/Conf/bin/bank2.bin"
+                                         << "elsewhere/kept.bin"
+                                         << "PROJECTS/Conf/bin";
     QTest::newRow("bin folder is a link") << "PROJECTS/Conf/bin"
                                           << "elsewhere"
                                           << "PROJECTS/Conf/bin";
@@ -547,6 +550,11 @@ void Test_Bank_Images::Save_Never_Writes_Outside_The_Configuration()
     QCOMPARE(QDir(conf.Fx.Path("elsewhere")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"kept.bin"});
     QCOMPARE(Read_File(kept), QByteArray("kept"));
+    // Neither image is written beside the link: the pair is refused whole.
+    for (const char* name : {"bank1.bin", "bank2.bin"}) {
+        const QFileInfo image(conf.Fx.Path(bin) + u'/' + QLatin1String(name));
+        QVERIFY2(!image.exists() || image.isSymLink(), name);
+    }
 }
 
 // bank2.bin holds the LoRaWAN keys: a new one is the owner's alone, while bank1.bin, which holds
@@ -572,32 +580,48 @@ void Test_Bank_Images::Only_The_Rules_Image_Is_Kept_From_Others()
 void Test_Bank_Images::Read_Back_data()
 {
     QTest::addColumn<QString>("file");       // the file spoilt after a sound save
+    QTest::addColumn<QString>("spoilt");     // "content", "fifo" or "link" in its place
     QTest::addColumn<QByteArray>("content"); // null: the file removed
     QTest::addColumn<QString>("reason");     // empty: the images read back sound
 
-    QTest::newRow("sound") << "" << QByteArray() << "";
+    QTest::newRow("sound") << ""
+                           << "content" << QByteArray() << "";
     QTest::newRow("parameter image missing")
-        << "bank1.bin" << QByteArray() << qt_error_string(ENOENT);
-    QTest::newRow("rules image missing") << "bank2.bin" << QByteArray() << qt_error_string(ENOENT);
+        << "bank1.bin"
+        << "content" << QByteArray() << qt_error_string(ENOENT);
+    QTest::newRow("rules image missing") << "bank2.bin"
+                                         << "content" << QByteArray() << qt_error_string(ENOENT);
     QTest::newRow("parameter image empty")
-        << "bank1.bin" << QByteArray("") << "0 bytes instead of 2048";
+        << "bank1.bin"
+        << "content" << QByteArray("") << "0 bytes instead of 2048";
     QTest::newRow("parameter image one byte short")
-        << "bank1.bin" << QByteArray(2047, '\0') << "2047 bytes instead of 2048";
+        << "bank1.bin"
+        << "content" << QByteArray(2047, '\0') << "2047 bytes instead of 2048";
     QTest::newRow("rules image one byte long")
-        << "bank2.bin" << QByteArray(8193, '\0') << "8193 bytes instead of 8192";
+        << "bank2.bin"
+        << "content" << QByteArray(8193, '\0') << "8193 bytes instead of 8192";
     QByteArray flipped = Build({}).Bank1_Output;
     flipped[0x28] = char(flipped[0x28] ^ 1);
     QTest::newRow("parameter image changed after its checksum")
-        << "bank1.bin" << flipped << "the checksum does not match the content";
+        << "bank1.bin"
+        << "content" << flipped << "the checksum does not match the content";
     QByteArray sum_changed = Build({}).Bank1_Output;
     sum_changed[0x7FF] = char(sum_changed[0x7FF] ^ 0x80);
     QTest::newRow("checksum changed")
-        << "bank1.bin" << sum_changed << "the checksum does not match the content";
+        << "bank1.bin"
+        << "content" << sum_changed << "the checksum does not match the content";
+    // Read back as every file is read: a FIFO would block, a link may lead anywhere.
+    QTest::newRow("parameter image is a FIFO") << "bank1.bin"
+                                               << "fifo" << QByteArray() << "not a regular file";
+    QTest::newRow("rules image is a link to a sound one")
+        << "bank2.bin"
+        << "link" << QByteArray() << "a symbolic link";
 }
 
 void Test_Bank_Images::Read_Back()
 {
     QFETCH(QString, file);
+    QFETCH(QString, spoilt);
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
     Configuration conf(Par_Gen_Xml({}), Rules_Xml(Uplink_Row("Y", 1, 1)));
@@ -605,18 +629,22 @@ void Test_Bank_Images::Read_Back()
     QVERIFY(Build_Bin_Images(conf.Files(), images));
     QVERIFY(Save_Bin_Images(conf.Files().Bin_Folder, images));
     const QString path = conf.Files().Bin_Folder + u'/' + file;
-    if (!file.isEmpty()) {
+    if (spoilt == QLatin1String("link")) {
+        const QString elsewhere = conf.Fx.Path("elsewhere.bin");
+        QVERIFY(QFile::rename(path, elsewhere));
+        QVERIFY(QFile::link(elsewhere, path));
+    } else if (!file.isEmpty()) {
         QFile::remove(path);
-        if (!content.isNull())
+        if (spoilt == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (!content.isNull())
             conf.Fx.Write_File("PROJECTS/Conf/bin/" + file, content);
     }
-    QString failed = "untouched";
-    QString error = "untouched";
-    QCOMPARE(Check_Bin_Images(conf.Files().Bin_Folder, &failed, &error), reason.isEmpty());
-    if (!reason.isEmpty()) {
-        QCOMPARE(failed, path);
-        QCOMPARE(error, reason);
-    }
+    File_Problem problem{"untouched", 0, "untouched"};
+    QCOMPARE(Check_Bin_Images(conf.Files().Bin_Folder, &problem), reason.isEmpty());
+    if (!reason.isEmpty())
+        QCOMPARE(File_Problem_Text(problem, conf.Fx.State->Texts),
+                 QDir::toNativeSeparators(path) + ": " + reason);
 }
 
 QTEST_GUILESS_MAIN(Test_Bank_Images)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -137,11 +138,11 @@ void Test_Fabricor_Cli::Commands_data()
         << read_error + "DIR/ParGen.xml: LoRa_JoinEUI is longer than 16 hexadecimal digits\n";
     QTest::newRow("dump, missing file")
         << QStringList{"dump", "DIR/bin/bank1.bin"} << no_par << Rule_Of_9 << 1
-        << "fabricor-cli: DIR/bin/bank1.bin: no such file\n";
-    QTest::newRow("dump, empty name")
-        << QStringList{"dump", ""} << no_par << Rule_Of_9 << 1 << "fabricor-cli: : no such file\n";
+        << "fabricor-cli: DIR/bin/bank1.bin: " + qt_error_string(ENOENT) + "\n";
+    QTest::newRow("dump, empty name") << QStringList{"dump", ""} << no_par << Rule_Of_9 << 1
+                                      << "fabricor-cli: : " + qt_error_string(ENOENT) + "\n";
     QTest::newRow("dump, a folder") << QStringList{"dump", "DIR"} << no_par << Rule_Of_9 << 1
-                                    << "fabricor-cli: DIR: a folder, not an image file\n";
+                                    << "fabricor-cli: DIR: not a regular file\n";
     QTest::newRow("dump, a device") << QStringList{"dump", "/dev/zero"} << no_par << Rule_Of_9 << 1
                                     << "fabricor-cli: /dev/zero: not a regular file\n";
     QTest::newRow("dump, not an image")
