@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int Row_Height = 18;
-constexpr int Column_Widths[] = {34, 78, 62, 84};
+// Room around the widest text of a column.
+constexpr int Cell_Padding = 12;
 constexpr int Popup_Width = 440;
 constexpr int Popup_Max_Height = 260;
 
@@ -135,7 +136,7 @@ QVariant Rules_Budget_Model::headerData(int section, Qt::Orientation orientation
         Budget_Texts::Header_Airtime_Per_Day, Budget_Texts::Header_Findings};
     if (orientation != Qt::Horizontal || section < 0 || section >= Budget_Col::Count)
         return QVariant();
-    // The header cells are narrow: the hint shows what an elided header says.
+    // The header cells are narrow: the hint repeats a header that does not fit.
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return State.Text(Headers[section]);
     return QVariant();
@@ -153,6 +154,8 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     L_Budget_Title->setFont(bold);
     L_Budget_Radio = new QLabel(this);
     L_Budget_Radio->setObjectName(QStringLiteral("L_Budget_Radio"));
+    L_Budget_Radio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_Budget_Radio->setWordWrap(true);
 
     ACG_Budget = new QTableView(this);
     ACG_Budget->setObjectName(QStringLiteral("ACG_Budget"));
@@ -164,16 +167,18 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     ACG_Budget->verticalHeader()->hide();
     ACG_Budget->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ACG_Budget->verticalHeader()->setDefaultSectionSize(Row_Height);
-    ACG_Budget->horizontalHeader()->setStretchLastSection(true);
-    ACG_Budget->horizontalHeader()->setTextElideMode(Qt::ElideRight);
-    for (int c = 0; c < int(std::size(Column_Widths)); ++c)
-        ACG_Budget->setColumnWidth(c, Column_Widths[c]);
+    // Headers wrap to two lines, so that the columns stay narrow.
+    QHeaderView* header = ACG_Budget->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    header->setFixedHeight(2 * header->fontMetrics().height() + 6);
     connect(ACG_Budget, &QTableView::clicked, this, [this](const QModelIndex& index) {
         emit Rule_Clicked(Budget().Rules[index.row()].Row);
     });
 
     L_Budget_Totals = new QLabel(this);
     L_Budget_Totals->setObjectName(QStringLiteral("L_Budget_Totals"));
+    L_Budget_Totals->setWordWrap(true);
     Btn_Findings = new QPushButton(this);
     Btn_Findings->setObjectName(QStringLiteral("Btn_Findings"));
     Btn_Findings->setAutoDefault(false);
@@ -218,6 +223,17 @@ void Rules_Budget_View::Set_Lang()
     L_Budget_Title->setText(State.Text(Budget_Texts::Title));
     Btn_Findings->setToolTip(State.Text(Budget_Texts::Hint_Findings));
     Budget_Model->Set_Lang();
+    // Each column as wide as its widest figure (the period column: or its word for event rules).
+    const QFontMetrics metrics(ACG_Budget->font());
+    const auto width = [&metrics](const QString& text) {
+        return metrics.horizontalAdvance(text) + Cell_Padding;
+    };
+    ACG_Budget->setColumnWidth(Budget_Col::N, width(QStringLiteral("000")));
+    ACG_Budget->setColumnWidth(Budget_Col::Time_On_Air, width(QStringLiteral("0000.000")));
+    ACG_Budget->setColumnWidth(
+        Budget_Col::Period,
+        std::max(width(QStringLiteral("86400")), width(State.Text(Budget_Texts::On_Event))));
+    ACG_Budget->setColumnWidth(Budget_Col::Airtime_Per_Day, width(QStringLiteral("00000.000")));
     Show_Totals();
 }
 
@@ -230,13 +246,13 @@ void Rules_Budget_View::Set_Budget(Airtime_Budget budget)
 void Rules_Budget_View::Show_Totals()
 {
     const Airtime_Budget& b = Budget();
-    const QString band = b.Settings.Band + QStringLiteral("   ");
+    const QString band = b.Settings.Band + QStringLiteral("  ");
     if (b.Modulation.Which == LoRa_Modulation::Kind::Unknown)
         L_Budget_Radio->setText(
             band + Budget_Finding_Name(Budget_Finding_Kind::Unknown_Data_Rate, State.Texts));
     else
         L_Budget_Radio->setText(band + State.Text(Budget_Texts::Data_Rate) +
-                                QString::number(b.Modulation.Data_Rate) + QStringLiteral("   ") +
+                                QString::number(b.Modulation.Data_Rate) + QStringLiteral("  ") +
                                 Modulation_Text(b.Modulation));
 
     L_Budget_Totals->setText(

@@ -53,10 +53,14 @@ QSize Rules_Map_View::minimumSizeHint() const
 void Rules_Map_View::Set_Map(Data_Area_Map map)
 {
     Shown = std::move(map);
+    Numbers.clear();
     Labels.clear();
+    Numbers.reserve(Shown.Blocks.size());
     Labels.reserve(Shown.Blocks.size());
-    for (const Map_Block& b : Shown.Blocks)
-        Labels << QString::number(b.Row - 1) + u' ' + b.Mnemonic;
+    for (const Map_Block& b : Shown.Blocks) {
+        Numbers << QString::number(b.Row - 1);
+        Labels << Numbers.last() + u' ' + b.Mnemonic;
+    }
     Lay_Out();
     update();
 }
@@ -196,10 +200,13 @@ void Rules_Map_View::paintEvent(QPaintEvent*)
         if (b.Past_End)
             p.fillRect(QRectF(QPointF(std::max(end_x, r.left()), r.top()), r.bottomRight()),
                        QBrush(Past_End_Colour, Qt::BDiagPattern));
-        if (r.height() >= Label_Lane_Height && r.width() > 12) {
-            p.setPen(Label_Colour);
-            p.drawText(r.adjusted(2, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       metrics.elidedText(Labels[i], Qt::ElideRight, int(r.width()) - 3));
+        if (r.height() >= Label_Lane_Height) {
+            // A name is drawn only where at least the rule number fits.
+            const QString label = metrics.elidedText(Labels[i], Qt::ElideRight, int(r.width()) - 3);
+            if (label.startsWith(Numbers[i])) {
+                p.setPen(Label_Colour);
+                p.drawText(r.adjusted(2, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+            }
         }
         if (Current_Row > 0 && b.Kind == Current_Kind && b.Row == Current_Row)
             current = i;

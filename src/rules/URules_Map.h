@@ -51,9 +51,10 @@ private:
     AppState& State;
     Data_Area_Map Shown;
     QList<QRectF> Rects;
-    QStringList Labels;
-    QRectF Plot;      // where the bytes 0 .. Axis_End run
-    QRectF Axis_Band; // the axis with its byte numbers
+    QStringList Numbers; // of the rules, one per bar
+    QStringList Labels;  // rule number and Mnemonic
+    QRectF Plot;         // where the bytes 0 .. Axis_End run
+    QRectF Axis_Band;    // the axis with its byte numbers
     Rules_Table::Kind Current_Kind = Rules_Table::Kind::Uplink;
     int Current_Row = 0;
 };

@@ -1,4 +1,5 @@
 #include "Rules_Fixture.h"
+#include "params/Par_Gen.h"
 #include "params/Region_Table.h"
 #include "rules/Airtime_Budget.h"
 #include "rules/Budget_Report.h"
@@ -246,6 +247,22 @@ private slots:
         QFETCH(QStringList, uplink);
         QFETCH(QStringList, expected);
         QCOMPARE(Findings_Of(Compute_Airtime_Budget(settings, Uplink_Table(uplink))), expected);
+    }
+
+    // The settings come from the parameter window's fields as the parameter file stores them.
+    void Settings_Of_The_Parameter_Fields()
+    {
+        Par_Gen_Fields fields = Default_Par_Gen_Fields();
+        fields.LoRa_Adaptive_DataRate = true;
+        fields.LoRa_Transmission_Type = Transmission_Type_Items().at(1);
+        const Airtime_Budget b = Compute_Airtime_Budget(Budget_Settings_Of(fields),
+                                                        Uplink_Table({"Y|0|10|N|N|Y|3600||"}));
+        QCOMPARE(b.Settings.Band, QStringLiteral("AS923"));
+        QCOMPARE(b.Modulation.Spreading_Factor, 7);
+        QCOMPARE(b.Modulation.Bandwidth_kHz, 250);
+        QVERIFY(b.Confirmed);
+        QCOMPARE(Findings_Of(b),
+                 (QStringList{"adaptive_data_rate/note", "confirmed_downlinks/note"}));
     }
 
     void Figures()

@@ -57,7 +57,7 @@ private slots:
         QCOMPARE(b.Line(1), (QStringList{"2", "1318.912", "on event", "", ""}));
         QCOMPARE(b.Table->model()->index(0, Budget_Col::N).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("Boiler"));
-        QCOMPARE(b.Radio->text(), QStringLiteral("EU868   Data rate 0   SF12/125 kHz"));
+        QCOMPARE(b.Radio->text(), QStringLiteral("EU868  Data rate 0  SF12/125 kHz"));
         QCOMPARE(b.Totals->text(),
                  QStringLiteral("Total per day: 2880 frames, 8045.199 s on air (fair use: 30 s)"));
         QCOMPARE(b.Findings->text(), QStringLiteral("Findings: 3"));
