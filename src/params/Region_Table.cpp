@@ -1,5 +1,7 @@
 #include "params/Region_Table.h"
 
+#include "common/Text_Utils.h"
+
 namespace {
 
 const LoRa_Band* Find_Band(const QString& band)
@@ -139,6 +141,12 @@ quint8 Find_Max_PayLoad(const QString& band, const QString& data_rate)
             if (rate.Text == data_rate)
                 return static_cast<quint8>(rate.Max_Payload);
     return 0;
+}
+
+int LoRa_Data_Rate_Number(const QString& data_rate)
+{
+    const qsizetype dash = data_rate.indexOf(u'-');
+    return dash < 0 ? 0 : Text_To_Int(Trim_Text(data_rate.left(dash)), 0);
 }
 
 QString Max_Payload_Text(const QString& band, const QString& data_rate)

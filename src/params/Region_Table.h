@@ -34,5 +34,10 @@ QStringList Change_LoRa_DataRate(const QString& band);
 // The maximum payload of the data-rate text within the band text; 0 when either does not match.
 quint8 Find_Max_PayLoad(const QString& band, const QString& data_rate);
 
+// The data-rate number of a data-rate item text: what stands before its first "-", trimmed, as a
+// number; 0 for a text without "-" or without a number there. The image builder reads the data
+// rate of the parameter file this way.
+int LoRa_Data_Rate_Number(const QString& data_rate);
+
 // The payload field's text for band and data rate: the decimal maximum payload, "0" for no match.
 QString Max_Payload_Text(const QString& band, const QString& data_rate);

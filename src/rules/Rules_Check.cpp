@@ -40,13 +40,13 @@ QString Table_Fault(const Rules_Table& table, qint64 max_bytes, const Fault_Text
     const int fport = table.FPort_Column();
     const int rule_rows = table.Rule_Rows();
     for (int r = 1; r <= rule_rows; ++r) {
-        if (Trim_Text(table.Cell(r, Enable_Column)) != QLatin1String("Y"))
+        if (!table.Is_Enabled(r))
             continue;
         if (!Within(table.Cell(r, Start_Byte_Column), 0, Max_Start_Byte))
             return Fault(texts, r, faults.Start_Byte);
         if (!Within(table.Cell(r, Num_Byte_Column), 0, max_bytes))
             return Fault(texts, r, faults.Num_Byte, QString::number(max_bytes));
-        if (uplink && Trim_Text(table.Cell(r, Uplink_Col::On_Timer)) == QLatin1String("Y") &&
+        if (uplink && table.Is_Ticked(r, Uplink_Col::On_Timer) &&
             !Within(table.Cell(r, Uplink_Col::Time), Min_Time, Max_Time))
             return Fault(texts, r, Rules_Texts::Uplink_Time);
         if (!table.Is_Column_Hidden(fport) && !Within(table.Cell(r, fport), Min_FPort, Max_FPort))

@@ -23,6 +23,11 @@ bool Rules_Table::Is_Check_Column(int column) const
             column == Uplink_Col::On_Timer);
 }
 
+bool Rules_Table::Is_Ticked(int row, int column) const
+{
+    return Trim_Text(Cell(row, column)) == QLatin1String("Y");
+}
+
 void Rules_Table::Reset(int row_count)
 {
     const QStringList headers = QList<QString>(Cells.cbegin(), Cells.cbegin() + Columns);

@@ -61,6 +61,11 @@ public:
     }
 
     bool Is_Check_Column(int column) const;
+
+    // A check-box cell counts as ticked when its text, trimmed, is "Y"; a rule is enabled when
+    // its Enable cell is ticked.
+    bool Is_Ticked(int row, int column) const;
+    bool Is_Enabled(int row) const { return Is_Ticked(row, Enable_Column); }
     bool Is_Column_Hidden(int column) const { return Hidden[column]; }
     void Set_Column_Hidden(int column, bool hidden) { Hidden[column] = hidden; }
 

@@ -1,7 +1,6 @@
 #include "rules/URules_Grid.h"
 
 #include "app/AppState.h"
-#include "common/Text_Utils.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -43,8 +42,7 @@ QVariant Rules_Grid_Model::data(const QModelIndex& index, int role) const
         if (!check)
             return QVariant();
         // Ticked exactly when the checks count the cell as "Y".
-        return Trim_Text(Cells.Cell(row, column)) == QLatin1String("Y") ? Qt::Checked
-                                                                        : Qt::Unchecked;
+        return Cells.Is_Ticked(row, column) ? Qt::Checked : Qt::Unchecked;
     case Qt::BackgroundRole:
         return Tints.value(column);
     default:

@@ -82,15 +82,28 @@ private slots:
     {
         QFETCH(QString, band);
         QFETCH(QList<int>, numbers);
-        const QStringList items = Change_LoRa_DataRate(band);
         QList<int> found;
-        for (const QString& item : items) {
-            const QString number = item.left(item.indexOf(u'-')).remove(u' ').remove(u'\t');
-            bool ok = false;
-            found.append(number.toInt(&ok));
-            QVERIFY2(ok, qPrintable(item));
-        }
+        for (const QString& item : Change_LoRa_DataRate(band))
+            found.append(LoRa_Data_Rate_Number(item));
         QCOMPARE(found, numbers);
+    }
+
+    // Texts that are no item of any band, as a hand-edited parameter file may hold them.
+    void Data_Rate_Number_Of_Other_Texts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("no dash") << "5 LoRa: SF7/125kHz" << 0;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("letters before the dash") << "DR5 - LoRa" << 0;
+        QTest::newRow("tab and blanks around the number") << "\t 12 \t- x" << 12;
+        QTest::newRow("first dash counts") << "3 - SF7 - 9" << 3;
+    }
+    void Data_Rate_Number_Of_Other_Texts()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        QCOMPARE(LoRa_Data_Rate_Number(text), expected);
     }
 
     // Each band separates number and description in its own way; one blank or tab off makes a

@@ -1,0 +1,41 @@
+#pragma once
+// The airtime budget as people and scripts read it: the figures as text, the findings in the
+// user's language, and the plain and JSON reports of the command line.
+
+#include "rules/Airtime_Budget.h"
+
+#include <QJsonDocument>
+#include <QString>
+
+class Text_Table;
+
+// The fixed English key of a finding kind in the command line's reports ("dwell", "duty_cycle",
+// ...); never translated.
+QString Budget_Finding_Key(Budget_Finding_Kind kind);
+
+// A figure rounded to three decimals, and its text with the trailing zeros dropped ("41.216",
+// "1440", "0.5"): the window and both reports show the same digits.
+double Budget_Round(double value);
+QString Budget_Figure(double value);
+
+// "SF7/125 kHz" or "FSK 50 kbps"; empty for an unknown modulation.
+QString Modulation_Text(const LoRa_Modulation& modulation);
+
+// The short name of a finding kind, for the findings column.
+QString Budget_Finding_Name(Budget_Finding_Kind kind, const Text_Table& texts);
+
+// One finding in full: its severity, the rule it concerns (if any), the explanation and the
+// figure it is about.
+QString Budget_Finding_Text(const Budget_Finding& finding, const Text_Table& texts);
+
+// The report of `fabricor-cli budget DIR --json`:
+// {"band", "data_rate", "spreading_factor", "bandwidth_khz",
+//  "rules": [{"rule", "num_bytes", "frame_bytes", "time_on_air_ms", "period_s",
+//             "frames_per_day", "airtime_per_day_s", "findings": [keys]}],
+//  "totals": {"airtime_per_day_s", "frames_per_day"}, "findings": [keys of the configuration]}
+// with null where a figure is unknown (data rate not of the band, cell not a number, no timer).
+QJsonDocument Budget_Json(const Airtime_Budget& budget);
+
+// The plain report of `fabricor-cli budget DIR`: the radio settings, one line per enabled uplink
+// rule, the totals; each line ends with a newline.
+QString Budget_Text(const Airtime_Budget& budget);

@@ -1,0 +1,291 @@
+#include "rules/URules_Budget.h"
+
+#include "app/AppState.h"
+#include "rules/Budget_Report.h"
+#include "rules/Budget_Texts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int Row_Height = 18;
+// Room around the widest text of a column.
+constexpr int Cell_Padding = 12;
+constexpr int Popup_Width = 440;
+constexpr int Popup_Max_Height = 260;
+
+const QColor Error_Colour(190, 0, 0);
+const QColor Warning_Colour(170, 95, 0);
+
+// The gravest severity among findings; Note when there are none.
+Budget_Severity Gravest(const QList<Budget_Finding>& findings)
+{
+    Budget_Severity gravest = Budget_Severity::Note;
+    for (const Budget_Finding& f : findings)
+        gravest = std::min(gravest, f.Severity);
+    return gravest;
+}
+
+QVariant Severity_Colour(Budget_Severity severity)
+{
+    switch (severity) {
+    case Budget_Severity::Error:
+        return Error_Colour;
+    case Budget_Severity::Warning:
+        return Warning_Colour;
+    case Budget_Severity::Note:
+        break;
+    }
+    return QVariant();
+}
+
+QString Optional_Figure(const std::optional<double>& value)
+{
+    return value ? Budget_Figure(*value) : QString();
+}
+
+} // namespace
+
+Rules_Budget_Model::Rules_Budget_Model(AppState& state, QObject* parent)
+    : QAbstractTableModel(parent), State(state)
+{
+}
+
+void Rules_Budget_Model::Set_Budget(Airtime_Budget budget)
+{
+    beginResetModel();
+    Shown = std::move(budget);
+    endResetModel();
+}
+
+void Rules_Budget_Model::Set_Lang()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, Budget_Col::Count - 1);
+    if (!Shown.Rules.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, Budget_Col::Count - 1));
+}
+
+int Rules_Budget_Model::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(Shown.Rules.size());
+}
+
+int Rules_Budget_Model::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Budget_Col::Count;
+}
+
+QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
+{
+    const Budget_Rule& rule = Shown.Rules[index.row()];
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case Budget_Col::N:
+            return QString::number(rule.Rule);
+        case Budget_Col::Time_On_Air:
+            return Optional_Figure(rule.Time_On_Air_Ms);
+        case Budget_Col::Period:
+            if (rule.Period_S)
+                return QString::number(*rule.Period_S);
+            return !rule.On_Timer && rule.On_Event ? State.Text(Budget_Texts::On_Event) : QString();
+        case Budget_Col::Airtime_Per_Day:
+            return Optional_Figure(rule.Airtime_Per_Day_S);
+        case Budget_Col::Findings: {
+            QStringList names;
+            for (const Budget_Finding& f : rule.Findings)
+                names << Budget_Finding_Name(f.Kind, State.Texts);
+            return names.join(QStringLiteral(", "));
+        }
+        }
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (column == Budget_Col::N)
+            return rule.Mnemonic;
+        if (column == Budget_Col::Findings && !rule.Findings.isEmpty()) {
+            QStringList lines;
+            for (const Budget_Finding& f : rule.Findings)
+                lines << Budget_Finding_Text(f, State.Texts);
+            return lines.join(u'\n');
+        }
+        return QVariant();
+    case Qt::ForegroundRole:
+        return column == Budget_Col::Findings ? Severity_Colour(Gravest(rule.Findings))
+                                              : QVariant();
+    case Qt::TextAlignmentRole:
+        return column == Budget_Col::Findings ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                              : int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant Rules_Budget_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static constexpr int Headers[] = {
+        Budget_Texts::Header_N, Budget_Texts::Header_Time_On_Air, Budget_Texts::Header_Period,
+        Budget_Texts::Header_Airtime_Per_Day, Budget_Texts::Header_Findings};
+    if (orientation != Qt::Horizontal || section < 0 || section >= Budget_Col::Count)
+        return QVariant();
+    // The header cells are narrow: the hint repeats a header that does not fit.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return State.Text(Headers[section]);
+    return QVariant();
+}
+
+Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
+    : QWidget(parent), State(state), Budget_Model(new Rules_Budget_Model(state, this))
+{
+    setObjectName(QStringLiteral("P_Rules_Budget"));
+
+    L_Budget_Title = new QLabel(this);
+    L_Budget_Title->setObjectName(QStringLiteral("L_Budget_Title"));
+    QFont bold = L_Budget_Title->font();
+    bold.setBold(true);
+    L_Budget_Title->setFont(bold);
+    L_Budget_Radio = new QLabel(this);
+    L_Budget_Radio->setObjectName(QStringLiteral("L_Budget_Radio"));
+    L_Budget_Radio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    L_Budget_Radio->setWordWrap(true);
+
+    ACG_Budget = new QTableView(this);
+    ACG_Budget->setObjectName(QStringLiteral("ACG_Budget"));
+    ACG_Budget->setModel(Budget_Model);
+    ACG_Budget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ACG_Budget->setSelectionMode(QAbstractItemView::SingleSelection);
+    ACG_Budget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ACG_Budget->setWordWrap(false);
+    ACG_Budget->verticalHeader()->hide();
+    ACG_Budget->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ACG_Budget->verticalHeader()->setDefaultSectionSize(Row_Height);
+    // Headers wrap to two lines, so that the columns stay narrow.
+    QHeaderView* header = ACG_Budget->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    header->setFixedHeight(2 * header->fontMetrics().height() + 6);
+    connect(ACG_Budget, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        emit Rule_Clicked(Budget().Rules[index.row()].Row);
+    });
+
+    L_Budget_Totals = new QLabel(this);
+    L_Budget_Totals->setObjectName(QStringLiteral("L_Budget_Totals"));
+    L_Budget_Totals->setWordWrap(true);
+    Btn_Findings = new QPushButton(this);
+    Btn_Findings->setObjectName(QStringLiteral("Btn_Findings"));
+    Btn_Findings->setAutoDefault(false);
+    connect(Btn_Findings, &QPushButton::clicked, this, &Rules_Budget_View::Btn_FindingsClick);
+
+    // The full list opens as a popup under the button and closes with the next click elsewhere.
+    P_Findings = new QFrame(this, Qt::Popup);
+    P_Findings->setObjectName(QStringLiteral("P_Findings"));
+    P_Findings->setFrameShape(QFrame::Box);
+    LB_Findings = new QListWidget(P_Findings);
+    LB_Findings->setObjectName(QStringLiteral("LB_Findings"));
+    LB_Findings->setWordWrap(true);
+    LB_Findings->setSelectionMode(QAbstractItemView::NoSelection);
+    auto* popup_layout = new QVBoxLayout(P_Findings);
+    popup_layout->setContentsMargins(1, 1, 1, 1);
+    popup_layout->addWidget(LB_Findings);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(L_Budget_Title);
+    top->addStretch(1);
+    top->addWidget(L_Budget_Radio);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(L_Budget_Totals, 1);
+    bottom->addWidget(Btn_Findings);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addLayout(top);
+    layout->addWidget(ACG_Budget, 1);
+    layout->addLayout(bottom);
+
+    Set_Lang();
+}
+
+QSize Rules_Budget_View::sizeHint() const
+{
+    return {340, 220};
+}
+
+void Rules_Budget_View::Set_Lang()
+{
+    L_Budget_Title->setText(State.Text(Budget_Texts::Title));
+    Btn_Findings->setToolTip(State.Text(Budget_Texts::Hint_Findings));
+    Budget_Model->Set_Lang();
+    // Each column as wide as its widest figure (the period column: or its word for event rules).
+    const QFontMetrics metrics(ACG_Budget->font());
+    const auto width = [&metrics](const QString& text) {
+        return metrics.horizontalAdvance(text) + Cell_Padding;
+    };
+    ACG_Budget->setColumnWidth(Budget_Col::N, width(QStringLiteral("000")));
+    ACG_Budget->setColumnWidth(Budget_Col::Time_On_Air, width(QStringLiteral("0000.000")));
+    ACG_Budget->setColumnWidth(
+        Budget_Col::Period,
+        std::max(width(QStringLiteral("86400")), width(State.Text(Budget_Texts::On_Event))));
+    ACG_Budget->setColumnWidth(Budget_Col::Airtime_Per_Day, width(QStringLiteral("00000.000")));
+    Show_Totals();
+}
+
+void Rules_Budget_View::Set_Budget(Airtime_Budget budget)
+{
+    Budget_Model->Set_Budget(std::move(budget));
+    Show_Totals();
+}
+
+void Rules_Budget_View::Show_Totals()
+{
+    const Airtime_Budget& b = Budget();
+    const QString band = b.Settings.Band + QStringLiteral("  ");
+    if (b.Modulation.Which == LoRa_Modulation::Kind::Unknown)
+        L_Budget_Radio->setText(
+            band + Budget_Finding_Name(Budget_Finding_Kind::Unknown_Data_Rate, State.Texts));
+    else
+        L_Budget_Radio->setText(band + State.Text(Budget_Texts::Data_Rate) +
+                                QString::number(b.Modulation.Data_Rate) + QStringLiteral("  ") +
+                                Modulation_Text(b.Modulation));
+
+    L_Budget_Totals->setText(
+        State.Text(Budget_Texts::Totals_Per_Day) + Budget_Figure(b.Frames_Per_Day) +
+        State.Text(Budget_Texts::Totals_Frames) +
+        (b.Airtime_Per_Day_S ? Budget_Figure(*b.Airtime_Per_Day_S) : QStringLiteral("-")) +
+        State.Text(Budget_Texts::Totals_Seconds));
+
+    const QList<Budget_Finding> findings = b.All_Findings();
+    const int count = int(findings.size());
+    Btn_Findings->setText(State.Texts.Format(Budget_Texts::Btn_Findings, count));
+    Btn_Findings->setEnabled(count > 0);
+    const Budget_Severity gravest = Gravest(findings);
+    const QStyle::StandardPixmap icon =
+        count == 0                            ? QStyle::SP_DialogApplyButton
+        : gravest == Budget_Severity::Error   ? QStyle::SP_MessageBoxCritical
+        : gravest == Budget_Severity::Warning ? QStyle::SP_MessageBoxWarning
+                                              : QStyle::SP_MessageBoxInformation;
+    Btn_Findings->setIcon(style()->standardIcon(icon));
+}
+
+void Rules_Budget_View::Btn_FindingsClick()
+{
+    LB_Findings->clear();
+    for (const Budget_Finding& f : Budget().All_Findings()) {
+        auto* item = new QListWidgetItem(Budget_Finding_Text(f, State.Texts), LB_Findings);
+        item->setData(Qt::ForegroundRole, Severity_Colour(f.Severity));
+    }
+
+    const int width = std::max(Popup_Width, Btn_Findings->width());
+    P_Findings->resize(width, Popup_Max_Height);
+    const QPoint below =
+        Btn_Findings->mapToGlobal(QPoint(Btn_Findings->width(), Btn_Findings->height()));
+    P_Findings->move(below.x() - width, below.y());
+    P_Findings->show();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The map of the data area beside the rules tables: one axis of byte positions, the uplink blocks
+// stacked above it and the downlink blocks below, the parts that enabled blocks share in red, the
+// data area's end marked and the bytes past it hatched. The hint over a bar gives its numbers; a
+// click on a bar reports its rule.
+
+#include "rules/Data_Area_Map.h"
+
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+class AppState;
+
+class Rules_Map_View : public QWidget {
+    Q_OBJECT
+public:
+    explicit Rules_Map_View(AppState& state, QWidget* parent = nullptr);
+
+    // Shows a map built by Build_Data_Area_Map; the marked rule stays marked while its bar is on
+    // the map.
+    void Set_Map(Data_Area_Map map);
+    const Data_Area_Map& Map() const { return Shown; }
+
+    // Marks the bar of a rule (the table's current row, say); row 0 marks none.
+    void Set_Current(Rules_Table::Kind kind, int row);
+
+    // The index in Map().Blocks of the bar under point (widget coordinates), or -1; and the
+    // rectangle of a bar as drawn.
+    int Block_At(const QPointF& point) const;
+    QRectF Block_Rect(int index) const { return Rects.value(index); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // A bar was clicked: the table of its rule and the rule's table row (rule number + 1).
+    void Rule_Clicked(Rules_Table::Kind kind, int row);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Places the bars for the widget's size.
+    void Lay_Out();
+    double X_Of(qint64 byte) const;
+
+    AppState& State;
+    Data_Area_Map Shown;
+    QList<QRectF> Rects;
+    QStringList Numbers; // of the rules, one per bar
+    QStringList Labels;  // rule number and Mnemonic
+    QRectF Plot;         // where the bytes 0 .. Axis_End run
+    QRectF Axis_Band;    // the axis with its byte numbers
+    Rules_Table::Kind Current_Kind = Rules_Table::Kind::Uplink;
+    int Current_Row = 0;
+};

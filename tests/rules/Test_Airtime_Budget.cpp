@@ -1,0 +1,471 @@
+#include "Rules_Fixture.h"
+#include "params/Par_Gen.h"
+#include "params/Region_Table.h"
+#include "rules/Airtime_Budget.h"
+#include "rules/Budget_Report.h"
+#include "texts/Text_Table.h"
+
+#include <QJsonDocument>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+// Data-rate items as the parameter file stores them (\t is a tab).
+const QString EU_DR0 = QStringLiteral("0 -\tLoRa: SF12/125kHz 250 [bit/s]");
+const QString EU_DR5 = QStringLiteral("5 -\tLoRa: SF7/125kHz 5470 [bit/s]");
+const QString EU_DR7 = QStringLiteral("7 - FSK: 50kbps 50000 [bit/s]");
+const QString US_DR0 = QStringLiteral("0  -\tLoRa: SF10/125kHz 980 [bit/s]");
+const QString US_DR8 = QStringLiteral("8  -\tLoRa: SF12/500kHz 980 [bit/s]");
+const QString Hybrid_DR0 = QStringLiteral("0  - LoRa: SF10/125kHz 980 [bit/s]");
+const QString Hybrid_DR13 = QStringLiteral("13 - LoRa: SF7/500kHz 21900 [bit/s]");
+const QString AU_DR0 = QStringLiteral("0  - LoRa: SF12/125kHz 250 [bit/s]");
+const QString AU_DR6 = QStringLiteral("6  - LoRa: SF8/500kHz 12500 [bit/s]");
+const QString AU_DR8 = QStringLiteral("8  - LoRa: SF12/500kHz 980 [bit/s]");
+const QString AS_DR3 = QStringLiteral("3\t- LoRa: SF9/125kHz 1760 [bit/s]");
+const QString AS_DR5 = QStringLiteral("5\t- LoRa: SF7/125kHz 5470 [bit/s]");
+const QString KR_IN_DR0 = QStringLiteral("0 - LoRa: SF12/125kHz 250 [bit/s]");
+
+Budget_Settings Settings(const QString& band, const QString& data_rate,
+                         const QString& transmission = QStringLiteral("Unconfirmed"),
+                         bool adr = false)
+{
+    return {band, data_rate, transmission, adr};
+}
+
+QString Severity_Word(Budget_Severity s)
+{
+    switch (s) {
+    case Budget_Severity::Error:
+        return QStringLiteral("error");
+    case Budget_Severity::Warning:
+        return QStringLiteral("warning");
+    case Budget_Severity::Note:
+        break;
+    }
+    return QStringLiteral("note");
+}
+
+// "rule:key/severity" for the findings of the rules, "key/severity" for the configuration's.
+QStringList Findings_Of(const Airtime_Budget& budget)
+{
+    QStringList out;
+    for (const Budget_Finding& f : budget.All_Findings())
+        out << (f.Rule >= 0 ? QString::number(f.Rule) + u':' : QString()) +
+                   Budget_Finding_Key(f.Kind) + u'/' + Severity_Word(f.Severity);
+    return out;
+}
+
+bool Near(double a, double b)
+{
+    return std::abs(a - b) < 1e-9;
+}
+
+// Rules of the figure tests: a timer rule, a disabled one, an event rule, a Num. Byte that is not a
+// number, a timer without a period, then a blank Start Byte that ends the list.
+const QStringList Mixed_Rules = {"Y|0|10|N|N|Y|60||temperature",  "N|10|50|N|N|Y|30||off",
+                                 "Y|20|4|Y|Y|N|||event",          "Y|30|x|N|N|Y|7||bad count",
+                                 "Y|40|0|N|N|Y|0||no period",     "Y| |5|N|N|Y|30||",
+                                 "Y|50|5|N|N|Y|30||below the end"};
+
+} // namespace
+
+class Test_Airtime_Budget : public QObject {
+    Q_OBJECT
+
+    Text_Table Texts;
+
+private slots:
+    void initTestCase() { Texts.Fill_Default_Texts(); }
+
+    // Reference values of public implementations (coding rate 4/5, explicit header, CRC on).
+    void Time_On_Air_data()
+    {
+        QTest::addColumn<QString>("data_rate");
+        QTest::addColumn<int>("phy_bytes");
+        QTest::addColumn<double>("expected_ms");
+        QTest::newRow("SF7/125") << "LoRa: SF7/125kHz" << 10 << 41.216;
+        QTest::newRow("SF8/125") << "LoRa: SF8/125kHz" << 10 << 72.192;
+        QTest::newRow("SF9/125") << "LoRa: SF9/125kHz" << 10 << 144.384;
+        QTest::newRow("SF10/125") << "LoRa: SF10/125kHz" << 10 << 288.768;
+        QTest::newRow("SF11/125, low rate optimised") << "LoRa: SF11/125kHz" << 10 << 577.536;
+        QTest::newRow("SF12/125, low rate optimised") << "LoRa: SF12/125kHz" << 10 << 991.232;
+        QTest::newRow("SF7/250") << "LoRa: SF7/250kHz" << 10 << 20.608;
+        QTest::newRow("SF7/500") << "LoRa: SF7/500kHz" << 10 << 10.304;
+        QTest::newRow("SF7/125, 14 bytes") << "LoRa: SF7/125kHz" << 14 << 46.336;
+        QTest::newRow("SF7/125, 25 bytes") << "LoRa: SF7/125kHz" << 25 << 61.696;
+        QTest::newRow("SF12/125, 64 bytes") << "LoRa: SF12/125kHz" << 64 << 2793.472;
+        QTest::newRow("SF12/500, no optimisation") << "LoRa: SF12/500kHz" << 31 << 411.648;
+        QTest::newRow("SF12/125, empty payload: no negative blocks")
+            << "LoRa: SF12/125kHz" << 0 << 663.552;
+        QTest::newRow("FSK 50 kbps") << "FSK: 50kbps" << 10 << 3.36;
+    }
+    void Time_On_Air()
+    {
+        QFETCH(QString, data_rate);
+        QFETCH(int, phy_bytes);
+        QFETCH(double, expected_ms);
+        const std::optional<double> toa = Time_On_Air_Ms(Decode_Data_Rate(data_rate), phy_bytes);
+        QVERIFY(toa);
+        QVERIFY2(Near(*toa, expected_ms), qPrintable(QString::number(*toa, 'f', 6)));
+    }
+
+    void Decoding_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("data_rate");
+        QTest::addColumn<int>("sf");
+        QTest::addColumn<int>("bw");
+        const int lora = int(LoRa_Modulation::Kind::LoRa);
+        const int fsk = int(LoRa_Modulation::Kind::FSK);
+        const int unknown = int(LoRa_Modulation::Kind::Unknown);
+        QTest::newRow("EU868 tab item") << EU_DR0 << lora << 0 << 12 << 125;
+        QTest::newRow("US915 two-digit rate")
+            << "10 - LoRa: SF10/500kHz 3900 [bit/s]" << lora << 10 << 10 << 500;
+        QTest::newRow("AS923 FSK") << "7\t- FSK: 50kbps 50000 [bit/s]" << fsk << 7 << 0 << 0;
+        QTest::newRow("spreading factor 6") << "0 - LoRa: SF6/125kHz" << unknown << 0 << 6 << 125;
+        QTest::newRow("no bandwidth") << "0 - LoRa: SF7/0kHz" << unknown << 0 << 7 << 0;
+        QTest::newRow("FSK without rate") << "7 - FSK: 0kbps" << unknown << 7 << 0 << 0;
+        QTest::newRow("empty") << "" << unknown << 0 << 0 << 0;
+    }
+    void Decoding()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(int, data_rate);
+        QFETCH(int, sf);
+        QFETCH(int, bw);
+        const LoRa_Modulation m = Decode_Data_Rate(text);
+        QCOMPARE(int(m.Which), kind);
+        QCOMPARE(m.Data_Rate, data_rate);
+        QCOMPARE(m.Spreading_Factor, sf);
+        QCOMPARE(m.Bandwidth_kHz, bw);
+    }
+
+    // Every item of the regional table has a modulation the budget can work with.
+    void Every_Item_Decodes()
+    {
+        for (const LoRa_Band& band : LoRa_Region_Table())
+            for (const LoRa_Data_Rate& rate : band.Data_Rates) {
+                const LoRa_Modulation m = Decode_Data_Rate(rate.Text);
+                QVERIFY2(m.Which != LoRa_Modulation::Kind::Unknown, qPrintable(rate.Text));
+                QCOMPARE(m.Data_Rate, LoRa_Data_Rate_Number(rate.Text));
+            }
+    }
+
+    void Findings_data()
+    {
+        QTest::addColumn<Budget_Settings>("settings");
+        QTest::addColumn<QStringList>("uplink");
+        QTest::addColumn<QStringList>("expected");
+
+        // SF12/125 with 49 bytes (frame of 64): 2793.472 ms, shortest period 280 s.
+        QTest::newRow("EU868 SF12 every 30 s")
+            << Settings("EU868", EU_DR0) << QStringList{"Y|0|49|N|N|Y|30||"}
+            << QStringList{"0:duty_cycle/warning", "duty_cycle_hourly/warning", "fair_use/note"};
+        QTest::newRow("EU868 SF12 at the shortest period")
+            << Settings("EU868", EU_DR0) << QStringList{"Y|0|49|N|N|Y|280||"}
+            << QStringList{"fair_use/note"};
+        QTest::newRow("EU868 SF12 one second below it")
+            << Settings("EU868", EU_DR0) << QStringList{"Y|0|49|N|N|Y|279||"}
+            << QStringList{"0:duty_cycle/warning", "duty_cycle_hourly/warning", "fair_use/note"};
+        QTest::newRow("EU868 two rules each within, together above 36 s per hour")
+            << Settings("EU868", EU_DR0) << QStringList{"Y|0|49|N|N|Y|300||", "Y|0|49|N|N|Y|300||"}
+            << QStringList{"duty_cycle_hourly/warning", "fair_use/note"};
+        QTest::newRow("EU868 event rule costs no daily airtime")
+            << Settings("EU868", EU_DR0) << QStringList{"Y|0|49|Y|Y|N|||"} << QStringList();
+        QTest::newRow("EU868 FSK every 30 s")
+            << Settings("EU868", EU_DR7) << QStringList{"Y|0|220|N|N|Y|30||"}
+            << QStringList{"fair_use/note"};
+        QTest::newRow("KR920 has no duty cycle")
+            << Settings("KR920", KR_IN_DR0) << QStringList{"Y|0|49|N|N|Y|30||"}
+            << QStringList{"fair_use/note"};
+        QTest::newRow("IN865 has no duty cycle")
+            << Settings("IN865", KR_IN_DR0) << QStringList{"Y|0|49|N|N|Y|30||"}
+            << QStringList{"fair_use/note"};
+        // SF10/125: 9 bytes give 370.688 ms, 10 bytes 411.648 ms.
+        QTest::newRow("US915 SF10 below the dwell time")
+            << Settings("US915", US_DR0) << QStringList{"Y|0|9|Y|N|N|||"} << QStringList();
+        QTest::newRow("US915 SF10 over the dwell time: never sent")
+            << Settings("US915", US_DR0) << QStringList{"Y|0|9|Y|N|N|||", "Y|0|10|Y|N|N|||"}
+            << QStringList{"1:dwell/error"};
+        QTest::newRow("US915-Hybrid over the dwell time")
+            << Settings("US915-Hybrid", Hybrid_DR0) << QStringList{"Y|0|10|Y|N|N|||"}
+            << QStringList{"0:dwell/error"};
+        QTest::newRow("US915 500 kHz over 400 ms: downlink rate, no dwell finding")
+            << Settings("US915", US_DR8) << QStringList{"Y|0|16|Y|N|N|||", "N|0|16|Y|N|N|||"}
+            << QStringList{"0:downlink_data_rate/error"};
+        QTest::newRow("US915-Hybrid data rate 13, every rule")
+            << Settings("US915-Hybrid", Hybrid_DR13)
+            << QStringList{"Y|0|1|Y|N|N|||", "Y|0|x|Y|N|N|||"}
+            << QStringList{"0:downlink_data_rate/error", "1:downlink_data_rate/error"};
+        QTest::newRow("AU915 SF12/125 over the dwell time: warning")
+            << Settings("AU915", AU_DR0) << QStringList{"Y|0|0|Y|N|N|||"}
+            << QStringList{"0:dwell/warning"};
+        QTest::newRow("AU915 data rate 6 is an uplink rate")
+            << Settings("AU915", AU_DR6) << QStringList{"Y|0|200|Y|N|N|||"} << QStringList();
+        QTest::newRow("AU915 data rate 8")
+            << Settings("AU915", AU_DR8) << QStringList{"Y|0|0|Y|N|N|||"}
+            << QStringList{"0:downlink_data_rate/error"};
+        QTest::newRow("AS923 at the application limit 222")
+            << Settings("AS923", AS_DR5) << QStringList{"Y|0|220|Y|N|N|||"} << QStringList();
+        QTest::newRow("AS923 above the application limit 222")
+            << Settings("AS923", AS_DR5) << QStringList{"Y|0|221|Y|N|N|||"}
+            << QStringList{"0:application_payload/warning"};
+        QTest::newRow("AS923 data rate 3: limit 115, and the dwell time")
+            << Settings("AS923", AS_DR3) << QStringList{"Y|0|113|Y|N|N|||", "Y|0|114|Y|N|N|||"}
+            << QStringList{"0:dwell/warning", "1:dwell/warning", "1:application_payload/warning"};
+        QTest::newRow("confirmed, 24 frames per day")
+            << Settings("EU868", EU_DR5, "Confirmed") << QStringList{"Y|0|10|N|N|Y|3600||"}
+            << QStringList{"confirmed_downlinks/note"};
+        QTest::newRow("confirmed, 10 frames per day")
+            << Settings("EU868", EU_DR5, "Confirmed") << QStringList{"Y|0|10|N|N|Y|8640||"}
+            << QStringList();
+        QTest::newRow("unconfirmed, 24 frames per day")
+            << Settings("EU868", EU_DR5) << QStringList{"Y|0|10|N|N|Y|3600||"} << QStringList();
+        QTest::newRow("confirmed in lower case is not confirmed")
+            << Settings("EU868", EU_DR5, "confirmed") << QStringList{"Y|0|10|N|N|Y|3600||"}
+            << QStringList();
+        QTest::newRow("adaptive data rate")
+            << Settings("EU868", EU_DR5, "Unconfirmed", true) << QStringList{"Y|0|10|Y|N|N|||"}
+            << QStringList{"adaptive_data_rate/note"};
+        QTest::newRow("data rate of another band: no figures, no findings on them")
+            << Settings("EU868", US_DR0) << QStringList{"Y|0|49|N|N|Y|30||"}
+            << QStringList{"unknown_data_rate/warning"};
+        QTest::newRow("no band") << Settings("", EU_DR0) << QStringList{"Y|0|49|N|N|Y|30||"}
+                                 << QStringList{"unknown_data_rate/warning"};
+        QTest::newRow("disabled and unlisted rules do not count")
+            << Settings("EU868", EU_DR0)
+            << QStringList{"N|0|49|N|N|Y|30||", "y|0|49|N|N|Y|30||", " |0|49|N|N|Y|30||",
+                           "Y||49|N|N|Y|30||", "Y|0|49|N|N|Y|30||"}
+            << QStringList();
+    }
+    void Findings()
+    {
+        QFETCH(Budget_Settings, settings);
+        QFETCH(QStringList, uplink);
+        QFETCH(QStringList, expected);
+        QCOMPARE(Findings_Of(Compute_Airtime_Budget(settings, Uplink_Table(uplink))), expected);
+    }
+
+    // The settings come from the parameter window's fields as the parameter file stores them.
+    void Settings_Of_The_Parameter_Fields()
+    {
+        Par_Gen_Fields fields = Default_Par_Gen_Fields();
+        fields.LoRa_Adaptive_DataRate = true;
+        fields.LoRa_Transmission_Type = Transmission_Type_Items().at(1);
+        const Airtime_Budget b = Compute_Airtime_Budget(Budget_Settings_Of(fields),
+                                                        Uplink_Table({"Y|0|10|N|N|Y|3600||"}));
+        QCOMPARE(b.Settings.Band, QStringLiteral("AS923"));
+        QCOMPARE(b.Modulation.Spreading_Factor, 7);
+        QCOMPARE(b.Modulation.Bandwidth_kHz, 250);
+        QVERIFY(b.Confirmed);
+        QCOMPARE(Findings_Of(b),
+                 (QStringList{"adaptive_data_rate/note", "confirmed_downlinks/note"}));
+    }
+
+    void Figures()
+    {
+        const Airtime_Budget b =
+            Compute_Airtime_Budget(Settings("EU868", EU_DR5), Uplink_Table(Mixed_Rules));
+        QCOMPARE(b.Rules.size(), 4);
+
+        const Budget_Rule& timer = b.Rules[0];
+        QCOMPARE(timer.Row, 1);
+        QCOMPARE(timer.Mnemonic, QStringLiteral("temperature"));
+        QCOMPARE(timer.Num_Bytes.value_or(-1), 10);
+        QCOMPARE(timer.Frame_Bytes.value_or(-1), 25);
+        QVERIFY(Near(*timer.Time_On_Air_Ms, 61.696));
+        QCOMPARE(timer.Period_S.value_or(-1), 60);
+        QVERIFY(Near(*timer.Frames_Per_Day, 1440));
+        QVERIFY(Near(*timer.Airtime_Per_Day_S, 88.84224));
+
+        const Budget_Rule& event = b.Rules[1];
+        QCOMPARE(event.Rule, 2);
+        QVERIFY(event.On_Event && !event.On_Timer);
+        QVERIFY(Near(*event.Time_On_Air_Ms, 51.456));
+        QVERIFY(!event.Period_S && !event.Frames_Per_Day && !event.Airtime_Per_Day_S);
+
+        const Budget_Rule& bad_count = b.Rules[2];
+        QVERIFY(!bad_count.Num_Bytes && !bad_count.Frame_Bytes && !bad_count.Time_On_Air_Ms);
+        QCOMPARE(bad_count.Period_S.value_or(-1), 7);
+        QVERIFY(!bad_count.Airtime_Per_Day_S);
+
+        const Budget_Rule& no_period = b.Rules[3];
+        QVERIFY(no_period.On_Timer && !no_period.Period_S);
+
+        QVERIFY(Near(b.Frames_Per_Day, 1440 + 86400.0 / 7));
+        QVERIFY(Near(*b.Airtime_Per_Day_S, 88.84224));
+        QVERIFY(Near(*b.Airtime_Per_Hour_S, 88.84224 / 24));
+    }
+
+    // A Num. Byte at the top of the integer range neither wraps nor stops the budget.
+    void Largest_Num_Byte()
+    {
+        const Airtime_Budget b = Compute_Airtime_Budget(Settings("AS923", AS_DR5),
+                                                        Uplink_Table({"Y|0|2147483647|Y|N|N|||"}));
+        QCOMPARE(b.Rules[0].Num_Bytes.value_or(-1), 2147483647);
+        QVERIFY(!b.Rules[0].Frame_Bytes);
+        QVERIFY(*b.Rules[0].Time_On_Air_Ms > 1e9);
+        QCOMPARE(Findings_Of(b), (QStringList{"0:dwell/warning", "0:application_payload/warning"}));
+        QCOMPARE(b.Rules[0].Findings[1].Value, 2147483649.0);
+    }
+
+    void Json_Report()
+    {
+        const Airtime_Budget b =
+            Compute_Airtime_Budget(Settings("EU868", EU_DR5), Uplink_Table(Mixed_Rules));
+        const QByteArray expected =
+            R"({"band":"EU868","bandwidth_khz":125,"data_rate":5,"findings":["fair_use"],"rules":[)"
+            R"({"airtime_per_day_s":88.842,"findings":[],"frame_bytes":25,"frames_per_day":1440,)"
+            R"("num_bytes":10,"period_s":60,"rule":0,"time_on_air_ms":61.696},)"
+            R"({"airtime_per_day_s":null,"findings":[],"frame_bytes":19,"frames_per_day":null,)"
+            R"("num_bytes":4,"period_s":null,"rule":2,"time_on_air_ms":51.456},)"
+            R"({"airtime_per_day_s":null,"findings":[],"frame_bytes":null,)"
+            R"("frames_per_day":12342.857,"num_bytes":null,"period_s":7,"rule":3,)"
+            R"("time_on_air_ms":null},)"
+            R"({"airtime_per_day_s":null,"findings":[],"frame_bytes":15,"frames_per_day":null,)"
+            R"("num_bytes":0,"period_s":null,"rule":4,"time_on_air_ms":46.336}],)"
+            R"("spreading_factor":7,"totals":{"airtime_per_day_s":88.842,)"
+            R"("frames_per_day":13782.857}})";
+        QCOMPARE(Budget_Json(b).toJson(QJsonDocument::Compact), expected);
+    }
+
+    void Json_Report_Without_Spreading_Factor_data()
+    {
+        QTest::addColumn<Budget_Settings>("settings");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("FSK")
+            << Settings("EU868", EU_DR7)
+            << QByteArray(R"({"band":"EU868","bandwidth_khz":null,"data_rate":7,"findings":[],)"
+                          R"("rules":[{"airtime_per_day_s":0.004,"findings":[],"frame_bytes":16,)"
+                          R"("frames_per_day":1,"num_bytes":1,"period_s":86400,"rule":0,)"
+                          R"("time_on_air_ms":4.32}],"spreading_factor":null,)"
+                          R"("totals":{"airtime_per_day_s":0.004,"frames_per_day":1}})");
+        QTest::newRow("data rate not of the band")
+            << Settings("EU868", AU_DR0)
+            << QByteArray(R"({"band":"EU868","bandwidth_khz":null,"data_rate":null,)"
+                          R"("findings":["unknown_data_rate"],"rules":[{"airtime_per_day_s":null,)"
+                          R"("findings":[],"frame_bytes":16,"frames_per_day":1,"num_bytes":1,)"
+                          R"("period_s":86400,"rule":0,"time_on_air_ms":null}],)"
+                          R"("spreading_factor":null,)"
+                          R"("totals":{"airtime_per_day_s":null,"frames_per_day":1}})");
+    }
+    void Json_Report_Without_Spreading_Factor()
+    {
+        QFETCH(Budget_Settings, settings);
+        QFETCH(QByteArray, expected);
+        const Airtime_Budget b =
+            Compute_Airtime_Budget(settings, Uplink_Table({"Y|0|1|N|N|Y|86400||"}));
+        QCOMPARE(Budget_Json(b).toJson(QJsonDocument::Compact), expected);
+    }
+
+    void Text_Report()
+    {
+        QStringList rules = Mixed_Rules;
+        rules.insert(1, QStringLiteral("Y|60|2|N|N|N|||no trigger"));
+        const Airtime_Budget b = Compute_Airtime_Budget(
+            Settings("EU868", EU_DR5, "Confirmed", true), Uplink_Table(rules));
+        QCOMPARE(Budget_Text(b),
+                 QStringLiteral(
+                     "EU868, data rate 5, SF7/125 kHz, confirmed, adaptive data rate\n"
+                     "rule 0: 10 bytes, frame 25 bytes, 61.696 ms on air, every 60 s, 1440 "
+                     "frames/day, 88.842 s/day\n"
+                     "rule 1: 2 bytes, frame 17 bytes, 51.456 ms on air, never sent (no trigger)\n"
+                     "rule 3: 4 bytes, frame 19 bytes, 51.456 ms on air, on change or command\n"
+                     "rule 4: Num. Byte is not a number, every 7 s, 12342.857 frames/day\n"
+                     "rule 5: 0 bytes, frame 15 bytes, 46.336 ms on air, timer without a period\n"
+                     "total: 13782.857 frames/day, 88.842 s/day; findings: adaptive_data_rate, "
+                     "fair_use, confirmed_downlinks\n"));
+    }
+
+    void Text_Report_Of_Findings()
+    {
+        const Airtime_Budget b = Compute_Airtime_Budget(
+            Settings("AU915", AU_DR0), Uplink_Table({"Y|0|0|Y|N|N|||", "Y|0|x|N|N|N|||"}));
+        QCOMPARE(Budget_Text(b),
+                 QStringLiteral("AU915, data rate 0, SF12/125 kHz, unconfirmed\n"
+                                "rule 0: 0 bytes, frame 15 bytes, 1155.072 ms on air, on change or "
+                                "command; findings: dwell\n"
+                                "rule 1: Num. Byte is not a number, never sent (no trigger)\n"
+                                "total: 0 frames/day, 0 s/day\n"));
+        const Airtime_Budget unknown =
+            Compute_Airtime_Budget(Settings("AU915", EU_DR0), Uplink_Table({}));
+        QCOMPARE(Budget_Text(unknown),
+                 QStringLiteral("AU915, data rate not of the band, unconfirmed\n"
+                                "total: 0 frames/day; findings: unknown_data_rate\n"));
+    }
+
+    void Figure_Texts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("three decimals") << 41.216 << "41.216";
+        QTest::newRow("rounded up") << 88.84224 << "88.842";
+        QTest::newRow("whole") << 1440.0 << "1440";
+        QTest::newRow("trailing zero dropped") << 0.5 << "0.5";
+        QTest::newRow("rounds to whole") << 2.9999 << "3";
+        QTest::newRow("zero") << 0.0 << "0";
+    }
+    void Figure_Texts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Budget_Figure(value), expected);
+    }
+
+    void Finding_Texts_data()
+    {
+        QTest::addColumn<Budget_Finding>("finding");
+        QTest::addColumn<QString>("expected");
+        using K = Budget_Finding_Kind;
+        using S = Budget_Severity;
+        QTest::newRow("dwell, never sent")
+            << Budget_Finding{K::Dwell_Time, S::Error, 3, 411.648, 400}
+            << "Error: Rule 3: The frame is on air longer than the 400 ms dwell time and is never "
+               "sent. Time on air (ms): 411.648";
+        QTest::newRow("dwell, refused")
+            << Budget_Finding{K::Dwell_Time, S::Warning, 0, 1155.072, 400}
+            << "Warning: Rule 0: The frame is on air longer than the 400 ms dwell time: networks "
+               "that keep the dwell limit refuse it. Time on air (ms): 1155.072";
+        QTest::newRow("duty cycle gives the shortest period")
+            << Budget_Finding{K::Duty_Cycle, S::Warning, 12, 30, 280}
+            << "Warning: Rule 12: The period is too short for the 1 % duty cycle. Shortest period "
+               "(s): 280";
+        QTest::newRow("application payload gives the limit")
+            << Budget_Finding{K::Application_Payload, S::Warning, 1, 223, 222}
+            << "Warning: Rule 1: The application payload exceeds the limit of the band for this "
+               "data rate. Limit (bytes): 222";
+        QTest::newRow("hourly duty cycle")
+            << Budget_Finding{K::Hourly_Duty_Cycle, S::Warning, -1, 67.04333, 36}
+            << "Warning: The timer rules together are on air more than 36 s per hour, above the 1 "
+               "% duty cycle. Airtime per hour (s): 67.043";
+        QTest::newRow("adaptive data rate")
+            << Budget_Finding{K::Adaptive_Data_Rate, S::Note, -1, 0, 0}
+            << "Note: Adaptive data rate is on: the figures hold for the configured data rate.";
+    }
+    void Finding_Texts()
+    {
+        QFETCH(Budget_Finding, finding);
+        QFETCH(QString, expected);
+        QCOMPARE(Budget_Finding_Text(finding, Texts), expected);
+    }
+
+    // Every kind has its own key and its own short name.
+    void Keys_And_Names()
+    {
+        QSet<QString> keys;
+        QSet<QString> names;
+        for (int k = 0; k <= int(Budget_Finding_Kind::Unknown_Data_Rate); ++k) {
+            keys << Budget_Finding_Key(Budget_Finding_Kind(k));
+            names << Budget_Finding_Name(Budget_Finding_Kind(k), Texts);
+        }
+        QCOMPARE(keys.size(), int(Budget_Finding_Kind::Unknown_Data_Rate) + 1);
+        QCOMPARE(names.size(), keys.size());
+        QVERIFY(!keys.contains(QString()));
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Airtime_Budget)
+#include "Test_Airtime_Budget.moc"

@@ -1,0 +1,119 @@
+#include "Rules_Fixture.h"
+#include "Temp_Program.h"
+#include "rules/Budget_Texts.h"
+#include "rules/URules_Budget.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString EU_DR0 = QStringLiteral("0 -\tLoRa: SF12/125kHz 250 [bit/s]");
+
+struct Budget_Fixture {
+    Temp_Program Fx;
+    Rules_Budget_View View{*Fx.State};
+    QTableView* Table = View.findChild<QTableView*>(QStringLiteral("ACG_Budget"));
+    QLabel* Radio = View.findChild<QLabel*>(QStringLiteral("L_Budget_Radio"));
+    QLabel* Totals = View.findChild<QLabel*>(QStringLiteral("L_Budget_Totals"));
+    QPushButton* Findings = View.findChild<QPushButton*>(QStringLiteral("Btn_Findings"));
+    QFrame* Popup = View.findChild<QFrame*>(QStringLiteral("P_Findings"));
+    QListWidget* List = View.findChild<QListWidget*>(QStringLiteral("LB_Findings"));
+
+    Budget_Fixture(const QStringList& uplink)
+    {
+        View.Set_Budget(Compute_Airtime_Budget(
+            {QStringLiteral("EU868"), EU_DR0, QStringLiteral("Unconfirmed"), false},
+            Uplink_Table(uplink)));
+        View.resize(View.sizeHint());
+        View.show();
+    }
+
+    QStringList Line(int row) const
+    {
+        QStringList cells;
+        for (int c = 0; c < Budget_Col::Count; ++c)
+            cells << Table->model()->index(row, c).data().toString();
+        return cells;
+    }
+};
+
+} // namespace
+
+class Test_Rules_Budget_View : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Shows_The_Budget()
+    {
+        Budget_Fixture b({"Y|0|49|N|N|Y|30||Boiler", "N|0|1|N|N|Y|30||", "Y|0|4|Y|N|N|||"});
+        QCOMPARE(b.Table->model()->rowCount(), 2);
+        QCOMPARE(b.Line(0), (QStringList{"0", "2793.472", "30", "8045.199", "duty cycle"}));
+        QCOMPARE(b.Line(1), (QStringList{"2", "1318.912", "on event", "", ""}));
+        QCOMPARE(b.Table->model()->index(0, Budget_Col::N).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("Boiler"));
+        QCOMPARE(b.Radio->text(), QStringLiteral("EU868  Data rate 0  SF12/125 kHz"));
+        QCOMPARE(b.Totals->text(),
+                 QStringLiteral("Total per day: 2880 frames, 8045.199 s on air (fair use: 30 s)"));
+        QCOMPARE(b.Findings->text(), QStringLiteral("Findings: 3"));
+        QVERIFY(b.Findings->isEnabled());
+    }
+
+    void Findings_Open_In_Full()
+    {
+        Budget_Fixture b({"Y|0|49|N|N|Y|30||Boiler"});
+        QVERIFY(!b.Popup->isVisible());
+        QTest::mouseClick(b.Findings, Qt::LeftButton);
+        QVERIFY(b.Popup->isVisible());
+        QStringList lines;
+        for (int i = 0; i < b.List->count(); ++i)
+            lines << b.List->item(i)->text();
+        QCOMPARE(lines,
+                 (QStringList{
+                     "Warning: Rule 0: The period is too short for the 1 % duty cycle. Shortest "
+                     "period (s): 280",
+                     "Warning: The timer rules together are on air more than 36 s per hour, above "
+                     "the 1 % duty cycle. Airtime per hour (s): 335.217",
+                     "Note: Above the fair-use budget of 30 s of uplink airtime per day. Airtime "
+                     "per day (s): 8045.199"}));
+        b.Popup->hide();
+    }
+
+    void Without_Findings_The_Button_Rests()
+    {
+        Budget_Fixture b({"Y|0|4|Y|N|N|||"});
+        QCOMPARE(b.Findings->text(), QStringLiteral("Findings: 0"));
+        QVERIFY(!b.Findings->isEnabled());
+    }
+
+    void Click_On_A_Line_Reports_The_Rule_Row()
+    {
+        Budget_Fixture b({"N|0|1|N|N|N|||", "Y|0|1|Y|N|N|||", "N|0|1|N|N|N|||", "Y|0|2|Y|N|N|||"});
+        QSignalSpy clicks(&b.View, &Rules_Budget_View::Rule_Clicked);
+        const QRect cell = b.Table->visualRect(b.Table->model()->index(1, Budget_Col::Period));
+        QTest::mouseClick(b.Table->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks[0][0].toInt(), 4);
+    }
+
+    void Language_Change_Retexts()
+    {
+        Budget_Fixture b({"Y|0|49|N|N|Y|30||"});
+        b.Fx.State->Texts.Set(Budget_Texts::Btn_Findings, QStringLiteral("Hinweise: %d"));
+        b.Fx.State->Texts.Set(Budget_Texts::Header_Period, QStringLiteral("Intervall (s)"));
+        b.Fx.State->Texts.Set(Budget_Texts::Finding_Names[1], QStringLiteral("Duty Cycle"));
+        b.View.Set_Lang();
+        QCOMPARE(b.Findings->text(), QStringLiteral("Hinweise: 3"));
+        QCOMPARE(b.Table->model()->headerData(Budget_Col::Period, Qt::Horizontal).toString(),
+                 QStringLiteral("Intervall (s)"));
+        QCOMPARE(b.Line(0).last(), QStringLiteral("Duty Cycle"));
+    }
+};
+
+QTEST_MAIN(Test_Rules_Budget_View)
+#include "Test_Rules_Budget_View.moc"

@@ -1,0 +1,153 @@
+#include "Rules_Fixture.h"
+#include "Temp_Program.h"
+#include "rules/Budget_Texts.h"
+#include "rules/URules_Map.h"
+
+#include <QHelpEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+
+Q_DECLARE_METATYPE(Rules_Table::Kind)
+
+namespace {
+
+// Uplink 0: bytes 0-399, of which 200-399 shared with uplink 1; downlink 0 runs past the end of
+// the data area; uplink 2 has no bytes.
+const QStringList Uplink_Rules = {"Y|0|400||||||Boiler", "Y|200|200||||||Pump",
+                                  "Y|800|0||||||Empty"};
+const QStringList Downlink_Rules = {"Y|1500|100||Setpoint"};
+
+struct Map_Fixture {
+    Temp_Program Fx;
+    Rules_Map_View View{*Fx.State};
+    QSignalSpy Clicks{&View, &Rules_Map_View::Rule_Clicked};
+
+    Map_Fixture()
+    {
+        View.Set_Map(
+            Build_Data_Area_Map(Uplink_Table(Uplink_Rules), Downlink_Table(Downlink_Rules)));
+        View.resize(1200, 120);
+        View.show();
+    }
+
+    QPoint Centre_Of(int block) const { return View.Block_Rect(block).center().toPoint(); }
+
+    // The hint the view shows for a mouse resting at point.
+    QString Hint_At(const QPoint& point)
+    {
+        QHelpEvent help(QEvent::ToolTip, point, View.mapToGlobal(point));
+        QApplication::sendEvent(&View, &help);
+        return QToolTip::text();
+    }
+};
+
+} // namespace
+
+class Test_Rules_Map_View : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Click_Reports_The_Rule_data()
+    {
+        QTest::addColumn<int>("block");
+        QTest::addColumn<Rules_Table::Kind>("kind");
+        QTest::addColumn<int>("row");
+        QTest::newRow("uplink 1") << 1 << Rules_Table::Kind::Uplink << 2;
+        QTest::newRow("bar of no bytes") << 2 << Rules_Table::Kind::Uplink << 3;
+        QTest::newRow("downlink 0") << 3 << Rules_Table::Kind::Downlink << 1;
+    }
+    void Click_Reports_The_Rule()
+    {
+        QFETCH(int, block);
+        QFETCH(Rules_Table::Kind, kind);
+        QFETCH(int, row);
+        Map_Fixture map;
+        QTest::mouseClick(&map.View, Qt::LeftButton, {}, map.Centre_Of(block));
+        QCOMPARE(map.Clicks.size(), 1);
+        QCOMPARE(map.Clicks[0][0].value<Rules_Table::Kind>(), kind);
+        QCOMPARE(map.Clicks[0][1].toInt(), row);
+
+        // The same bar after the view changed its size.
+        map.View.resize(400, 90);
+        QTest::mouseClick(&map.View, Qt::LeftButton, {}, map.Centre_Of(block));
+        QCOMPARE(map.Clicks.size(), 2);
+        QCOMPARE(map.Clicks[1][1].toInt(), row);
+    }
+
+    void Clicks_Beside_The_Bars_Report_Nothing()
+    {
+        Map_Fixture map;
+        const QRectF up = map.View.Block_Rect(0);
+        const QRectF down = map.View.Block_Rect(3);
+        QTest::mouseClick(&map.View, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(&map.View, Qt::LeftButton, {},
+                          QPointF(up.center().x(), down.bottom() + 3).toPoint());
+        QTest::mouseClick(&map.View, Qt::RightButton, {}, map.Centre_Of(0));
+        QCOMPARE(map.Clicks.size(), 0);
+    }
+
+    // Uplinks above the axis and downlinks below; blocks that share bytes in separate lanes.
+    void Bars_Do_Not_Cover_Each_Other()
+    {
+        Map_Fixture map;
+        const QRectF up0 = map.View.Block_Rect(0);
+        const QRectF up1 = map.View.Block_Rect(1);
+        const QRectF down0 = map.View.Block_Rect(3);
+        QVERIFY(!up0.intersects(up1));
+        QVERIFY(up0.bottom() < down0.top() && up1.bottom() < down0.top());
+        QVERIFY(up1.left() > up0.left() && qAbs(up1.right() - up0.right()) < 0.01);
+    }
+
+    void Hover_Shows_The_Numbers()
+    {
+        Map_Fixture map;
+        QCOMPARE(map.Hint_At(map.Centre_Of(1)),
+                 QStringLiteral("LoRaWAN Uplink 1 - Pump\nStart Byte: 200   Num. Byte: 200\n"
+                                "Shares bytes with other enabled blocks: 1 (200-399)"));
+        QCOMPARE(
+            map.Hint_At(map.Centre_Of(3)),
+            QStringLiteral("LoRaWAN Downlink 0 - Setpoint\nStart Byte: 1500   Num. Byte: 100\n"
+                           "Runs past the end of the data area (1536 bytes), up to byte 1599"));
+        QCOMPARE(map.Hint_At(QPoint(2, 2)), map.Fx.State->Text(Map_Texts::Title));
+    }
+
+    // The shared part of a bar is drawn in red, the rest in the table's colour.
+    void Shared_Bytes_Are_Marked()
+    {
+        Map_Fixture map;
+        const QImage image = map.View.grab().toImage();
+        const QRectF up0 = map.View.Block_Rect(0);
+        const int y = int(up0.center().y());
+        const QColor alone = image.pixelColor(int(up0.left() + up0.width() * 0.3), y);
+        const QColor shared = image.pixelColor(int(up0.left() + up0.width() * 0.75), y);
+        QCOMPARE(shared, QColor(230, 40, 40));
+        QVERIFY(alone != shared);
+        QCOMPARE(alone, QColor(110, 170, 225));
+    }
+
+    // A full map draws, hints and clicks; the marked rule follows the click.
+    void Full_Tables()
+    {
+        Temp_Program fx;
+        QStringList up;
+        QStringList down;
+        for (int k = 0; k < 256; ++k) {
+            up << QStringLiteral("Y|%1|%2||||||up %3").arg(k * 6).arg(k % 40).arg(k);
+            down << QStringLiteral("Y|%1|20||down %2").arg(k * 6).arg(k);
+        }
+        Rules_Map_View view(*fx.State);
+        QSignalSpy clicks(&view, &Rules_Map_View::Rule_Clicked);
+        view.Set_Map(Build_Data_Area_Map(Uplink_Table(up), Downlink_Table(down)));
+        view.resize(860, 160);
+        QVERIFY(!view.grab().isNull());
+        const int last = int(view.Map().Blocks.size()) - 1;
+        QCOMPARE(view.Block_At(view.Block_Rect(last).center()), last);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, view.Block_Rect(last).center().toPoint());
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks[0][1].toInt(), 256);
+    }
+};
+
+QTEST_MAIN(Test_Rules_Map_View)
+#include "Test_Rules_Map_View.moc"
