@@ -59,8 +59,8 @@ int main(int argc, char** argv)
     rules.close();
 
     Bin_Images images;
-    if (const std::optional<QString> error = Prepare_Update(state, images)) {
-        std::fprintf(stderr, "%s\n", qPrintable(*error));
+    if (const std::optional<Fault> error = Prepare_Update(state, images)) {
+        std::fprintf(stderr, "%s\n", qPrintable(state.Texts.Text(*error)));
         return 1;
     }
     std::printf("configuration: 256 uplink + 256 downlink enabled rules, rules file %lld bytes\n",

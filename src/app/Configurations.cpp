@@ -1,5 +1,7 @@
 #include "app/Configurations.h"
 
+#include "app/Configuration_Texts.h"
+
 #include "common/File_Access.h"
 #include "common/Text_Utils.h"
 
@@ -13,19 +15,20 @@ bool Is_Configuration_Folder(const QString& projects_folder, const QString& name
     return Is_Plain_File_Name(name) && !folder.isSymLink() && folder.isDir();
 }
 
-int Create_Configuration(const QString& projects_folder, const QString& name)
+std::optional<Fault> Create_Configuration(const QString& projects_folder, const QString& name)
 {
+    using namespace Configuration_Text;
     if (name.isEmpty())
-        return 107;
+        return Fault(Name_Empty);
     if (!Is_Plain_File_Name(name))
-        return 105;
+        return Fault(Name_Not_Valid);
     const QString folder = projects_folder + u'/' + name;
     if (QFileInfo(folder).isDir())
-        return 106;
+        return Fault(Folder_Exists);
     if (!QDir().mkdir(folder))
-        return 105;
+        return Fault(Name_Not_Valid);
     QDir().mkpath(folder + QStringLiteral("/bin"));
-    return 0;
+    return std::nullopt;
 }
 
 QStringList List_Configurations(const QString& projects_folder)

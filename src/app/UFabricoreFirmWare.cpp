@@ -1,6 +1,7 @@
 #include "app/UFabricoreFirmWare.h"
 
 #include "app/Configurations.h"
+#include "app/Main_Window_Texts.h"
 #include "app/Settings_File.h"
 #include "app/UAbout.h"
 #include "app/UNew_Project.h"
@@ -23,31 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-enum Texts {
-    T_Begin = 0,
-    T_Step_1 = 1,
-    T_No_Conf = 9,
-    T_No_Conf_Hint = 10,
-    T_Conf_Opened = 11,
-    T_Hint_Info = 12,
-    T_Hint_Opz = 13,
-    T_Hint_Close = 14,
-    T_New = 15,
-    T_Open = 16,
-    T_Update = 17,
-    T_No_Project = 18,
-    T_New_Version = 19,
-    T_Prm_Gen = 20,
-    T_LoRaWAN_Access = 21,
-    T_Hint_New = 22,
-    T_Hint_Open = 23,
-    T_Hint_Prm_Gen = 24,
-    T_Hint_LoRaWAN_Access = 25,
-    T_Hint_Update = 26,
-    T_Already_Running = 92,
-    T_Settings_Not_Saved = 96,
-};
 
 constexpr int Client_Width = 694;
 constexpr int Step_Top = 128;                 // top of the first step label
@@ -140,7 +116,7 @@ void TFFabricoreFirmWare::Timer_UpdateTimer()
     Timer_Update->stop();
     App->Version->Check_Version(this, [this](Version_Answer answer) {
         if (answer == Version_Answer::Newer) {
-            LL_Update->setText(Download_Link(App->Text(T_New_Version)));
+            LL_Update->setText(Download_Link(App->Text(Main_Window_Text::New_Version)));
             LL_Update->show();
         } else {
             LL_Update->hide();
@@ -270,7 +246,7 @@ void TFFabricoreFirmWare::Take_Program_Folder()
 {
     Owns_Folder = Folder_Lock.Acquire();
     if (!Owns_Folder)
-        App->Messages->Error(App->Text(T_Already_Running) +
+        App->Messages->Error(App->Text(Main_Window_Text::Already_Running) +
                              QDir::toNativeSeparators(App->Program_Folder));
 }
 
@@ -298,7 +274,7 @@ void TFFabricoreFirmWare::Save_Setting()
     s.Enable_Auto_Size = App->Enable_Auto_Size;
     QString error;
     if (!Write_Settings(Settings_Path(), s, &error))
-        App->Messages->Error(App->Text(T_Settings_Not_Saved) +
+        App->Messages->Error(App->Text(Main_Window_Text::Settings_Not_Saved) +
                              QDir::toNativeSeparators(Settings_Path()) + QStringLiteral(": ") +
                              error);
 }
@@ -314,34 +290,36 @@ void TFFabricoreFirmWare::Restore_Configuration()
 
 void TFFabricoreFirmWare::Show_Configuration_Lines()
 {
+    using namespace Main_Window_Text;
     if (!App->Active_Conf_Name.isEmpty()) {
-        Set_Label_Text(L_Name_Conf, App->Text(T_Conf_Opened));
+        Set_Label_Text(L_Name_Conf, App->Text(Conf_Opened));
         Set_Label_Text(L_Name_Conf_L2, App->Active_Conf_Name);
     } else {
-        Set_Label_Text(L_Name_Conf, App->Text(T_No_Conf));
-        Set_Label_Text(L_Name_Conf_L2, App->Text(T_No_Conf_Hint));
+        Set_Label_Text(L_Name_Conf, App->Text(No_Conf));
+        Set_Label_Text(L_Name_Conf_L2, App->Text(No_Conf_Hint));
     }
 }
 
 void TFFabricoreFirmWare::Set_Lang()
 {
-    Set_Label_Text(L_Begin, App->Text(T_Begin));
+    using namespace Main_Window_Text;
+    Set_Label_Text(L_Begin, App->Text(Begin));
     for (int k = 0; k < 8; ++k)
-        Set_Label_Text(L_Step[k], App->Text(T_Step_1 + k));
-    Btn_Info->setToolTip(App->Text(T_Hint_Info));
-    Btn_Opz->setToolTip(App->Text(T_Hint_Opz));
-    Btn_Close->setToolTip(App->Text(T_Hint_Close));
-    Btn_New->setText(App->Text(T_New));
-    Btn_Open->setText(App->Text(T_Open));
-    Btn_CreateBin->setText(App->Text(T_Update));
-    Btn_Prm_Gen->setText(App->Text(T_Prm_Gen));
-    Btn_LoRaWAN_Access->setText(App->Text(T_LoRaWAN_Access));
+        Set_Label_Text(L_Step[k], App->Text(Step_1 + k));
+    Btn_Info->setToolTip(App->Text(Info_Hint));
+    Btn_Opz->setToolTip(App->Text(Options_Hint));
+    Btn_Close->setToolTip(App->Text(Close_Hint));
+    Btn_New->setText(App->Text(New));
+    Btn_Open->setText(App->Text(Open));
+    Btn_CreateBin->setText(App->Text(Update));
+    Btn_Prm_Gen->setText(App->Text(Prm_Gen));
+    Btn_LoRaWAN_Access->setText(App->Text(LoRaWAN_Access));
     Show_Configuration_Lines();
-    Btn_New->setToolTip(App->Text(T_Hint_New));
-    Btn_Open->setToolTip(App->Text(T_Hint_Open));
-    Btn_Prm_Gen->setToolTip(App->Text(T_Hint_Prm_Gen));
-    Btn_LoRaWAN_Access->setToolTip(App->Text(T_Hint_LoRaWAN_Access));
-    Btn_CreateBin->setToolTip(App->Text(T_Hint_Update));
+    Btn_New->setToolTip(App->Text(New_Hint));
+    Btn_Open->setToolTip(App->Text(Open_Hint));
+    Btn_Prm_Gen->setToolTip(App->Text(Prm_Gen_Hint));
+    Btn_LoRaWAN_Access->setToolTip(App->Text(LoRaWAN_Access_Hint));
+    Btn_CreateBin->setToolTip(App->Text(Update_Hint));
 }
 
 void TFFabricoreFirmWare::Change_Language()
@@ -371,7 +349,7 @@ void TFFabricoreFirmWare::Btn_Click(QPushButton* button)
             Enable_Update_Timer();
         }
     } else if (!App->Has_Active_Configuration()) {
-        App->Messages->Error(App->Text(T_No_Project));
+        App->Messages->Error(App->Text(Main_Window_Text::No_Project));
     } else if (button == Btn_Prm_Gen) {
         FParGen->exec();
     } else if (button == Btn_LoRaWAN_Access) {

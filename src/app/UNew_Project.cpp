@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Configurations.h"
+#include "app/New_Project_Texts.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
 
@@ -9,17 +10,6 @@
 #include <QShowEvent>
 
 namespace {
-
-enum Texts {
-    T_Caption = 100,
-    T_Desc = 101,
-    T_Label = 102,
-    T_OK = 103,
-    T_Cancel = 104,
-    T_Hint_Name = 108,
-    T_Hint_OK = 109,
-    T_Hint_Cancel = 110,
-};
 
 constexpr int Client_Width = 331;
 constexpr int Client_Height = 162;
@@ -56,14 +46,15 @@ TFNew_Project::TFNew_Project(AppState& state, QWidget* parent)
 
 void TFNew_Project::Set_Lang()
 {
-    setWindowTitle(State.Text(T_Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(T_Desc));
-    Set_Label_Text(Label1, State.Text(T_Label));
-    Btn_OK->setText(State.Text(T_OK));
-    Btn_Cancel->setText(State.Text(T_Cancel));
-    E_New_Proj->setToolTip(State.Text(T_Hint_Name));
-    Btn_OK->setToolTip(State.Text(T_Hint_OK));
-    Btn_Cancel->setToolTip(State.Text(T_Hint_Cancel));
+    using namespace New_Project_Text;
+    setWindowTitle(State.Text(Caption));
+    Set_Label_Text(L_SW_Desc, State.Text(Description));
+    Set_Label_Text(Label1, State.Text(Name));
+    Btn_OK->setText(State.Text(OK));
+    Btn_Cancel->setText(State.Text(Cancel));
+    E_New_Proj->setToolTip(State.Text(Name_Hint));
+    Btn_OK->setToolTip(State.Text(OK_Hint));
+    Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event)
@@ -84,9 +75,8 @@ void TFNew_Project::FormShow()
 void TFNew_Project::Btn_OKClick()
 {
     const QString name = E_New_Proj->text();
-    const int refusal = Create_Configuration(State.Projects_Folder, name);
-    if (refusal != 0) {
-        State.Messages->Error(State.Text(refusal));
+    if (const std::optional<Fault> refusal = Create_Configuration(State.Projects_Folder, name)) {
+        State.Messages->Error(State.Texts.Text(*refusal));
         return;
     }
     State.Activate_Configuration(name);

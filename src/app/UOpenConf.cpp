@@ -2,23 +2,13 @@
 
 #include "app/AppState.h"
 #include "app/Configurations.h"
+#include "app/Open_Conf_Texts.h"
 #include "common/UWidgets.h"
 
 #include <QListWidget>
 #include <QShowEvent>
 
 namespace {
-
-enum Texts {
-    T_Caption = 200,
-    T_Desc = 201,
-    T_Label = 202,
-    T_OK = 203,
-    T_Cancel = 204,
-    T_Hint_List = 205,
-    T_Hint_OK = 206,
-    T_Hint_Cancel = 207,
-};
 
 constexpr int Client_Width = 377;
 constexpr int Client_Height = 351;
@@ -63,14 +53,15 @@ void TFOpenConf::resizeEvent(QResizeEvent* event)
 
 void TFOpenConf::Set_Lang()
 {
-    setWindowTitle(State.Text(T_Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(T_Desc));
-    Set_Label_Text(Label1, State.Text(T_Label));
-    Btn_OK->setText(State.Text(T_OK));
-    Btn_Cancel->setText(State.Text(T_Cancel));
-    ListBox1->setToolTip(State.Text(T_Hint_List));
-    Btn_OK->setToolTip(State.Text(T_Hint_OK));
-    Btn_Cancel->setToolTip(State.Text(T_Hint_Cancel));
+    using namespace Open_Conf_Text;
+    setWindowTitle(State.Text(Caption));
+    Set_Label_Text(L_SW_Desc, State.Text(Description));
+    Set_Label_Text(Label1, State.Text(List));
+    Btn_OK->setText(State.Text(OK));
+    Btn_Cancel->setText(State.Text(Cancel));
+    ListBox1->setToolTip(State.Text(List_Hint));
+    Btn_OK->setToolTip(State.Text(OK_Hint));
+    Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
 }
 
 void TFOpenConf::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #include "app/USoftOptions.h"
 
 #include "app/AppState.h"
+#include "app/Soft_Options_Texts.h"
 #include "common/File_Access.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
@@ -18,33 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-// Texts of the options dialog.
-namespace Txt {
-constexpr int Caption = 300;
-constexpr int Description = 301;
-constexpr int Page_Language = 302;
-constexpr int Page_Connection = 303;
-constexpr int Selected_Language = 304;
-constexpr int Page = 305;
-constexpr int Page_Of = 306;
-constexpr int Previous = 307;
-constexpr int Next = 308;
-constexpr int Enable_Internet = 309;
-constexpr int Check_At_Start = 310;
-constexpr int Check_Now = 311;
-constexpr int OK = 312;
-constexpr int Cancel = 313;
-constexpr int Update_Link = 314;
-constexpr int No_Update = 315;
-constexpr int Ask_Change_From = 316;
-constexpr int Ask_Change_To = 317;
-constexpr int Ask_Change_End = 318;
-constexpr int Page_Settings = 319;
-constexpr int Jump_Table = 320;
-constexpr int Auto_Size = 321;
-constexpr int Service_Unreachable = 330;
-} // namespace Txt
 
 const QString Language_Extension = QStringLiteral(".lng");
 const QString Default_Flag = QStringLiteral("DefaultFlag.bmp");
@@ -168,21 +142,24 @@ TFSoftOptions::TFSoftOptions(AppState& state, std::function<void()> change_langu
 void TFSoftOptions::Set_Lang()
 {
     const AppState& s = State;
-    setWindowTitle(s.Text(Txt::Caption));
-    Set_Label_Text(L_SW_Desc, s.Text(Txt::Description));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Language), s.Text(Txt::Page_Language));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), s.Text(Txt::Page_Connection));
-    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), s.Text(Txt::Page_Settings));
+    setWindowTitle(s.Text(Soft_Options_Text::Caption));
+    Set_Label_Text(L_SW_Desc, s.Text(Soft_Options_Text::Description));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Language),
+                           s.Text(Soft_Options_Text::Page_Language));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options),
+                           s.Text(Soft_Options_Text::Page_Connection));
+    PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings),
+                           s.Text(Soft_Options_Text::Page_Settings));
     Show_Page_Texts();
-    Btn_Prev->setText(s.Text(Txt::Previous));
-    Btn_Next->setText(s.Text(Txt::Next));
-    Set_Check_Box_Text(CB_En_Con, s.Text(Txt::Enable_Internet));
-    Set_Check_Box_Text(CB_Update, s.Text(Txt::Check_At_Start));
-    Btn_Check_Update->setText(s.Text(Txt::Check_Now));
-    Btn_OK->setText(s.Text(Txt::OK));
-    Btn_Cancel->setText(s.Text(Txt::Cancel));
-    Set_Check_Box_Text(CB_Soft_Set_Jump_Table, s.Text(Txt::Jump_Table));
-    Set_Check_Box_Text(CB_DoubleClick_Auto_Size, s.Text(Txt::Auto_Size));
+    Btn_Prev->setText(s.Text(Soft_Options_Text::Previous));
+    Btn_Next->setText(s.Text(Soft_Options_Text::Next));
+    Set_Check_Box_Text(CB_En_Con, s.Text(Soft_Options_Text::Enable_Internet));
+    Set_Check_Box_Text(CB_Update, s.Text(Soft_Options_Text::Check_At_Start));
+    Btn_Check_Update->setText(s.Text(Soft_Options_Text::Check_Now));
+    Btn_OK->setText(s.Text(Soft_Options_Text::OK));
+    Btn_Cancel->setText(s.Text(Soft_Options_Text::Cancel));
+    Set_Check_Box_Text(CB_Soft_Set_Jump_Table, s.Text(Soft_Options_Text::Jump_Table));
+    Set_Check_Box_Text(CB_DoubleClick_Auto_Size, s.Text(Soft_Options_Text::Auto_Size));
     if (Shown_Answer)
         Show_Check_Result(*Shown_Answer);
 }
@@ -257,9 +234,10 @@ int TFSoftOptions::Page_Count() const
 
 void TFSoftOptions::Show_Page_Texts()
 {
-    Set_Label_Text(L_Sel_Lang, State.Text(Txt::Selected_Language) + Language_In_Use);
-    Set_Label_Text(L_Page_Lang, State.Text(Txt::Page) + QString::number(Show_Page) +
-                                    State.Text(Txt::Page_Of) + QString::number(Page_Count()));
+    Set_Label_Text(L_Sel_Lang, State.Text(Soft_Options_Text::Selected_Language) + Language_In_Use);
+    Set_Label_Text(L_Page_Lang, State.Text(Soft_Options_Text::Page) + QString::number(Show_Page) +
+                                    State.Text(Soft_Options_Text::Page_Of) +
+                                    QString::number(Page_Count()));
 }
 
 QString TFSoftOptions::Language_At(int slot) const
@@ -306,9 +284,9 @@ void TFSoftOptions::LangClick(int slot)
     const QString name = Language_At(slot);
     if (name.isEmpty())
         return;
-    const QString question = State.Text(Txt::Ask_Change_From) + Language_In_Use +
-                             State.Text(Txt::Ask_Change_To) + name +
-                             State.Text(Txt::Ask_Change_End);
+    const QString question = State.Text(Soft_Options_Text::Ask_Change_From) + Language_In_Use +
+                             State.Text(Soft_Options_Text::Ask_Change_To) + name +
+                             State.Text(Soft_Options_Text::Ask_Change_End);
     if (!State.Messages->Ask_Yes_No(question))
         return;
     Language_In_Use = name;
@@ -346,13 +324,14 @@ void TFSoftOptions::Show_Check_Result(Version_Answer answer)
     Shown_Answer = answer;
     switch (answer) {
     case Version_Answer::Newer:
-        Set_Label_Text(LL_Check_Update, Download_Link(State.Text(Txt::Update_Link)));
+        Set_Label_Text(LL_Check_Update, Download_Link(State.Text(Soft_Options_Text::Update_Link)));
         break;
     case Version_Answer::Not_Newer:
-        Set_Label_Text(LL_Check_Update, State.Text(Txt::No_Update).toHtmlEscaped());
+        Set_Label_Text(LL_Check_Update, State.Text(Soft_Options_Text::No_Update).toHtmlEscaped());
         break;
     case Version_Answer::Unreachable:
-        Set_Label_Text(LL_Check_Update, State.Text(Txt::Service_Unreachable).toHtmlEscaped());
+        Set_Label_Text(LL_Check_Update,
+                       State.Text(Soft_Options_Text::Service_Unreachable).toHtmlEscaped());
         break;
     }
     LL_Check_Update->show();

@@ -80,8 +80,8 @@ bool Configuration_State(AppState& state, const QString& dir)
 int Check(AppState& state)
 {
     Bin_Images images;
-    if (const std::optional<QString> error = Check_Update(state, images)) {
-        Err(*error);
+    if (const std::optional<Fault> error = Check_Update(state, images)) {
+        Err(state.Texts.Text(*error));
         return Exit_Failed;
     }
     Out(QStringLiteral("%1: the rules conform to the maximum payload size and the images can be "
@@ -93,8 +93,8 @@ int Check(AppState& state)
 int Build(AppState& state)
 {
     Bin_Images images;
-    if (const std::optional<QString> error = Prepare_Update(state, images)) {
-        Err(*error);
+    if (const std::optional<Fault> error = Prepare_Update(state, images)) {
+        Err(state.Texts.Text(*error));
         return Exit_Failed;
     }
     for (const char* name : {"bank1.bin", "bank2.bin"})
@@ -107,7 +107,7 @@ int Dump(const AppState& state, const QString& path)
     QByteArray image;
     File_Problem problem;
     if (!Read_Image_File(path, image, &problem)) {
-        Err(QStringLiteral("fabricor-cli: ") + File_Problem_Text(problem, state.Texts));
+        Err(QStringLiteral("fabricor-cli: ") + state.Texts.Text(File_Fault(problem)));
         return Exit_Failed;
     }
     QString text;

@@ -1,6 +1,6 @@
 #include "common/File_Access.h"
 
-#include "texts/Text_Table.h"
+#include "common/File_Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,19 +34,20 @@ File_Read Refuse_System(File_Problem* problem, const QString& path, int error_co
 int Refusal_Of(const struct stat& info)
 {
     if (S_ISLNK(info.st_mode))
-        return File_Access_Text::Symbolic_Link;
+        return File_Text::Symbolic_Link;
     if (!S_ISREG(info.st_mode))
-        return File_Access_Text::Not_Regular_File;
+        return File_Text::Not_Regular_File;
     return 0;
 }
 
 } // namespace
 
-QString File_Problem_Text(const File_Problem& problem, const Text_Table& texts)
+Fault File_Fault(const File_Problem& problem)
 {
-    const QString reason =
-        problem.Reason == 0 ? problem.Detail : texts.Format(problem.Reason, Max_File_Size);
-    return QDir::toNativeSeparators(problem.Path) + QStringLiteral(": ") + reason;
+    Fault fault;
+    fault.Add_Words(QDir::toNativeSeparators(problem.Path) + QStringLiteral(": "));
+    return problem.Reason == 0 ? fault.Add_Words(problem.Detail)
+                               : fault.Add_Text(problem.Reason, {Max_File_Size});
 }
 
 Program_File::~Program_File()
@@ -73,7 +74,7 @@ File_Read Program_File::Open(const QString& path, File_Problem* problem)
     Fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (Fd < 0) {
         if (errno == ELOOP)
-            return Refuse_Reason(problem, path, File_Access_Text::Symbolic_Link);
+            return Refuse_Reason(problem, path, File_Text::Symbolic_Link);
         return Refuse_System(problem, path, errno);
     }
     if (::fstat(Fd, &info) != 0)
@@ -88,7 +89,7 @@ File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
 {
     bytes.clear();
     if (Opened_Size > Max_File_Size)
-        return Refuse_Reason(problem, Path, File_Access_Text::Too_Large);
+        return Refuse_Reason(problem, Path, File_Text::Too_Large);
 
     // One byte more than the size shows a file that grew while it was read.
     bytes.resize(qsizetype(Opened_Size) + 1);
@@ -109,7 +110,7 @@ File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
         total += got;
         if (total > Max_File_Size) {
             bytes.clear();
-            return Refuse_Reason(problem, Path, File_Access_Text::Too_Large);
+            return Refuse_Reason(problem, Path, File_Text::Too_Large);
         }
     }
     bytes.truncate(total);

@@ -7,32 +7,25 @@
 // link: neither the file nor the folder holding it may be one, so a file of a configuration
 // always lands in that configuration's own folder.
 
+#include "common/Fault.h"
+
 #include <QByteArray>
 #include <QString>
-
-class Text_Table;
 
 // The largest file the program reads or writes, in bytes. Its biggest file, the rules file with
 // 256 + 256 rules and long mnemonics, stays far below it.
 constexpr int Max_File_Size = 16 * 1024 * 1024;
 
-// Text numbers of the short reasons put after a file's path in messages.
-namespace File_Access_Text {
-constexpr int Not_Regular_File = 88;
-constexpr int Too_Large = 89; // "%d": the limit in bytes
-constexpr int Symbolic_Link = 90;
-} // namespace File_Access_Text
-
 // What is wrong with one file: its path and the reason, either the number of a short reason of
-// the text table or, where the system or a parser gave it, their own words.
+// the text table (File_Text) or, where the system or a parser gave it, their own words.
 struct File_Problem {
     QString Path;
     int Reason = 0; // text number; 0: Detail is the reason
     QString Detail;
 };
 
-// "<path>: <reason>", the path with native separators, the reason in the language of texts.
-QString File_Problem_Text(const File_Problem& problem, const Text_Table& texts);
+// The problem as a message: "<path>: <reason>", the path with native separators.
+Fault File_Fault(const File_Problem& problem);
 
 enum class File_Read { Read, Missing, Refused };
 

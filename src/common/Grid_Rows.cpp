@@ -1,6 +1,7 @@
 #include "common/Grid_Rows.h"
 
 #include "app/AppState.h"
+#include "common/Grid_Rows_Texts.h"
 #include "common/Message_Box.h"
 #include "common/Text_Utils.h"
 
@@ -40,7 +41,7 @@ bool Insert_Grid_Row(AppState& state, Row_Grid& grid, int row, bool enable_defau
 {
     const int last = grid.Row_Count() - 1;
     if (!Is_Blank(grid.Cell(last, grid.Key_Column())) &&
-        !state.Messages->Ask_Yes_No(state.Text(Grid_Rows_Texts::Insert_Loses_Last)))
+        !state.Messages->Ask_Yes_No(state.Text(Grid_Rows_Text::Insert_Loses_Last)))
         return false;
     for (int k = last - 1; k >= row; --k)
         Copy_Row_Cells(grid, k, k + 1);
@@ -60,15 +61,15 @@ void Copy_Grid_Row(AppState& state, const Row_Grid& grid, int row)
 bool Paste_Grid_Row(AppState& state, Row_Grid& grid, int row, bool copy_valid)
 {
     if (!copy_valid) {
-        state.Messages->Error(state.Text(Grid_Rows_Texts::No_Valid_Copy));
+        state.Messages->Error(state.Text(Grid_Rows_Text::No_Valid_Copy));
         return false;
     }
     if (state.Row_Clipboard.size() + 1 != grid.Column_Count()) {
-        state.Messages->Error(state.Text(Grid_Rows_Texts::Copy_Wrong_Size));
+        state.Messages->Error(state.Text(Grid_Rows_Text::Copy_Wrong_Size));
         return false;
     }
     if (Row_In_Use(grid, row) &&
-        !state.Messages->Ask_Yes_No(state.Text(Grid_Rows_Texts::Row_In_Use)))
+        !state.Messages->Ask_Yes_No(state.Text(Grid_Rows_Text::Row_In_Use)))
         return false;
     for (int c = 1; c < grid.Column_Count(); ++c)
         grid.Set_Cell(row, c, state.Row_Clipboard[c - 1]);

@@ -37,14 +37,6 @@ public:
     virtual void Fit_Column_Width(int column) = 0;
 };
 
-// Text numbers of the row helpers' messages.
-namespace Grid_Rows_Texts {
-constexpr int Row_In_Use = 1100;        // question before a paste overwrites a row
-constexpr int Copy_Wrong_Size = 1101;   // clipboard row does not fit this table
-constexpr int No_Valid_Copy = 1102;     // nothing copied from this table in this showing
-constexpr int Insert_Loses_Last = 1256; // question before an insert pushes out the last rule
-} // namespace Grid_Rows_Texts
-
 // Rows below row move up one place; the last row becomes empty (its Enable too).
 void Delete_Grid_Row(Row_Grid& grid, int row);
 

@@ -1,5 +1,7 @@
 #include "common/Xml_Doc.h"
 
+#include "common/File_Texts.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <expat.h>
@@ -113,7 +115,7 @@ Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc, Fi
         return loaded;
     doc.reset();
     if (problem)
-        *problem = {path, Xml_Doc_Text::No_Root, QString()};
+        *problem = {path, File_Text::No_Root, QString()};
     return Xml_Load_Result::Malformed;
 }
 

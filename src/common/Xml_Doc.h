@@ -18,10 +18,6 @@
 #include <QString>
 #include <pugixml.hpp>
 
-namespace Xml_Doc_Text {
-constexpr int No_Root = 91; // the document does not begin with its root element
-} // namespace Xml_Doc_Text
-
 enum class Xml_Load_Result { Loaded, Missing, Malformed };
 
 // Loads path into doc. Missing when no such file exists, Malformed when the file is refused, cannot
@@ -29,7 +25,7 @@ enum class Xml_Load_Result { Loaded, Missing, Malformed };
 Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc,
                          File_Problem* problem = nullptr);
 
-// Loads a project file: as Xml_Load, and Malformed too, with reason Xml_Doc_Text::No_Root, when
+// Loads a project file: as Xml_Load, and Malformed too, with reason File_Text::No_Root, when
 // the document's first node is not an element (a declaration or a comment ahead of the root).
 Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc,
                                 File_Problem* problem = nullptr);

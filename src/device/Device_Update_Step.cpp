@@ -1,49 +1,53 @@
 #include "device/Device_Update_Step.h"
 
+#include "device/Update_Step_Texts.h"
 #include "rules/Payload_Check.h"
 
 namespace {
 
-QString Images_Error(const AppState& state, const File_Problem& problem)
+Fault Images_Error(const File_Problem& problem)
 {
-    return state.Text(Update_Step_Text::Images_Not_Written) +
-           File_Problem_Text(problem, state.Texts);
+    return Fault(Update_Step_Text::Images_Not_Written).Add(File_Fault(problem));
+}
+
+Fault Files_Error(const File_Problem& problem)
+{
+    return Fault(Update_Step_Text::Files_Unreadable).Add(File_Fault(problem));
 }
 
 } // namespace
 
-std::optional<QString> Check_Update(const AppState& state, Bin_Images& images)
+std::optional<Fault> Check_Update(const AppState& state, Bin_Images& images)
 {
-    using namespace Update_Step_Text;
     File_Problem problem;
     switch (Check_Config_LoraWAN(state.Files.Par_Gen, state.Files.Set_Access, &problem)) {
     case Payload_Check::Conforms:
         break;
     case Payload_Check::Not_Conforming:
-        return state.Text(Payload_Not_Conforming);
+        return Fault(Update_Step_Text::Payload_Not_Conforming);
     case Payload_Check::Unreadable:
-        return state.Text(Files_Unreadable) + File_Problem_Text(problem, state.Texts);
+        return Files_Error(problem);
     }
     if (!Build_Bin_Images(state.Files, images, &problem))
-        return state.Text(Files_Unreadable) + File_Problem_Text(problem, state.Texts);
+        return Files_Error(problem);
     return std::nullopt;
 }
 
-std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images)
+std::optional<Fault> Prepare_Update(const AppState& state, Bin_Images& images)
 {
-    if (std::optional<QString> error = Check_Update(state, images))
+    if (std::optional<Fault> error = Check_Update(state, images))
         return error;
     QString failed_path;
     QString problem;
     if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path, &problem))
-        return Images_Error(state, {failed_path, 0, problem});
+        return Images_Error({failed_path, 0, problem});
     return Check_Saved_Images(state);
 }
 
-std::optional<QString> Check_Saved_Images(const AppState& state)
+std::optional<Fault> Check_Saved_Images(const AppState& state)
 {
     File_Problem problem;
     if (!Check_Bin_Images(state.Files.Bin_Folder, &problem))
-        return Images_Error(state, problem);
+        return Images_Error(problem);
     return std::nullopt;
 }

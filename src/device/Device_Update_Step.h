@@ -5,26 +5,21 @@
 #include "app/AppState.h"
 #include "device/Bank_Images.h"
 
-#include <QString>
-#include <optional>
+#include "common/Fault.h"
 
-namespace Update_Step_Text {
-inline constexpr int Payload_Not_Conforming = 30;
-inline constexpr int Files_Unreadable = 86;
-inline constexpr int Images_Not_Written = 87;
-} // namespace Update_Step_Text
+#include <optional>
 
 // Checks and builds the images of the active configuration into images, writing nothing: the
 // payload check and everything the build refuses. Nothing when both hold; otherwise the error
-// text to show.
-std::optional<QString> Check_Update(const AppState& state, Bin_Images& images);
+// to show (Update_Step_Text).
+std::optional<Fault> Check_Update(const AppState& state, Bin_Images& images);
 
 // Checks and builds the images of the active configuration into images, saves them and reads them
-// back. Nothing when the dialog may open; otherwise the error text to show. When the error comes
+// back. Nothing when the dialog may open; otherwise the error to show. When the error comes
 // before the writing, no image file was touched; when the writing fails, both files keep their
 // previous content.
-std::optional<QString> Prepare_Update(const AppState& state, Bin_Images& images);
+std::optional<Fault> Prepare_Update(const AppState& state, Bin_Images& images);
 
 // Reads the images of the active configuration back (Check_Bin_Images). Nothing when they are
-// sound; otherwise the error text to show: text 87, the file and the reason.
-std::optional<QString> Check_Saved_Images(const AppState& state);
+// sound; otherwise the error to show: text 87, the file and the reason.
+std::optional<Fault> Check_Saved_Images(const AppState& state);

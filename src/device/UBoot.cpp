@@ -5,6 +5,7 @@
 #include "common/Message_Box.h"
 #include "common/Text_Utils.h"
 #include "common/UWidgets.h"
+#include "device/Boot_Texts.h"
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
 #include "device/Icmp_Echo.h"
@@ -27,23 +28,6 @@
 #include <future>
 
 namespace {
-
-enum Texts {
-    T_Caption = 1002,
-    T_Desc = 1003,
-    T_IP_Address = 1006,
-    T_Update_Option = 1014,
-    T_Option_All = 1015,
-    T_Option_Firmware = 1016,
-    T_Option_Configuration = 1017,
-    T_Read_Back = 1018,
-    T_Cancel = 1019,
-    T_Hint_IP1 = 1021, // 1022 to 1024 for the other octets
-    T_Hint_Options = 1032,
-    T_Hint_Read_Back = 1033,
-    T_Hint_Cancel = 1034,
-    T_Hint_Update = 1035,
-};
 
 constexpr int Client_Width = 449;
 constexpr int Title_Height = 69;
@@ -131,23 +115,24 @@ TFBoot::TFBoot(AppState& state, QWidget* parent)
 
 void TFBoot::Set_Lang()
 {
-    setWindowTitle(State.Text(T_Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(T_Desc));
-    Set_Label_Text(L_IP_Address, State.Text(T_IP_Address));
-    Set_Label_Text(L_Update_Option, State.Text(T_Update_Option));
+    using namespace Boot_Text;
+    setWindowTitle(State.Text(Caption));
+    Set_Label_Text(L_SW_Desc, State.Text(Description));
+    Set_Label_Text(L_IP_Address, State.Text(IP_Address));
+    Set_Label_Text(L_Update_Option, State.Text(Update_Option));
     CB_Update_Options->clear();
-    CB_Update_Options->addItems({State.Text(T_Option_All), State.Text(T_Option_Firmware),
-                                 State.Text(T_Option_Configuration)});
+    CB_Update_Options->addItems(
+        {State.Text(Option_All), State.Text(Option_Firmware), State.Text(Option_Configuration)});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(State.Text(T_Read_Back));
-    Btn_Cancel->setText(State.Text(T_Cancel));
+    CB_Update_Option_Read_Back->setText(State.Text(Read_Back));
+    Btn_Cancel->setText(State.Text(Cancel));
     Show_Update_Caption();
     for (int k = 0; k < 4; ++k)
-        E_IP[k]->setToolTip(State.Text(T_Hint_IP1 + k));
-    CB_Update_Options->setToolTip(State.Text(T_Hint_Options));
-    CB_Update_Option_Read_Back->setToolTip(State.Text(T_Hint_Read_Back));
-    Btn_Cancel->setToolTip(State.Text(T_Hint_Cancel));
-    Btn_Update->setToolTip(State.Text(T_Hint_Update));
+        E_IP[k]->setToolTip(State.Text(IP_Octet_Hint + k));
+    CB_Update_Options->setToolTip(State.Text(Options_Hint));
+    CB_Update_Option_Read_Back->setToolTip(State.Text(Read_Back_Hint));
+    Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
+    Btn_Update->setToolTip(State.Text(Update_Hint));
 }
 
 void TFBoot::showEvent(QShowEvent* event)
@@ -291,10 +276,10 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
         Dotted_Decimal_IPv4(Address_Text()), CB_Update_Options->currentIndex(),
         CB_Update_Option_Read_Back->isChecked(), State.Master_Folder, State.Active_Conf_Folder};
     // The images may have changed on disk since the dialog opened: no job names unsound ones.
-    const std::optional<QString> unsound =
+    const std::optional<Fault> unsound =
         Job_Sends_Images(fields.Option_Index) ? Check_Saved_Images(State) : std::nullopt;
     if (unsound) {
-        State.Messages->Error(*unsound);
+        State.Messages->Error(State.Texts.Text(*unsound));
         return false;
     }
     const QString path = State.Program_File(Update_Job_File_Name);
@@ -350,8 +335,8 @@ void TFBoot::closeEvent(QCloseEvent* event)
 void Update_Device(AppState& state, TFBoot& dialog)
 {
     Bin_Images images;
-    if (const std::optional<QString> error = Prepare_Update(state, images)) {
-        state.Messages->Error(*error);
+    if (const std::optional<Fault> error = Prepare_Update(state, images)) {
+        state.Messages->Error(state.Texts.Text(*error));
         return;
     }
     dialog.Form_Type = 1;

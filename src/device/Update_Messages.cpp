@@ -1,5 +1,7 @@
 #include "device/Update_Messages.h"
 
+#include "device/Boot_Texts.h"
+
 #include <QDir>
 
 namespace {

@@ -8,25 +8,6 @@
 
 #include <QString>
 
-namespace Boot_Text {
-inline constexpr int Update = 1020;
-inline constexpr int Device_Not_Found = 1036;
-inline constexpr int Check_Address = 1037;
-inline constexpr int Updater_Not_Started = 1038;
-inline constexpr int Updater_Still_Running = 1039;
-inline constexpr int Job_Not_Written = 1040;
-inline constexpr int Testing = 1041;
-inline constexpr int Updater_Running = 1042;
-inline constexpr int Updater_Finished = 1043;
-inline constexpr int Updater_Exit_Code = 1044;
-inline constexpr int Updater_Signal = 1045;
-inline constexpr int Updater_Timed_Out = 1046;
-inline constexpr int Not_An_Address = 1047;
-inline constexpr int No_Echo_Permission = 1048;
-inline constexpr int No_Ping_Program = 1049;
-inline constexpr int No_Route = 1050;
-} // namespace Boot_Text
-
 // "Error!!! Check the Ip Address" and, on the next line, why the echo request could not be made.
 QString Echo_Failure_Message(const Text_Table& texts, const Echo_Result& error);
 

@@ -2,7 +2,6 @@
 
 #include "common/Text_Utils.h"
 #include "params/Par_Gen_Texts.h"
-#include "texts/Text_Table.h"
 
 namespace {
 
@@ -21,35 +20,35 @@ bool In_Range(const QString& text, int low, int high)
 
 // The message of the first octet outside 0 to 255; first_text belongs to the first octet and the
 // other three follow it.
-std::optional<Par_Gen_Fault> Check_Octets(const Octet_Texts& octets, int first_text)
+std::optional<Fault> Check_Octets(const Octet_Texts& octets, int first_text)
 {
     for (size_t i = 0; i < octets.size(); ++i)
         if (!In_Range(octets[i], 0, 255))
-            return Par_Gen_Fault{first_text + static_cast<int>(i), 0};
+            return Fault(first_text + static_cast<int>(i));
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<Par_Gen_Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_payload)
+std::optional<Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_payload)
 {
     using namespace Par_Gen_Text;
     if (Is_Blank(f.LoRa_RF_Band))
-        return Par_Gen_Fault{Error_RF_Band_Empty, 0};
+        return Fault(Error_RF_Band_Empty);
     if (Is_Blank(f.LoRa_Network_Type))
-        return Par_Gen_Fault{Error_Network_Type_Empty, 0};
+        return Fault(Error_Network_Type_Empty);
     if (Is_Blank(f.LoRa_DataRate))
-        return Par_Gen_Fault{Error_DataRate_Empty, 0};
+        return Fault(Error_DataRate_Empty);
     if (Is_Blank(f.LoRa_Transmission_Type))
-        return Par_Gen_Fault{Error_Transmission_Type_Empty, 0};
+        return Fault(Error_Transmission_Type_Empty);
     if (!In_Range(f.LoRa_Payload_Size, 1, max_payload))
-        return Par_Gen_Fault{Error_Payload_Size_Range, max_payload};
+        return Fault(Error_Payload_Size_Range, {max_payload});
     if (Is_Blank(f.LoRa_Activation_Method))
-        return Par_Gen_Fault{Error_Activation_Method_Empty, 0};
+        return Fault(Error_Activation_Method_Empty);
     if (f.Modbus_Slave_StopBits > 0 && f.Modbus_Slave_Parity > 0)
-        return Par_Gen_Fault{Error_Two_Stop_Bits_With_Parity, 0};
+        return Fault(Error_Two_Stop_Bits_With_Parity);
     if (!In_Range(f.Modbus_Slave_IDDevice, 1, 247))
-        return Par_Gen_Fault{Error_IDDevice_Range, 0};
+        return Fault(Error_IDDevice_Range);
     if (auto fault = Check_Octets(f.Ethernet_IP, Error_IP_Octet))
         return fault;
     if (auto fault = Check_Octets(f.Ethernet_SM, Error_SM_Octet))
@@ -61,11 +60,4 @@ std::optional<Par_Gen_Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_pay
         if (auto fault = Check_Octets(f.Ethernet_DNS, Error_DNS_Octet))
             return fault;
     return std::nullopt;
-}
-
-QString Par_Gen_Fault_Message(const Text_Table& texts, const Par_Gen_Fault& fault)
-{
-    if (fault.Text_Number == Par_Gen_Text::Error_Payload_Size_Range)
-        return texts.Format(fault.Text_Number, fault.Bound);
-    return texts.Text(fault.Text_Number);
 }

@@ -517,8 +517,8 @@ void TFParGen::FormShow()
     Set_Max_Payload_Size();
     // The next OK would replace the file: say that what is shown is not what it holds.
     if (read.Source == Par_Gen_Source::Unreadable)
-        State.Messages->Warning(State.Text(Par_Gen_Text::Warning_File_Unreadable) +
-                                File_Problem_Text(read.Problem, State.Texts));
+        State.Messages->Warning(State.Texts.Text(
+            Fault(Par_Gen_Text::Warning_File_Unreadable).Add(File_Fault(read.Problem))));
 }
 
 void TFParGen::Btn_OKClick()
@@ -526,7 +526,7 @@ void TFParGen::Btn_OKClick()
     const Par_Gen_Fields fields = Read_Fields();
     const int max_payload = Find_Max_PayLoad(fields.LoRa_RF_Band, fields.LoRa_DataRate);
     if (const auto fault = Controllo_Dati(fields, max_payload)) {
-        State.Messages->Error(Par_Gen_Fault_Message(State.Texts, *fault));
+        State.Messages->Error(State.Texts.Text(*fault));
         return;
     }
     QString error;

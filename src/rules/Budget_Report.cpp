@@ -1,6 +1,6 @@
 #include "rules/Budget_Report.h"
 
-#include "rules/Budget_Texts.h"
+#include "rules/Airtime_Budget_Texts.h"
 #include "texts/Text_Table.h"
 
 #include <QJsonArray>
@@ -123,12 +123,12 @@ QString Modulation_Text(const LoRa_Modulation& m)
 
 QString Budget_Finding_Name(Budget_Finding_Kind kind, const Text_Table& texts)
 {
-    return texts.Text(Budget_Texts::Finding_Names[int(kind)]);
+    return texts.Text(Airtime_Budget_Text::Finding_Names[int(kind)]);
 }
 
 QString Budget_Finding_Text(const Budget_Finding& f, const Text_Table& texts)
 {
-    using namespace Budget_Texts;
+    using namespace Airtime_Budget_Text;
     QString text = texts.Text(f.Severity == Budget_Severity::Error     ? Error
                               : f.Severity == Budget_Severity::Warning ? Warning
                                                                        : Note);

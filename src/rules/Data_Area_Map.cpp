@@ -1,7 +1,7 @@
 #include "rules/Data_Area_Map.h"
 
 #include "common/Text_Utils.h"
-#include "rules/Budget_Texts.h"
+#include "rules/Map_Texts.h"
 #include "rules/Rules_Texts.h"
 #include "texts/Text_Table.h"
 
@@ -154,8 +154,8 @@ Data_Area_Map Build_Data_Area_Map(const Rules_Table& uplink, const Rules_Table& 
 QString Map_Block_Hint(const Map_Block& block, const Text_Table& texts)
 {
     const bool uplink = block.Kind == Rules_Table::Kind::Uplink;
-    const int* headers = uplink ? Rules_Texts::Uplink_Headers : Rules_Texts::Downlink_Headers;
-    QString hint = texts.Text(uplink ? Rules_Texts::Tab_Uplink : Rules_Texts::Tab_Downlink) + u' ' +
+    const int* headers = uplink ? Rules_Text::Uplink_Headers : Rules_Text::Downlink_Headers;
+    QString hint = texts.Text(uplink ? Rules_Text::Tab_Uplink : Rules_Text::Tab_Downlink) + u' ' +
                    QString::number(block.Row - 1);
     if (!Is_Blank(block.Mnemonic))
         hint += QStringLiteral(" - ") + block.Mnemonic;
@@ -164,15 +164,15 @@ QString Map_Block_Hint(const Map_Block& block, const Text_Table& texts)
             texts.Text(headers[Num_Byte_Column]) + QStringLiteral(": ") +
             QString::number(block.Bytes.Count);
     if (!block.Enabled)
-        return hint + u'\n' + texts.Text(Map_Texts::Disabled);
+        return hint + u'\n' + texts.Text(Map_Text::Disabled);
     if (block.Sharing_Blocks > 0) {
         QStringList ranges;
         for (const Byte_Range& r : block.Shared)
             ranges << Range_Text(r);
-        hint += u'\n' + texts.Text(Map_Texts::Shared) + QString::number(block.Sharing_Blocks) +
+        hint += u'\n' + texts.Text(Map_Text::Shared) + QString::number(block.Sharing_Blocks) +
                 QStringLiteral(" (") + ranges.join(QStringLiteral(", ")) + u')';
     }
     if (block.Past_End)
-        hint += u'\n' + texts.Text(Map_Texts::Past_End) + QString::number(block.Bytes.End() - 1);
+        hint += u'\n' + texts.Text(Map_Text::Past_End) + QString::number(block.Bytes.End() - 1);
     return hint;
 }

@@ -2,7 +2,6 @@
 
 #include "common/Text_Utils.h"
 #include "rules/Rules_Texts.h"
-#include "texts/Text_Table.h"
 
 namespace {
 
@@ -27,14 +26,14 @@ bool Within(const QString& text, qint64 low, qint64 high)
     return value >= low && value <= high;
 }
 
-QString Fault(const Text_Table& texts, int row, int text, const QString& bound = QString())
+Fault Row_Fault(int row, int text)
 {
-    return texts.Text(Rules_Texts::Error_Row) + QString::number(row) + texts.Text(text) + bound;
+    return Fault(Rules_Text::Error_Row).Add_Words(QString::number(row)).Add_Text(text);
 }
 
-// The fault of the first enabled rule of table that breaks a bound, or an empty text.
-QString Table_Fault(const Rules_Table& table, qint64 max_bytes, const Fault_Texts& faults,
-                    const Text_Table& texts)
+// The fault of the first enabled rule of table that breaks a bound, or nothing.
+std::optional<Fault> Table_Fault(const Rules_Table& table, qint64 max_bytes,
+                                 const Fault_Texts& faults)
 {
     const bool uplink = table.Which() == Rules_Table::Kind::Uplink;
     const int fport = table.FPort_Column();
@@ -43,33 +42,30 @@ QString Table_Fault(const Rules_Table& table, qint64 max_bytes, const Fault_Text
         if (!table.Is_Enabled(r))
             continue;
         if (!Within(table.Cell(r, Start_Byte_Column), 0, Max_Start_Byte))
-            return Fault(texts, r, faults.Start_Byte);
+            return Row_Fault(r, faults.Start_Byte);
         if (!Within(table.Cell(r, Num_Byte_Column), 0, max_bytes))
-            return Fault(texts, r, faults.Num_Byte, QString::number(max_bytes));
+            return Row_Fault(r, faults.Num_Byte).Add_Words(QString::number(max_bytes));
         if (uplink && table.Is_Ticked(r, Uplink_Col::On_Timer) &&
             !Within(table.Cell(r, Uplink_Col::Time), Min_Time, Max_Time))
-            return Fault(texts, r, Rules_Texts::Uplink_Time);
+            return Row_Fault(r, Rules_Text::Uplink_Time);
         if (!table.Is_Column_Hidden(fport) && !Within(table.Cell(r, fport), Min_FPort, Max_FPort))
-            return Fault(texts, r, faults.FPort);
+            return Row_Fault(r, faults.FPort);
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace
 
-QString Find_Rules_Fault(const Rules_Table& uplink, const Rules_Table& downlink,
-                         int max_payload_size, const Text_Table& texts)
+std::optional<Fault> Find_Rules_Fault(const Rules_Table& uplink, const Rules_Table& downlink,
+                                      int max_payload_size)
 {
     // 64-bit: the bound of a payload size at the bottom of the integer range must not wrap.
     const qint64 max_bytes = qint64(max_payload_size) - 2;
-    QString fault = Table_Fault(
-        uplink, max_bytes,
-        {Rules_Texts::Uplink_Start_Byte, Rules_Texts::Uplink_Num_Byte, Rules_Texts::Uplink_FPort},
-        texts);
-    if (fault.isEmpty())
-        fault = Table_Fault(downlink, max_bytes,
-                            {Rules_Texts::Downlink_Start_Byte, Rules_Texts::Downlink_Num_Byte,
-                             Rules_Texts::Downlink_FPort},
-                            texts);
-    return fault;
+    if (auto fault = Table_Fault(
+            uplink, max_bytes,
+            {Rules_Text::Uplink_Start_Byte, Rules_Text::Uplink_Num_Byte, Rules_Text::Uplink_FPort}))
+        return fault;
+    return Table_Fault(downlink, max_bytes,
+                       {Rules_Text::Downlink_Start_Byte, Rules_Text::Downlink_Num_Byte,
+                        Rules_Text::Downlink_FPort});
 }

@@ -1,41 +1,42 @@
 #pragma once
 // Text numbers of the LoRaWAN rules editor and its checks.
 
-namespace Rules_Texts {
-constexpr int Caption = 1200;
-constexpr int Description = 1201;
-constexpr int Btn_OK = 1202;
-constexpr int Btn_Cancel = 1203;
-constexpr int Btn_DelRow = 1204;
-constexpr int Btn_InsRow = 1205;
-constexpr int Btn_CopyRow = 1206;
-constexpr int Btn_PasteRow = 1207;
-constexpr int Hint_OK = 1208;
-constexpr int Hint_Cancel = 1209;
-constexpr int Hint_DelRow = 1210;
-constexpr int Hint_InsRow = 1211;
-constexpr int Hint_CopyRow = 1212;
-constexpr int Hint_PasteRow = 1213;
-constexpr int Tab_Uplink = 1214;
-constexpr int Tab_Downlink = 1215;
+namespace Rules_Text {
+inline constexpr int Caption = 1200;
+inline constexpr int Description = 1201;
+inline constexpr int Btn_OK = 1202;
+inline constexpr int Btn_Cancel = 1203;
+inline constexpr int Btn_DelRow = 1204;
+inline constexpr int Btn_InsRow = 1205;
+inline constexpr int Btn_CopyRow = 1206;
+inline constexpr int Btn_PasteRow = 1207;
+inline constexpr int Hint_OK = 1208;
+inline constexpr int Hint_Cancel = 1209;
+inline constexpr int Hint_DelRow = 1210;
+inline constexpr int Hint_InsRow = 1211;
+inline constexpr int Hint_CopyRow = 1212;
+inline constexpr int Hint_PasteRow = 1213;
+inline constexpr int Tab_Uplink = 1214;
+inline constexpr int Tab_Downlink = 1215;
 
 // Headers and header hints, in column order (headers from column 0, hints from column 1).
-constexpr int Uplink_Headers[] = {1216, 1217, 1218, 1219, 1220, 1221, 1222, 1223, 1250, 1224};
-constexpr int Uplink_Hints[] = {1225, 1226, 1227, 1228, 1229, 1230, 1231, 1251, 1232};
-constexpr int Downlink_Headers[] = {1233, 1234, 1235, 1236, 1252, 1237};
-constexpr int Downlink_Hints[] = {1238, 1239, 1240, 1253, 1241};
+inline constexpr int Uplink_Headers[] = {1216, 1217, 1218, 1219, 1220,
+                                         1221, 1222, 1223, 1250, 1224};
+inline constexpr int Uplink_Hints[] = {1225, 1226, 1227, 1228, 1229, 1230, 1231, 1251, 1232};
+inline constexpr int Downlink_Headers[] = {1233, 1234, 1235, 1236, 1252, 1237};
+inline constexpr int Downlink_Hints[] = {1238, 1239, 1240, 1253, 1241};
 
-constexpr int No_Payload_Size = 1242;
-constexpr int Error_Row = 1243;
-constexpr int Uplink_Start_Byte = 1244;
-constexpr int Uplink_Num_Byte = 1245;
-constexpr int Uplink_Time = 1246;
-constexpr int Downlink_Start_Byte = 1247;
-constexpr int Downlink_Num_Byte = 1248;
-constexpr int Ask_Delete_Row = 1249;
-constexpr int Uplink_FPort = 1254;
-constexpr int Downlink_FPort = 1255;
-constexpr int Rules_Not_Loaded = 1257;
-constexpr int Rules_File_Unreadable = 1258;
-constexpr int Ask_Save_Rows_Left_Out = 1259; // "%d" row, then "%d" how many rows
-} // namespace Rules_Texts
+inline constexpr int No_Payload_Size = 1242;
+inline constexpr int Error_Row = 1243;
+inline constexpr int Uplink_Start_Byte = 1244;
+inline constexpr int Uplink_Num_Byte = 1245;
+inline constexpr int Uplink_Time = 1246;
+inline constexpr int Downlink_Start_Byte = 1247;
+inline constexpr int Downlink_Num_Byte = 1248;
+inline constexpr int Ask_Delete_Row = 1249;
+inline constexpr int Uplink_FPort = 1254;
+inline constexpr int Downlink_FPort = 1255;
+inline constexpr int Rules_Not_Loaded = 1257;
+inline constexpr int Rules_File_Unreadable = 1258;
+inline constexpr int Ask_Save_Rows_Left_Out = 1259; // "%d" row, then "%d" how many rows
+} // namespace Rules_Text

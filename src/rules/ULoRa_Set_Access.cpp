@@ -124,16 +124,16 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, QWidget* parent)
 
 void TFLoRa_Set_Access::Set_Lang()
 {
-    using namespace Rules_Texts;
+    using namespace Rules_Text;
     setWindowTitle(State.Text(Caption));
     Set_Label_Text(L_SW_Desc, State.Text(Description));
     const std::pair<QPushButton*, std::pair<int, int>> buttons[] = {
-        {Btn_OK, {Rules_Texts::Btn_OK, Hint_OK}},
-        {Btn_Cancel, {Rules_Texts::Btn_Cancel, Hint_Cancel}},
-        {Btn_DelRow, {Rules_Texts::Btn_DelRow, Hint_DelRow}},
-        {Btn_InsRow, {Rules_Texts::Btn_InsRow, Hint_InsRow}},
-        {Btn_CopyRow, {Rules_Texts::Btn_CopyRow, Hint_CopyRow}},
-        {Btn_PasteRow, {Rules_Texts::Btn_PasteRow, Hint_PasteRow}},
+        {Btn_OK, {Rules_Text::Btn_OK, Hint_OK}},
+        {Btn_Cancel, {Rules_Text::Btn_Cancel, Hint_Cancel}},
+        {Btn_DelRow, {Rules_Text::Btn_DelRow, Hint_DelRow}},
+        {Btn_InsRow, {Rules_Text::Btn_InsRow, Hint_InsRow}},
+        {Btn_CopyRow, {Rules_Text::Btn_CopyRow, Hint_CopyRow}},
+        {Btn_PasteRow, {Rules_Text::Btn_PasteRow, Hint_PasteRow}},
     };
     for (const auto& [b, texts] : buttons) {
         b->setText(State.Text(texts.first));
@@ -175,7 +175,7 @@ void TFLoRa_Set_Access::FormShow()
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
 
     if (MaxPayloadSize == 0)
-        State.Messages->Warning(State.Text(Rules_Texts::No_Payload_Size));
+        State.Messages->Warning(State.Text(Rules_Text::No_Payload_Size));
 
     const Rules_Load_Report loaded = Load_Rules_File(State.Files.Set_Access, Uplink(), Downlink());
     for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
@@ -185,10 +185,10 @@ void TFLoRa_Set_Access::FormShow()
     }
     // The next OK replaces the file with what the tables show: say what they do not show.
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
-        State.Messages->Warning(State.Text(Rules_Texts::Rules_File_Unreadable) +
-                                File_Problem_Text(loaded.Problem, State.Texts));
+        State.Messages->Warning(State.Texts.Text(
+            Fault(Rules_Text::Rules_File_Unreadable).Add(File_Fault(loaded.Problem))));
     else if (loaded.Not_Loaded > 0)
-        State.Messages->Warning(State.Text(Rules_Texts::Rules_Not_Loaded) +
+        State.Messages->Warning(State.Text(Rules_Text::Rules_Not_Loaded) +
                                 QString::number(loaded.Not_Loaded));
 
     Do_Copy_Uplink = false;
@@ -197,10 +197,10 @@ void TFLoRa_Set_Access::FormShow()
 
 bool TFLoRa_Set_Access::Controllo_dati()
 {
-    const QString fault = Find_Rules_Fault(Uplink(), Downlink(), MaxPayloadSize, State.Texts);
-    if (fault.isEmpty())
+    const std::optional<Fault> fault = Find_Rules_Fault(Uplink(), Downlink(), MaxPayloadSize);
+    if (!fault)
         return true;
-    State.Messages->Error(fault);
+    State.Messages->Error(State.Texts.Text(*fault));
     return false;
 }
 
@@ -216,7 +216,7 @@ bool TFLoRa_Set_Access::Confirm_Rows_Left_Out()
         grid->Set_Current_Cell(left_out.First_Blank_Row, Start_Byte_Column);
         if (!State.Messages->Ask_Yes_No(
                 PC_LoRa->tabText(PC_LoRa->indexOf(tab)) + QStringLiteral(": ") +
-                State.Texts.Format(Rules_Texts::Ask_Save_Rows_Left_Out, left_out.First_Blank_Row,
+                State.Texts.Format(Rules_Text::Ask_Save_Rows_Left_Out, left_out.First_Blank_Row,
                                    left_out.Count)))
             return false;
     }
@@ -259,7 +259,7 @@ void TFLoRa_Set_Access::Btn_DelRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
     const int row = grid->Current_Row();
-    if (State.Messages->Ask_Yes_No(State.Text(Rules_Texts::Ask_Delete_Row) + QString::number(row)))
+    if (State.Messages->Ask_Yes_No(State.Text(Rules_Text::Ask_Delete_Row) + QString::number(row)))
         Delete_Grid_Row(*grid, row);
 }
 

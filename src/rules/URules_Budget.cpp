@@ -1,8 +1,8 @@
 #include "rules/URules_Budget.h"
 
 #include "app/AppState.h"
+#include "rules/Airtime_Budget_Texts.h"
 #include "rules/Budget_Report.h"
-#include "rules/Budget_Texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -97,7 +97,8 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
         case Budget_Col::Period:
             if (rule.Period_S)
                 return QString::number(*rule.Period_S);
-            return !rule.On_Timer && rule.On_Event ? State.Text(Budget_Texts::On_Event) : QString();
+            return !rule.On_Timer && rule.On_Event ? State.Text(Airtime_Budget_Text::On_Event)
+                                                   : QString();
         case Budget_Col::Airtime_Per_Day:
             return Optional_Figure(rule.Airtime_Per_Day_S);
         case Budget_Col::Findings: {
@@ -132,8 +133,9 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
 QVariant Rules_Budget_Model::headerData(int section, Qt::Orientation orientation, int role) const
 {
     static constexpr int Headers[] = {
-        Budget_Texts::Header_N, Budget_Texts::Header_Time_On_Air, Budget_Texts::Header_Period,
-        Budget_Texts::Header_Airtime_Per_Day, Budget_Texts::Header_Findings};
+        Airtime_Budget_Text::Header_N, Airtime_Budget_Text::Header_Time_On_Air,
+        Airtime_Budget_Text::Header_Period, Airtime_Budget_Text::Header_Airtime_Per_Day,
+        Airtime_Budget_Text::Header_Findings};
     if (orientation != Qt::Horizontal || section < 0 || section >= Budget_Col::Count)
         return QVariant();
     // The header cells are narrow: the hint repeats a header that does not fit.
@@ -220,8 +222,8 @@ QSize Rules_Budget_View::sizeHint() const
 
 void Rules_Budget_View::Set_Lang()
 {
-    L_Budget_Title->setText(State.Text(Budget_Texts::Title));
-    Btn_Findings->setToolTip(State.Text(Budget_Texts::Hint_Findings));
+    L_Budget_Title->setText(State.Text(Airtime_Budget_Text::Title));
+    Btn_Findings->setToolTip(State.Text(Airtime_Budget_Text::Hint_Findings));
     Budget_Model->Set_Lang();
     // Each column as wide as its widest figure (the period column: or its word for event rules).
     const QFontMetrics metrics(ACG_Budget->font());
@@ -232,7 +234,7 @@ void Rules_Budget_View::Set_Lang()
     ACG_Budget->setColumnWidth(Budget_Col::Time_On_Air, width(QStringLiteral("0000.000")));
     ACG_Budget->setColumnWidth(
         Budget_Col::Period,
-        std::max(width(QStringLiteral("86400")), width(State.Text(Budget_Texts::On_Event))));
+        std::max(width(QStringLiteral("86400")), width(State.Text(Airtime_Budget_Text::On_Event))));
     ACG_Budget->setColumnWidth(Budget_Col::Airtime_Per_Day, width(QStringLiteral("00000.000")));
     Show_Totals();
 }
@@ -251,19 +253,19 @@ void Rules_Budget_View::Show_Totals()
         L_Budget_Radio->setText(
             band + Budget_Finding_Name(Budget_Finding_Kind::Unknown_Data_Rate, State.Texts));
     else
-        L_Budget_Radio->setText(band + State.Text(Budget_Texts::Data_Rate) +
+        L_Budget_Radio->setText(band + State.Text(Airtime_Budget_Text::Data_Rate) +
                                 QString::number(b.Modulation.Data_Rate) + QStringLiteral("  ") +
                                 Modulation_Text(b.Modulation));
 
     L_Budget_Totals->setText(
-        State.Text(Budget_Texts::Totals_Per_Day) + Budget_Figure(b.Frames_Per_Day) +
-        State.Text(Budget_Texts::Totals_Frames) +
+        State.Text(Airtime_Budget_Text::Totals_Per_Day) + Budget_Figure(b.Frames_Per_Day) +
+        State.Text(Airtime_Budget_Text::Totals_Frames) +
         (b.Airtime_Per_Day_S ? Budget_Figure(*b.Airtime_Per_Day_S) : QStringLiteral("-")) +
-        State.Text(Budget_Texts::Totals_Seconds));
+        State.Text(Airtime_Budget_Text::Totals_Seconds));
 
     const QList<Budget_Finding> findings = b.All_Findings();
     const int count = int(findings.size());
-    Btn_Findings->setText(State.Texts.Format(Budget_Texts::Btn_Findings, count));
+    Btn_Findings->setText(State.Texts.Format(Airtime_Budget_Text::Btn_Findings, count));
     Btn_Findings->setEnabled(count > 0);
     const Budget_Severity gravest = Gravest(findings);
     const QStyle::StandardPixmap icon =

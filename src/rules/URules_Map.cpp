@@ -1,7 +1,7 @@
 #include "rules/URules_Map.h"
 
 #include "app/AppState.h"
-#include "rules/Budget_Texts.h"
+#include "rules/Map_Texts.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -132,7 +132,7 @@ bool Rules_Map_View::event(QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     const int i = Block_At(help->pos());
     if (i < 0)
-        QToolTip::showText(help->globalPos(), State.Text(Map_Texts::Title), this);
+        QToolTip::showText(help->globalPos(), State.Text(Map_Text::Title), this);
     else
         QToolTip::showText(help->globalPos(), Map_Block_Hint(Shown.Blocks[i], State.Texts), this,
                            Rects[i].toAlignedRect());

@@ -17,18 +17,14 @@ void Text_Table::Set(int n, const QString& text)
         Entries[n] = text;
 }
 
-QString Text_Table::Format(int n, int value) const
-{
-    QString text = Text(n);
-    return text.replace(QStringLiteral("%d"), QString::number(value));
-}
-
-QString Text_Table::Format(int n, int first, int second) const
+QString Text_Table::Filled(int n, const QList<int>& values) const
 {
     QString text = Text(n);
     const QString mark = QStringLiteral("%d");
+    if (values.size() == 1)
+        return text.replace(mark, QString::number(values.first()));
     qsizetype at = 0;
-    for (const int value : {first, second}) {
+    for (const int value : values) {
         at = text.indexOf(mark, at);
         if (at < 0)
             break;
@@ -36,5 +32,23 @@ QString Text_Table::Format(int n, int first, int second) const
         text.replace(at, mark.size(), number);
         at += number.size();
     }
+    return text;
+}
+
+QString Text_Table::Format(int n, int value) const
+{
+    return Filled(n, {value});
+}
+
+QString Text_Table::Format(int n, int first, int second) const
+{
+    return Filled(n, {first, second});
+}
+
+QString Text_Table::Text(const Fault& fault) const
+{
+    QString text;
+    for (const Fault::Part& part : fault.Parts)
+        text += part.Is_Words ? part.Words : Filled(part.Text, part.Values);
     return text;
 }

@@ -2,6 +2,8 @@
 // The user-interface texts, addressed by a fixed number: English defaults overlaid by a language
 // file. Every window takes its captions, hints, headers and messages from here.
 
+#include "common/Fault.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,9 @@ public:
     const QString& operator[](int n) const { return Entries[n]; }
     QString Text(int n) const { return Entries.value(n); }
 
+    // The message of a fault in the texts of the table as they are now.
+    QString Text(const Fault& fault) const;
+
     // Replaces entry n (used by the language reader); numbers outside the table are ignored.
     void Set(int n, const QString& text);
 
@@ -31,6 +36,9 @@ public:
     QString Format(int n, int first, int second) const;
 
 private:
+    // Text n with its "%d" marks filled: one value fills every mark, several fill them in order.
+    QString Filled(int n, const QList<int>& values) const;
+
     QStringList Entries;
 };
 

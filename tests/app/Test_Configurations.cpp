@@ -33,7 +33,8 @@ private slots:
         QDir().mkpath(fx.State->Projects_Folder + "/Existing");
         const QStringList before =
             QDir(fx.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        QCOMPARE(Create_Configuration(fx.State->Projects_Folder, name), refusal);
+        const std::optional<Fault> fault = Create_Configuration(fx.State->Projects_Folder, name);
+        QCOMPARE(fault, refusal == 0 ? std::nullopt : std::optional(Fault(refusal)));
         if (refusal == 0) {
             QVERIFY(QFileInfo(fx.State->Projects_Folder + '/' + name + "/bin").isDir());
         } else {

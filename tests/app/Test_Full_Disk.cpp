@@ -7,6 +7,7 @@
 #include "app/Settings_File.h"
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
+#include "device/Update_Step_Texts.h"
 #include "params/Par_Gen.h"
 #include "rules/Rules_File.h"
 
@@ -63,15 +64,20 @@ QString Write_Rules(Temp_Program& fx, bool newer)
     return Error_Of(Save_Rules_File(fx.State->Files.Set_Access, up, down, &error), error);
 }
 
+QString Message_Of(const AppState& state, const std::optional<Fault>& fault)
+{
+    return fault ? state.Texts.Text(*fault) : QString();
+}
+
 // The update step up to the dialog: both images built, written and read back. The older ones
 // come from older parameters, which have changed since.
 QString Write_Images(Temp_Program& fx, bool newer)
 {
     Bin_Images images;
     if (newer)
-        return Prepare_Update(*fx.State, images).value_or(QString());
+        return Message_Of(*fx.State, Prepare_Update(*fx.State, images));
     Write_Parameters(fx, false);
-    const QString error = Prepare_Update(*fx.State, images).value_or(QString());
+    const QString error = Message_Of(*fx.State, Prepare_Update(*fx.State, images));
     Write_Parameters(fx, true);
     return error;
 }

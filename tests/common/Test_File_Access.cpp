@@ -1,5 +1,6 @@
 #include "Temp_Program.h"
 #include "common/File_Access.h"
+#include "common/File_Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,7 @@ private slots:
             QByteArray bytes;
             File_Problem problem;
             const bool refused = Read_Program_File(path, bytes, &problem) == File_Read::Refused &&
-                                 problem.Reason == File_Access_Text::Not_Regular_File;
+                                 problem.Reason == File_Text::Not_Regular_File;
             ::_exit(refused ? 0 : 1);
         }
         int status = 0;
@@ -123,13 +124,12 @@ private slots:
     void Reason_Texts()
     {
         Temp_Program fx;
-        const File_Problem large{fx.Path(QStringLiteral("a.xml")), File_Access_Text::Too_Large, {}};
-        QCOMPARE(File_Problem_Text(large, fx.State->Texts),
+        const File_Problem large{fx.Path(QStringLiteral("a.xml")), File_Text::Too_Large, {}};
+        QCOMPARE(fx.State->Texts.Text(File_Fault(large)),
                  QDir::toNativeSeparators(large.Path) +
                      QStringLiteral(": larger than the limit of 16777216 bytes"));
         const File_Problem parser{QStringLiteral("b.xml"), 0, QStringLiteral("junk (line 2)")};
-        QCOMPARE(File_Problem_Text(parser, fx.State->Texts),
-                 QStringLiteral("b.xml: junk (line 2)"));
+        QCOMPARE(fx.State->Texts.Text(File_Fault(parser)), QStringLiteral("b.xml: junk (line 2)"));
     }
 
     // A write may not go through a link, neither at the file nor at the folder holding it.

@@ -1,4 +1,5 @@
 #include "Temp_Program.h"
+#include "common/File_Texts.h"
 #include "common/Xml_Doc.h"
 
 #include <QTest>
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(Xml_Load_Rooted(path, doc), Xml_Load_Result::Malformed);
         File_Problem problem;
         Xml_Load_Rooted(path, doc, &problem);
-        QCOMPARE(problem.Reason, Xml_Doc_Text::No_Root);
+        QCOMPARE(problem.Reason, File_Text::No_Root);
         QCOMPARE(problem.Path, path);
     }
 

@@ -57,7 +57,7 @@ Bin_Images Build(const QByteArray& par_gen, const QByteArray& rules = {})
     File_Problem problem;
     const bool built = Build_Bin_Images(conf.Files(), images, &problem);
     if (!built)
-        qWarning("build failed: %s", qPrintable(File_Problem_Text(problem, conf.Fx.State->Texts)));
+        qWarning("build failed: %s", qPrintable(conf.Fx.State->Texts.Text(File_Fault(problem))));
     return images;
 }
 
@@ -439,7 +439,7 @@ void Test_Bank_Images::Unusable_Files_Stop_The_Build()
     Bin_Images images;
     File_Problem problem;
     QVERIFY(!Build_Bin_Images(conf.Files(), images, &problem));
-    const QString text = File_Problem_Text(problem, conf.Fx.State->Texts);
+    const QString text = conf.Fx.State->Texts.Text(File_Fault(problem));
     QVERIFY2(text.contains(file) && text.contains(reason), qPrintable(text));
     QVERIFY(images.Bank1_Output.isEmpty() && images.Bank2_Output.isEmpty());
 }
@@ -643,7 +643,7 @@ void Test_Bank_Images::Read_Back()
     File_Problem problem{"untouched", 0, "untouched"};
     QCOMPARE(Check_Bin_Images(conf.Files().Bin_Folder, &problem), reason.isEmpty());
     if (!reason.isEmpty())
-        QCOMPARE(File_Problem_Text(problem, conf.Fx.State->Texts),
+        QCOMPARE(conf.Fx.State->Texts.Text(File_Fault(problem)),
                  QDir::toNativeSeparators(path) + ": " + reason);
 }
 

@@ -8,6 +8,7 @@
 #include "common/Xml_Doc.h"
 #include "device/Device_Update_Step.h"
 #include "device/UBoot.h"
+#include "device/Update_Step_Texts.h"
 #include "params/Par_Gen.h"
 #include "rules/Rules_File.h"
 
@@ -32,6 +33,11 @@ QByteArray Rules(const QByteArray& uplink, const QByteArray& downlink_list = "<L
 }
 
 const QByteArray Rule_Of_9 = "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"9\"/>";
+
+std::optional<QString> Message_Of(const AppState& state, const std::optional<Fault>& fault)
+{
+    return fault ? std::optional(state.Texts.Text(*fault)) : std::nullopt;
+}
 
 } // namespace
 
@@ -102,7 +108,7 @@ void Test_Device_Update_Step::Step_Before_The_Dialog()
     fx.Write_File("PROJECTS/Line 2/bin/bank1.bin", "earlier");
 
     Bin_Images images;
-    const std::optional<QString> error = Prepare_Update(state, images);
+    const std::optional<QString> error = Message_Of(state, Prepare_Update(state, images));
     const QByteArray bank1 = Read_File(state.Files.Bin_Folder + "/bank1.bin");
     if (message.isEmpty()) {
         QVERIFY2(!error, qPrintable(error.value_or(QString())));
@@ -188,7 +194,7 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
 {
     Temp_Program fx;
     AppState& state = *fx.State;
-    QCOMPARE(Create_Configuration(state.Projects_Folder, QStringLiteral("Pump Station")), 0);
+    QVERIFY(!Create_Configuration(state.Projects_Folder, QStringLiteral("Pump Station")));
     state.Activate_Configuration(QStringLiteral("Pump Station"));
 
     // Parameters and rules as the editors write them.

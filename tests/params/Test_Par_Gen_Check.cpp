@@ -197,10 +197,11 @@ private slots:
         QFETCH(int, text);
         Par_Gen_Fields f = Valid_Fields();
         change(f);
-        const std::optional<Par_Gen_Fault> fault = Controllo_Dati(f, Max_Payload);
-        QCOMPARE(fault ? fault->Text_Number : 0, text);
-        if (fault)
-            QCOMPARE(fault->Bound, text == 497 ? Max_Payload : 0);
+        const std::optional<Fault> fault = Controllo_Dati(f, Max_Payload);
+        if (text == 0)
+            QVERIFY(!fault);
+        else
+            QCOMPARE(fault, text == 497 ? Fault(text, {Max_Payload}) : Fault(text));
     }
 
     void Messages_data()
@@ -222,7 +223,7 @@ private slots:
         QFETCH(QString, message);
         Text_Table texts;
         texts.Fill_Default_Texts();
-        QCOMPARE(Par_Gen_Fault_Message(texts, Par_Gen_Fault{text, bound}), message);
+        QCOMPARE(texts.Text(bound == 0 ? Fault(text) : Fault(text, {bound})), message);
     }
 };
 

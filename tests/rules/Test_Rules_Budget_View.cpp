@@ -1,6 +1,6 @@
 #include "Rules_Fixture.h"
 #include "Temp_Program.h"
-#include "rules/Budget_Texts.h"
+#include "rules/Airtime_Budget_Texts.h"
 #include "rules/URules_Budget.h"
 
 #include <QFrame>
@@ -104,9 +104,9 @@ private slots:
     void Language_Change_Retexts()
     {
         Budget_Fixture b({"Y|0|49|N|N|Y|30||"});
-        b.Fx.State->Texts.Set(Budget_Texts::Btn_Findings, QStringLiteral("Hinweise: %d"));
-        b.Fx.State->Texts.Set(Budget_Texts::Header_Period, QStringLiteral("Intervall (s)"));
-        b.Fx.State->Texts.Set(Budget_Texts::Finding_Names[1], QStringLiteral("Duty Cycle"));
+        b.Fx.State->Texts.Set(Airtime_Budget_Text::Btn_Findings, QStringLiteral("Hinweise: %d"));
+        b.Fx.State->Texts.Set(Airtime_Budget_Text::Header_Period, QStringLiteral("Intervall (s)"));
+        b.Fx.State->Texts.Set(Airtime_Budget_Text::Finding_Names[1], QStringLiteral("Duty Cycle"));
         b.View.Set_Lang();
         QCOMPARE(b.Findings->text(), QStringLiteral("Hinweise: 3"));
         QCOMPARE(b.Table->model()->headerData(Budget_Col::Period, Qt::Horizontal).toString(),

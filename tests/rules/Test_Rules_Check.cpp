@@ -32,6 +32,12 @@ const QString D1 = QStringLiteral("!! [LoraWAN Downlink] Start Byte must be betw
 const QString D2 = QStringLiteral("!! [LoraWAN Downlink] Number Byte must be between 0 and ");
 const QString D3 = QStringLiteral("!! [LoraWAN Downlink] FPort must be between 1 and 223");
 
+// The message of a fault; empty when there is none.
+QString Message(const Text_Table& texts, const std::optional<Fault>& fault)
+{
+    return fault ? texts.Text(*fault) : QString();
+}
+
 QString Row(int r)
 {
     return QStringLiteral("Error row ") + QString::number(r);
@@ -135,7 +141,7 @@ private slots:
         QFETCH(QString, expected);
         const Rules_Table up = Make_Table(Rules_Table::Kind::Uplink, fport_fixed, uplink);
         const Rules_Table down = Make_Table(Rules_Table::Kind::Downlink, fport_fixed, downlink);
-        QCOMPARE(Find_Rules_Fault(up, down, payload, Texts), expected);
+        QCOMPARE(Message(Texts, Find_Rules_Fault(up, down, payload)), expected);
     }
 
     // The last row of a full table is checked like any other.
@@ -148,7 +154,7 @@ private slots:
         const Rules_Table up = Make_Table(Rules_Table::Kind::Uplink, false, rules);
         const Rules_Table down = Make_Table(Rules_Table::Kind::Downlink, false, {});
         QCOMPARE(up.Rule_Rows(), 223);
-        QCOMPARE(Find_Rules_Fault(up, down, 51, Texts), Row(223) + U4);
+        QCOMPARE(Message(Texts, Find_Rules_Fault(up, down, 51)), Row(223) + U4);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "Rules_Fixture.h"
 #include "Temp_Program.h"
-#include "rules/Budget_Texts.h"
+#include "rules/Map_Texts.h"
 #include "rules/URules_Map.h"
 
 #include <QHelpEvent>
@@ -109,7 +109,7 @@ private slots:
             map.Hint_At(map.Centre_Of(3)),
             QStringLiteral("LoRaWAN Downlink 0 - Setpoint\nStart Byte: 1500   Num. Byte: 100\n"
                            "Runs past the end of the data area (1536 bytes), up to byte 1599"));
-        QCOMPARE(map.Hint_At(QPoint(2, 2)), map.Fx.State->Text(Map_Texts::Title));
+        QCOMPARE(map.Hint_At(QPoint(2, 2)), map.Fx.State->Text(Map_Text::Title));
     }
 
     // The shared part of a bar is drawn in red, the rest in the table's colour.
