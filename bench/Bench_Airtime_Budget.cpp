@@ -4,12 +4,12 @@
 // blocks spread over the data area, and with every block sharing bytes with every other one.
 
 #include "Bench_Support.h"
-#include "app/AppState.h"
 #include "rules/Airtime_Budget.h"
 #include "rules/Budget_Report.h"
 #include "rules/Data_Area_Map.h"
 #include "rules/URules_Budget.h"
 #include "rules/URules_Map.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

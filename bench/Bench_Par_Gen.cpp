@@ -2,12 +2,12 @@
 // (load, layout, payload) and one OK (validation and save), plus the logic underneath each.
 
 #include "Bench_Support.h"
-#include "app/AppState.h"
 #include "common/Message_Box.h"
 #include "params/Par_Gen.h"
 #include "params/Par_Gen_Check.h"
 #include "params/Region_Table.h"
 #include "params/UParGen.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 // shows the same number of plain cells in two table views on two tabs, measured in the same run.
 
 #include "Bench_Support.h"
-#include "app/AppState.h"
 #include "common/Message_Box.h"
 #include "rules/ULoRa_Set_Access.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 // each part.
 
 #include "Bench_Support.h"
-#include "app/AppState.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
 #include "params/Par_Gen.h"
 #include "rules/Payload_Check.h"
+#include "state/AppState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     rules.close();
 
     Bin_Images images;
-    if (const std::optional<Fault> error = Prepare_Update(state, images)) {
+    if (const std::optional<Fault> error = Prepare_Update(state.Files, images)) {
         std::fprintf(stderr, "%s\n", qPrintable(state.Texts.Text(*error)));
         return 1;
     }
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
 
     const int repeats = 200;
     Report("update step: check, build, save, read back", repeats,
-           [&] { Prepare_Update(state, images); });
+           [&] { Prepare_Update(state.Files, images); });
     Report("  payload check", repeats,
            [&] { Check_Config_LoraWAN(state.Files.Par_Gen, state.Files.Set_Access); });
     Report("  build both images", repeats, [&] { Build_Bin_Images(state.Files, images); });

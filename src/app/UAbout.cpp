@@ -1,9 +1,9 @@
 #include "app/UAbout.h"
 
-#include "app/AppState.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "common/Url_Opener.h"
+#include "state/AppState.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,8 +1,6 @@
 #include "app/UFabricoreFirmWare.h"
 
-#include "app/Configurations.h"
 #include "app/Main_Window_Texts.h"
-#include "app/Settings_File.h"
 #include "app/UAbout.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -15,6 +13,7 @@
 #include "device/UBoot.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
+#include "state/Settings_File.h"
 #include "texts/Language_File.h"
 
 #include <QCloseEvent>
@@ -128,7 +127,7 @@ void TFFabricoreFirmWare::Timer_UpdateTimer()
 
 QString TFFabricoreFirmWare::Settings_Path() const
 {
-    return App->Program_File(QStringLiteral("Fabricor.xml"));
+    return App->Program_File(Settings_File_Name);
 }
 
 void TFFabricoreFirmWare::FormCreate()
@@ -136,18 +135,15 @@ void TFFabricoreFirmWare::FormCreate()
     Prepare_Window(this);
     Place_Controls();
     Create_Program_Folders();
-    App->Active_Conf_Name.clear();
     App->Read_Back_Option = true;
-    Read_Settings_File();
+    App->Restore(Read_Settings(Settings_Path()));
     Enable_Update_Timer();
     setWindowTitle(Window_Title);
     Set_Label_Text(L_SW_Code, Software_Code);
     Set_Label_Text(L_SW_Desc, Software_Description);
-    Load_Language(*App);
+    App->Language_Name = Load_Language(App->Texts, App->Language_Folder, App->Language_Name);
     Take_Program_Folder();
-    Restore_Configuration();
     Set_Lang();
-    App->Set_Files();
     App->Row_Clipboard.clear();
 }
 
@@ -250,42 +246,13 @@ void TFFabricoreFirmWare::Take_Program_Folder()
                              QDir::toNativeSeparators(App->Program_Folder));
 }
 
-void TFFabricoreFirmWare::Read_Settings_File()
-{
-    const Program_Settings s = Read_Settings(Settings_Path());
-    App->Active_Conf_Name = s.Conf_Name;
-    App->Device_IP_Address = s.Device_IP_Address;
-    App->Language_Name = s.Language_Name;
-    App->Enable_Internet = s.Enable_Internet;
-    App->Enable_Update = s.Enable_Update;
-    App->Enable_Jump_Field_Tables = s.Enable_Jump_Field_Tables;
-    App->Enable_Auto_Size = s.Enable_Auto_Size;
-}
-
 void TFFabricoreFirmWare::Save_Setting()
 {
-    Program_Settings s;
-    s.Conf_Name = App->Active_Conf_Name;
-    s.Device_IP_Address = App->Device_IP_Address;
-    s.Language_Name = App->Language_Name;
-    s.Enable_Internet = App->Enable_Internet;
-    s.Enable_Update = App->Enable_Update;
-    s.Enable_Jump_Field_Tables = App->Enable_Jump_Field_Tables;
-    s.Enable_Auto_Size = App->Enable_Auto_Size;
     QString error;
-    if (!Write_Settings(Settings_Path(), s, &error))
+    if (!Write_Settings(Settings_Path(), App->Settings(), &error))
         App->Messages->Error(App->Text(Main_Window_Text::Settings_Not_Saved) +
                              QDir::toNativeSeparators(Settings_Path()) + QStringLiteral(": ") +
                              error);
-}
-
-void TFFabricoreFirmWare::Restore_Configuration()
-{
-    // A name edited by hand to reach outside PROJECTS, or a folder that is a link, restores
-    // nothing.
-    const QString name = App->Active_Conf_Name;
-    App->Activate_Configuration(Is_Configuration_Folder(App->Projects_Folder, name) ? name
-                                                                                    : QString());
 }
 
 void TFFabricoreFirmWare::Show_Configuration_Lines()

@@ -3,8 +3,8 @@
 // process-wide state and every other window, offers the four steps, and saves the settings when
 // it closes.
 
-#include "app/AppState.h"
 #include "app/Program_Lock.h"
+#include "state/AppState.h"
 
 #include <QWidget>
 #include <memory>
@@ -64,8 +64,6 @@ private:
     void Create_Program_Folders();
     // One configurator per program folder: the lock is taken, or the user is told it is not.
     void Take_Program_Folder();
-    void Read_Settings_File();
-    void Restore_Configuration();
     void Show_Configuration_Lines();
     // The periodic version check runs only while internet access and the check are both allowed.
     void Enable_Update_Timer();

@@ -1,10 +1,10 @@
 #include "app/UNew_Project.h"
 
-#include "app/AppState.h"
-#include "app/Configurations.h"
 #include "app/New_Project_Texts.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
+#include "state/AppState.h"
+#include "state/Configurations.h"
 
 #include <QLineEdit>
 #include <QShowEvent>

@@ -1,9 +1,9 @@
 #include "app/UOpenConf.h"
 
-#include "app/AppState.h"
-#include "app/Configurations.h"
 #include "app/Open_Conf_Texts.h"
 #include "common/UWidgets.h"
+#include "state/AppState.h"
+#include "state/Configurations.h"
 
 #include <QListWidget>
 #include <QShowEvent>

@@ -1,11 +1,11 @@
 #include "app/USoftOptions.h"
 
-#include "app/AppState.h"
 #include "app/Soft_Options_Texts.h"
 #include "common/File_Access.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
 #include "common/Url_Opener.h"
+#include "state/AppState.h"
 #include "texts/Language_File.h"
 
 #include <QCheckBox>
@@ -292,10 +292,7 @@ void TFSoftOptions::LangClick(int slot)
     Language_In_Use = name;
 
     // The texts change now; Language_Name (and the settings file) only on OK.
-    const QString kept = State.Language_Name;
-    State.Language_Name = name;
-    Load_Language(State);
-    State.Language_Name = kept;
+    Load_Language(State.Texts, State.Language_Folder, name);
     if (Change_Language)
         Change_Language();
     Show_Page_Texts();

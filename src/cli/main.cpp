@@ -1,11 +1,12 @@
 // fabricor-cli: the update step's checks and image build for scripts and batch work, on the same
 // logic as the configurator.
 
-#include "app/AppState.h"
 #include "common/Identity.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
 #include "device/Image_Dump.h"
+#include "state/Project_Files.h"
+#include "texts/Text_Table.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,54 +61,52 @@ int Usage_Error(const QString& what)
     return Exit_Usage;
 }
 
-// A state whose active configuration is the folder dir, so the update step's logic finds its
-// files where the configurator would.
-bool Configuration_State(AppState& state, const QString& dir)
+// The configuration folder dir as the update step's logic takes it, "/" separators; empty, after
+// saying so, when dir is no folder.
+QString Configuration_Folder(const QString& dir)
 {
     const QFileInfo info(dir);
     if (!info.isDir()) {
         Err(QStringLiteral("fabricor-cli: no configuration folder: ") + dir);
-        return false;
+        return {};
     }
     // The folder named on the command line is the user's choice, also through a link; inside it
     // the files are read and written by the program's rules.
-    state.Active_Conf_Folder = QDir::fromNativeSeparators(info.canonicalFilePath());
-    state.Active_Conf_Name = info.fileName();
-    state.Set_Files();
-    return true;
+    return QDir::fromNativeSeparators(info.canonicalFilePath());
 }
 
-int Check(AppState& state)
+int Check(const QString& folder, const Text_Table& texts)
 {
     Bin_Images images;
-    if (const std::optional<Fault> error = Check_Update(state, images)) {
-        Err(state.Texts.Text(*error));
+    if (const std::optional<Fault> error = Check_Update(Project_Files_Of(folder), images)) {
+        Err(texts.Text(*error));
         return Exit_Failed;
     }
     Out(QStringLiteral("%1: the rules conform to the maximum payload size and the images can be "
                        "built\n")
-            .arg(QDir::toNativeSeparators(state.Active_Conf_Folder)));
+            .arg(QDir::toNativeSeparators(folder)));
     return Exit_Ok;
 }
 
-int Build(AppState& state)
+int Build(const QString& folder, const Text_Table& texts)
 {
+    const Project_Files files = Project_Files_Of(folder);
     Bin_Images images;
-    if (const std::optional<Fault> error = Prepare_Update(state, images)) {
-        Err(state.Texts.Text(*error));
+    if (const std::optional<Fault> error = Prepare_Update(files, images)) {
+        Err(texts.Text(*error));
         return Exit_Failed;
     }
-    for (const char* name : {"bank1.bin", "bank2.bin"})
-        Out(QDir::toNativeSeparators(state.Files.Bin_Folder + u'/' + QLatin1String(name)) + u'\n');
+    for (const QString& name : {Bank1_File_Name, Bank2_File_Name})
+        Out(QDir::toNativeSeparators(files.Bin_Folder + u'/' + name) + u'\n');
     return Exit_Ok;
 }
 
-int Dump(const AppState& state, const QString& path)
+int Dump(const QString& path, const Text_Table& texts)
 {
     QByteArray image;
     File_Problem problem;
     if (!Read_Image_File(path, image, &problem)) {
-        Err(QStringLiteral("fabricor-cli: ") + state.Texts.Text(File_Fault(problem)));
+        Err(QStringLiteral("fabricor-cli: ") + texts.Text(File_Fault(problem)));
         return Exit_Failed;
     }
     QString text;
@@ -157,10 +156,13 @@ int main(int argc, char** argv)
         Out(QString::fromLatin1(Help));
         return Exit_Ok;
     }
-    AppState state(QDir::fromNativeSeparators(app.applicationDirPath()));
+    // The messages are the configurator's, in English.
+    Text_Table texts;
+    texts.Fill_Default_Texts();
     if (command == QLatin1String("dump"))
-        return Dump(state, args[1]);
-    if (!Configuration_State(state, args[1]))
+        return Dump(args[1], texts);
+    const QString folder = Configuration_Folder(args[1]);
+    if (folder.isEmpty())
         return Exit_Failed;
-    return command == QLatin1String("check") ? Check(state) : Build(state);
+    return command == QLatin1String("check") ? Check(folder, texts) : Build(folder, texts);
 }

@@ -1,7 +1,5 @@
 #include "common/Grid_Rows.h"
 
-#include "app/AppState.h"
-#include "common/Grid_Rows_Texts.h"
 #include "common/Message_Box.h"
 #include "common/Text_Utils.h"
 
@@ -37,11 +35,11 @@ void Delete_Grid_Row(Row_Grid& grid, int row)
     Empty_Row(grid, last);
 }
 
-bool Insert_Grid_Row(AppState& state, Row_Grid& grid, int row, bool enable_default)
+bool Insert_Grid_Row(Row_Grid& grid, int row, bool enable_default, Message_Box& messages,
+                     const QString& question)
 {
     const int last = grid.Row_Count() - 1;
-    if (!Is_Blank(grid.Cell(last, grid.Key_Column())) &&
-        !state.Messages->Ask_Yes_No(state.Text(Grid_Rows_Text::Insert_Loses_Last)))
+    if (!Is_Blank(grid.Cell(last, grid.Key_Column())) && !messages.Ask_Yes_No(question))
         return false;
     for (int k = last - 1; k >= row; --k)
         Copy_Row_Cells(grid, k, k + 1);
@@ -51,28 +49,28 @@ bool Insert_Grid_Row(AppState& state, Row_Grid& grid, int row, bool enable_defau
     return true;
 }
 
-void Copy_Grid_Row(AppState& state, const Row_Grid& grid, int row)
+void Copy_Grid_Row(const Row_Grid& grid, int row, QStringList& clipboard)
 {
-    state.Row_Clipboard.clear();
+    clipboard.clear();
     for (int c = 1; c < grid.Column_Count(); ++c)
-        state.Row_Clipboard.append(grid.Cell(row, c));
+        clipboard.append(grid.Cell(row, c));
 }
 
-bool Paste_Grid_Row(AppState& state, Row_Grid& grid, int row, bool copy_valid)
+bool Paste_Grid_Row(Row_Grid& grid, int row, const QStringList& clipboard, bool copy_valid,
+                    Message_Box& messages, const Paste_Texts& texts)
 {
     if (!copy_valid) {
-        state.Messages->Error(state.Text(Grid_Rows_Text::No_Valid_Copy));
+        messages.Error(texts.No_Valid_Copy);
         return false;
     }
-    if (state.Row_Clipboard.size() + 1 != grid.Column_Count()) {
-        state.Messages->Error(state.Text(Grid_Rows_Text::Copy_Wrong_Size));
+    if (clipboard.size() + 1 != grid.Column_Count()) {
+        messages.Error(texts.Copy_Wrong_Size);
         return false;
     }
-    if (Row_In_Use(grid, row) &&
-        !state.Messages->Ask_Yes_No(state.Text(Grid_Rows_Text::Row_In_Use)))
+    if (Row_In_Use(grid, row) && !messages.Ask_Yes_No(texts.Row_In_Use))
         return false;
     for (int c = 1; c < grid.Column_Count(); ++c)
-        grid.Set_Cell(row, c, state.Row_Clipboard[c - 1]);
+        grid.Set_Cell(row, c, clipboard[c - 1]);
     return true;
 }
 
@@ -88,9 +86,9 @@ Rows_Left_Out Find_Rows_Left_Out(const Row_Grid& grid)
     return left_out;
 }
 
-void Grid_Enter_Jump(const AppState& state, Row_Grid& grid, char16_t& key)
+void Grid_Enter_Jump(bool jump_option, Row_Grid& grid, char16_t& key)
 {
-    if (!state.Enable_Jump_Field_Tables || key != Enter_Key)
+    if (!jump_option || key != Enter_Key)
         return;
     const int row = grid.Current_Row();
     const int column = grid.Current_Column();
@@ -117,8 +115,8 @@ void Grid_Enter_Jump(const AppState& state, Row_Grid& grid, char16_t& key)
     key = 0;
 }
 
-void Grid_Header_AutoSize(const AppState& state, Row_Grid& grid, int row, int column)
+void Grid_Header_AutoSize(bool auto_size_option, Row_Grid& grid, int row, int column)
 {
-    if (state.Enable_Auto_Size && row == 0)
+    if (auto_size_option && row == 0)
         grid.Fit_Column_Width(column);
 }

@@ -8,8 +8,9 @@
 // check-box cell moves as its "Y"/"N"/empty text.
 
 #include <QString>
+#include <QStringList>
 
-class AppState;
+class Message_Box;
 
 class Row_Grid {
 public:
@@ -42,18 +43,27 @@ void Delete_Grid_Row(Row_Grid& grid, int row);
 
 // Rows from row move down one place and row becomes empty, with "Y" in column 1 when
 // enable_default. When the last row holds a rule (its key column is not blank) that rule would be
-// pushed out, so the user is asked first; anything but Yes leaves the table as it was. Returns
-// true when the row was inserted.
-bool Insert_Grid_Row(AppState& state, Row_Grid& grid, int row, bool enable_default);
+// pushed out, so the user is asked question first; anything but Yes leaves the table as it was.
+// Returns true when the row was inserted.
+bool Insert_Grid_Row(Row_Grid& grid, int row, bool enable_default, Message_Box& messages,
+                     const QString& question);
 
-// Replaces state.Row_Clipboard with the texts of row's data columns, column 1 first.
-void Copy_Grid_Row(AppState& state, const Row_Grid& grid, int row);
+// Replaces clipboard with the texts of row's data columns, column 1 first.
+void Copy_Grid_Row(const Row_Grid& grid, int row, QStringList& clipboard);
 
-// Writes the clipboard into row's data columns. Refused with a message when copy_valid is false
+// The messages of a paste, in the language in use (Grid_Rows_Text).
+struct Paste_Texts {
+    QString No_Valid_Copy;   // error: nothing copied from this table in this showing
+    QString Copy_Wrong_Size; // error: the clipboard does not fit this table
+    QString Row_In_Use;      // question: overwrite a row that holds data?
+};
+
+// Writes clipboard into row's data columns. Refused with an error when copy_valid is false
 // (nothing copied from this table in this showing) or when the clipboard does not fit the table;
 // a row holding text outside its check-box columns is overwritten only after a Yes. A refusal
-// leaves the row and the clipboard unchanged. Returns true when the row was written.
-bool Paste_Grid_Row(AppState& state, Row_Grid& grid, int row, bool copy_valid);
+// leaves the row unchanged. Returns true when the row was written.
+bool Paste_Grid_Row(Row_Grid& grid, int row, const QStringList& clipboard, bool copy_valid,
+                    Message_Box& messages, const Paste_Texts& texts);
 
 // What a save of the table would leave out: the list of rules ends above the first row whose key
 // column is blank, and every row from there down that holds text outside its check-box columns
@@ -67,10 +77,12 @@ Rows_Left_Out Find_Rows_Left_Out(const Row_Grid& grid);
 // The character of the Enter key as a key-press event delivers it.
 constexpr char16_t Enter_Key = 13;
 
-// With the jump option on, Enter moves the current cell to the next visible column, or to
-// column 1 of the next row (row 1 after the last), and consumes the key (key becomes 0). With the
-// option off, or for any other key, nothing happens and the key stays as it was.
-void Grid_Enter_Jump(const AppState& state, Row_Grid& grid, char16_t& key);
+// With the jump option on (Enable_Jump_Field_Tables), Enter moves the current cell to the next
+// visible column, or to column 1 of the next row (row 1 after the last), and consumes the key (key
+// becomes 0). With the option off, or for any other key, nothing happens and the key stays as it
+// was.
+void Grid_Enter_Jump(bool jump_option, Row_Grid& grid, char16_t& key);
 
-// With the auto-size option on, a double click on the header row fits that column's width.
-void Grid_Header_AutoSize(const AppState& state, Row_Grid& grid, int row, int column);
+// With the auto-size option on (Enable_Auto_Size), a double click on the header row fits that
+// column's width.
+void Grid_Header_AutoSize(bool auto_size_option, Row_Grid& grid, int row, int column);

@@ -4,8 +4,8 @@
 // and downlink rule tables from LoRaWAN_SetAccess.xml). All multi-byte fields are little-endian;
 // a value that does not fit its field is stored as its low-order bytes.
 
-#include "app/AppState.h"
 #include "common/File_Access.h"
+#include "state/Project_Files.h"
 
 #include <QByteArray>
 #include <QString>

@@ -17,10 +17,10 @@ Fault Files_Error(const File_Problem& problem)
 
 } // namespace
 
-std::optional<Fault> Check_Update(const AppState& state, Bin_Images& images)
+std::optional<Fault> Check_Update(const Project_Files& files, Bin_Images& images)
 {
     File_Problem problem;
-    switch (Check_Config_LoraWAN(state.Files.Par_Gen, state.Files.Set_Access, &problem)) {
+    switch (Check_Config_LoraWAN(files.Par_Gen, files.Set_Access, &problem)) {
     case Payload_Check::Conforms:
         break;
     case Payload_Check::Not_Conforming:
@@ -28,26 +28,26 @@ std::optional<Fault> Check_Update(const AppState& state, Bin_Images& images)
     case Payload_Check::Unreadable:
         return Files_Error(problem);
     }
-    if (!Build_Bin_Images(state.Files, images, &problem))
+    if (!Build_Bin_Images(files, images, &problem))
         return Files_Error(problem);
     return std::nullopt;
 }
 
-std::optional<Fault> Prepare_Update(const AppState& state, Bin_Images& images)
+std::optional<Fault> Prepare_Update(const Project_Files& files, Bin_Images& images)
 {
-    if (std::optional<Fault> error = Check_Update(state, images))
+    if (std::optional<Fault> error = Check_Update(files, images))
         return error;
     QString failed_path;
     QString problem;
-    if (!Save_Bin_Images(state.Files.Bin_Folder, images, &failed_path, &problem))
+    if (!Save_Bin_Images(files.Bin_Folder, images, &failed_path, &problem))
         return Images_Error({failed_path, 0, problem});
-    return Check_Saved_Images(state);
+    return Check_Saved_Images(files);
 }
 
-std::optional<Fault> Check_Saved_Images(const AppState& state)
+std::optional<Fault> Check_Saved_Images(const Project_Files& files)
 {
     File_Problem problem;
-    if (!Check_Bin_Images(state.Files.Bin_Folder, &problem))
+    if (!Check_Bin_Images(files.Bin_Folder, &problem))
         return Images_Error(problem);
     return std::nullopt;
 }

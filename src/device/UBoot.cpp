@@ -1,6 +1,5 @@
 #include "device/UBoot.h"
 
-#include "app/AppState.h"
 #include "common/Identity.h"
 #include "common/Message_Box.h"
 #include "common/Text_Utils.h"
@@ -11,6 +10,7 @@
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
 #include "device/Update_Messages.h"
+#include "state/AppState.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -277,7 +277,7 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
         CB_Update_Option_Read_Back->isChecked(), State.Master_Folder, State.Active_Conf_Folder};
     // The images may have changed on disk since the dialog opened: no job names unsound ones.
     const std::optional<Fault> unsound =
-        Job_Sends_Images(fields.Option_Index) ? Check_Saved_Images(State) : std::nullopt;
+        Job_Sends_Images(fields.Option_Index) ? Check_Saved_Images(State.Files) : std::nullopt;
     if (unsound) {
         State.Messages->Error(State.Texts.Text(*unsound));
         return false;
@@ -335,7 +335,7 @@ void TFBoot::closeEvent(QCloseEvent* event)
 void Update_Device(AppState& state, TFBoot& dialog)
 {
     Bin_Images images;
-    if (const std::optional<Fault> error = Prepare_Update(state, images)) {
+    if (const std::optional<Fault> error = Prepare_Update(state.Files, images)) {
         state.Messages->Error(state.Texts.Text(*error));
         return;
     }

@@ -1,12 +1,12 @@
 #include "params/UParGen.h"
 
-#include "app/AppState.h"
 #include "common/Message_Box.h"
 #include "common/Text_Utils.h"
 #include "common/UWidgets.h"
 #include "params/Par_Gen_Check.h"
 #include "params/Par_Gen_Texts.h"
 #include "params/Region_Table.h"
+#include "state/AppState.h"
 
 #include <QApplication>
 #include <QCheckBox>

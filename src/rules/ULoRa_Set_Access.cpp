@@ -1,7 +1,7 @@
 #include "rules/ULoRa_Set_Access.h"
 
-#include "app/AppState.h"
 #include "common/Grid_Rows.h"
+#include "common/Grid_Rows_Texts.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
 #include "rules/Par_Gen_Limits.h"
@@ -9,6 +9,7 @@
 #include "rules/Rules_File.h"
 #include "rules/Rules_Texts.h"
 #include "rules/URules_Grid.h"
+#include "state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -266,13 +267,14 @@ void TFLoRa_Set_Access::Btn_DelRowClick()
 void TFLoRa_Set_Access::Btn_InsRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    Insert_Grid_Row(State, *grid, grid->Current_Row(), true);
+    Insert_Grid_Row(*grid, grid->Current_Row(), true, *State.Messages,
+                    State.Text(Grid_Rows_Text::Insert_Loses_Last));
 }
 
 void TFLoRa_Set_Access::Btn_CopyRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    Copy_Grid_Row(State, *grid, grid->Current_Row());
+    Copy_Grid_Row(*grid, grid->Current_Row(), State.Row_Clipboard);
     Do_Copy_Uplink = grid == ACG_LoRa_Uplink;
     Do_Copy_Downlink = grid == ACG_LoRa_Downlink;
 }
@@ -280,6 +282,10 @@ void TFLoRa_Set_Access::Btn_CopyRowClick()
 void TFLoRa_Set_Access::Btn_PasteRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    Paste_Grid_Row(State, *grid, grid->Current_Row(),
-                   grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink);
+    const Paste_Texts texts{State.Text(Grid_Rows_Text::No_Valid_Copy),
+                            State.Text(Grid_Rows_Text::Copy_Wrong_Size),
+                            State.Text(Grid_Rows_Text::Row_In_Use)};
+    Paste_Grid_Row(*grid, grid->Current_Row(), State.Row_Clipboard,
+                   grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink, *State.Messages,
+                   texts);
 }

@@ -1,8 +1,8 @@
 #include "rules/URules_Budget.h"
 
-#include "app/AppState.h"
 #include "rules/Airtime_Budget_Texts.h"
 #include "rules/Budget_Report.h"
+#include "state/AppState.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "rules/URules_Grid.h"
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -214,7 +214,7 @@ void Rules_Grid_View::ClickCell(const QModelIndex& index)
 
 void Rules_Grid_View::DblClickCell(int row, int column)
 {
-    Grid_Header_AutoSize(State, *this, row, column);
+    Grid_Header_AutoSize(State.Enable_Auto_Size, *this, row, column);
 }
 
 void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
@@ -224,7 +224,7 @@ void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != EditingState) {
         char16_t key = Enter_Key;
-        Grid_Enter_Jump(State, *this, key);
+        Grid_Enter_Jump(State.Enable_Jump_Field_Tables, *this, key);
         if (key == 0) {
             event->accept();
             return;
@@ -243,6 +243,6 @@ void Rules_Grid_View::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdi
     QTableView::closeEditor(editor, hint);
     if (enter) {
         char16_t key = Enter_Key;
-        Grid_Enter_Jump(State, *this, key);
+        Grid_Enter_Jump(State.Enable_Jump_Field_Tables, *this, key);
     }
 }

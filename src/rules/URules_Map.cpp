@@ -1,7 +1,7 @@
 #include "rules/URules_Map.h"
 
-#include "app/AppState.h"
 #include "rules/Map_Texts.h"
+#include "state/AppState.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,6 +1,5 @@
 #include "texts/Language_File.h"
 
-#include "app/AppState.h"
 #include "common/File_Access.h"
 #include "common/Text_Utils.h"
 #include "texts/Text_Table.h"
@@ -8,8 +7,6 @@
 #include <QStringDecoder>
 
 namespace {
-
-const QString English_Language = QStringLiteral("English");
 
 // The code points of Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves
 // undefined keep their C1 control code, as the Windows converter does.
@@ -113,17 +110,16 @@ bool Load_Language_File(const QString& path, Text_Table& table)
     return true;
 }
 
-void Load_Language(AppState& state)
+QString Load_Language(Text_Table& texts, const QString& folder, const QString& name)
 {
-    state.Texts.Fill_Default_Texts();
-    const auto file_of = [&state](const QString& name) {
-        return state.Language_Folder + u'/' + name + QStringLiteral(".lng");
+    texts.Fill_Default_Texts();
+    const auto file_of = [&folder](const QString& language) {
+        return folder + u'/' + language + QStringLiteral(".lng");
     };
     // A name that is not a plain file name would reach outside the language folder: it counts as
     // a language without a file, and so does a file that cannot be read.
-    if (Is_Plain_File_Name(state.Language_Name) &&
-        Load_Language_File(file_of(state.Language_Name), state.Texts))
-        return;
-    state.Language_Name = English_Language;
-    Load_Language_File(file_of(English_Language), state.Texts);
+    if (Is_Plain_File_Name(name) && Load_Language_File(file_of(name), texts))
+        return name;
+    Load_Language_File(file_of(English_Language), texts);
+    return English_Language;
 }

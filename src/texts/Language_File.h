@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-class AppState;
 class Text_Table;
+
+// The language of the built-in texts, and of the language file taken when another cannot be read.
+inline const QString English_Language = QStringLiteral("English");
 
 // The text of a language file's bytes. A byte-order mark selects UTF-8 or UTF-16 (either byte
 // order) and is dropped; without one the bytes are read as Windows-1252, the code page in which
@@ -22,7 +24,7 @@ bool Read_Language_Line(const QString& line, int& number, QString& text);
 // refused, and the table is then left as it was.
 bool Load_Language_File(const QString& path, Text_Table& table);
 
-// The English defaults overlaid by the file of state.Language_Name; when that file is missing or
-// cannot be read, or the name is not a plain file name, Language_Name becomes "English" and
-// "English.lng" is used if present.
-void Load_Language(AppState& state);
+// Fills texts with the English defaults overlaid by the file of the language name in folder and
+// returns name. When that file is missing or cannot be read, or the name is not a plain file name,
+// "English.lng" is used if present and the result is "English".
+QString Load_Language(Text_Table& texts, const QString& folder, const QString& name);

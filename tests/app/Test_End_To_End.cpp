@@ -3,7 +3,6 @@
 // Every file the walk produces is checked.
 
 #include "Message_Recorder.h"
-#include "app/Settings_File.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "common/Xml_Doc.h"
@@ -11,6 +10,7 @@
 #include "device/UBoot.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
+#include "state/Settings_File.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 
 #include "Full_Disk.h"
 #include "Temp_Program.h"
-#include "app/Settings_File.h"
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
 #include "device/Update_Step_Texts.h"
 #include "params/Par_Gen.h"
 #include "rules/Rules_File.h"
+#include "state/Settings_File.h"
 
 #include <QDir>
 #include <QTest>
@@ -75,9 +75,9 @@ QString Write_Images(Temp_Program& fx, bool newer)
 {
     Bin_Images images;
     if (newer)
-        return Message_Of(*fx.State, Prepare_Update(*fx.State, images));
+        return Message_Of(*fx.State, Prepare_Update(fx.State->Files, images));
     Write_Parameters(fx, false);
-    const QString error = Message_Of(*fx.State, Prepare_Update(*fx.State, images));
+    const QString error = Message_Of(*fx.State, Prepare_Update(fx.State->Files, images));
     Write_Parameters(fx, true);
     return error;
 }

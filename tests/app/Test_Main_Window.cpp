@@ -1,10 +1,10 @@
 #include "Full_Disk.h"
 #include "Message_Recorder.h"
-#include "app/Settings_File.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/Version_Check.h"
+#include "state/Settings_File.h"
 #include "texts/Language_File.h"
 
 #include <QApplication>
@@ -368,8 +368,8 @@ private slots:
         Message_Recorder boxes;
         TFFabricoreFirmWare w(dir.path(), &boxes);
         w.State().Activate_Configuration("Kiln");
-        w.State().Language_Name = "Italiano";
-        Load_Language(w.State());
+        w.State().Language_Name =
+            Load_Language(w.State().Texts, w.State().Language_Folder, "Italiano");
         w.Change_Language();
         QCOMPARE(Label(w, "L_Name_Conf"), QString("Configurazione aperta: "));
         QCOMPARE(Label(w, "L_Name_Conf_L2"), QString("Kiln"));

@@ -76,6 +76,12 @@ public:
 
 const QString Empty = QStringLiteral("|||||");
 
+// The paste messages of the rules editor.
+Paste_Texts Paste_Texts_Of(const AppState& state)
+{
+    return {state.Text(1102), state.Text(1101), state.Text(1100)};
+}
+
 } // namespace
 
 class Test_Grid_Rows : public QObject {
@@ -148,7 +154,8 @@ private slots:
         if (asked)
             fx.Messages.Expect_Question(fx.State->Text(1256), answer);
         Small_Grid grid(rules);
-        QCOMPARE(Insert_Grid_Row(*fx.State, grid, row, enable_default), !asked || answer);
+        QCOMPARE(Insert_Grid_Row(grid, row, enable_default, fx.Messages, fx.State->Text(1256)),
+                 !asked || answer);
         QCOMPARE(grid.All_Rows(), expected);
         QCOMPARE(grid.Numbers(), (QStringList{"N", "0", "1", "2", "3"}));
         VERIFY_MESSAGES(fx.Messages);
@@ -159,9 +166,9 @@ private slots:
         Temp_Program fx;
         fx.State->Row_Clipboard = {"old"};
         Small_Grid grid({"Y|1|a|N|9|m1", " N |2||| |"}, true);
-        Copy_Grid_Row(*fx.State, grid, 2);
+        Copy_Grid_Row(grid, 2, fx.State->Row_Clipboard);
         QCOMPARE(fx.State->Row_Clipboard, (QStringList{" N ", "2", "", "", " ", ""}));
-        Copy_Grid_Row(*fx.State, grid, 1);
+        Copy_Grid_Row(grid, 1, fx.State->Row_Clipboard);
         QCOMPARE(fx.State->Row_Clipboard, (QStringList{"Y", "1", "a", "N", "9", "m1"}));
         VERIFY_MESSAGES(fx.Messages);
     }
@@ -212,7 +219,9 @@ private slots:
         fx.State->Row_Clipboard = clipboard;
         Small_Grid grid({"Y|1|a|N||m1", target, "N|3|c|N||m3"}, true);
         const bool written = message == 0 || (message == 1100 && answer);
-        QCOMPARE(Paste_Grid_Row(*fx.State, grid, 2, copy_valid), written);
+        QCOMPARE(Paste_Grid_Row(grid, 2, fx.State->Row_Clipboard, copy_valid, fx.Messages,
+                                Paste_Texts_Of(*fx.State)),
+                 written);
         QCOMPARE(grid.Row(2), expected);
         QCOMPARE(grid.Row(1), QStringLiteral("Y|1|a|N||m1"));
         QCOMPARE(grid.Row(3), QStringLiteral("N|3|c|N||m3"));
@@ -225,8 +234,9 @@ private slots:
         Temp_Program fx;
         fx.Messages.Expect_Question(fx.State->Text(1100), true);
         Small_Grid grid({"Y|1|a|N|4|m1"});
-        Copy_Grid_Row(*fx.State, grid, 1);
-        QVERIFY(Paste_Grid_Row(*fx.State, grid, 1, true));
+        Copy_Grid_Row(grid, 1, fx.State->Row_Clipboard);
+        QVERIFY(Paste_Grid_Row(grid, 1, fx.State->Row_Clipboard, true, fx.Messages,
+                               Paste_Texts_Of(*fx.State)));
         QCOMPARE(grid.Row(1), QStringLiteral("Y|1|a|N|4|m1"));
         VERIFY_MESSAGES(fx.Messages);
     }
@@ -307,7 +317,7 @@ private slots:
         Small_Grid grid({}, port_hidden);
         grid.Set_Current_Cell(row, column);
         char16_t typed = key;
-        Grid_Enter_Jump(*fx.State, grid, typed);
+        Grid_Enter_Jump(fx.State->Enable_Jump_Field_Tables, grid, typed);
         QCOMPARE(grid.Current_Row(), to_row);
         QCOMPARE(grid.Current_Column(), to_column);
         QCOMPARE(typed, consumed ? char16_t(0) : key);
@@ -330,7 +340,7 @@ private slots:
         Temp_Program fx;
         fx.State->Enable_Auto_Size = enabled;
         Small_Grid grid;
-        Grid_Header_AutoSize(*fx.State, grid, row, 3);
+        Grid_Header_AutoSize(fx.State->Enable_Auto_Size, grid, row, 3);
         QCOMPARE(grid.Fitted, fitted ? std::vector<int>{3} : std::vector<int>{});
     }
 };

@@ -46,7 +46,7 @@ struct Dialog_Fixture {
         Fx.Make_Active_Configuration(QStringLiteral("Plant"));
         // The update step opens the dialog only once the images are written.
         Bin_Images images;
-        Prepare_Update(State, images);
+        Prepare_Update(State.Files, images);
         State.Echo = &Echo;
         State.Runner = &Runner;
         Dialog = std::make_unique<TFBoot>(State);

@@ -4,13 +4,13 @@
 #include "Fakes.h"
 #include "Full_Disk.h"
 #include "Temp_Program.h"
-#include "app/Configurations.h"
 #include "common/Xml_Doc.h"
 #include "device/Device_Update_Step.h"
 #include "device/UBoot.h"
 #include "device/Update_Step_Texts.h"
 #include "params/Par_Gen.h"
 #include "rules/Rules_File.h"
+#include "state/Configurations.h"
 
 #include <QDir>
 #include <QFile>
@@ -108,7 +108,7 @@ void Test_Device_Update_Step::Step_Before_The_Dialog()
     fx.Write_File("PROJECTS/Line 2/bin/bank1.bin", "earlier");
 
     Bin_Images images;
-    const std::optional<QString> error = Message_Of(state, Prepare_Update(state, images));
+    const std::optional<QString> error = Message_Of(state, Prepare_Update(state.Files, images));
     const QByteArray bank1 = Read_File(state.Files.Bin_Folder + "/bank1.bin");
     if (message.isEmpty()) {
         QVERIFY2(!error, qPrintable(error.value_or(QString())));

@@ -373,7 +373,7 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Conf"));
     Bin_Images images; // written by the update step before the dialog opens
-    Prepare_Update(*fx.State, images);
+    Prepare_Update(fx.State->Files, images);
     System_Echo_Client echo;
     Fake_Runner runner;
     fx.State->Echo = &echo;

@@ -3,7 +3,7 @@
 // to a recorder. Removed with everything in it when the fixture ends.
 
 #include "Message_Recorder.h"
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

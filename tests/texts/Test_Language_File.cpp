@@ -241,7 +241,8 @@ private slots:
             fx.Write_File("LANGUAGE/" + f, "\xEF\xBB\xBFSTR0 = " + base.toUtf8() + "\r\n");
         }
         fx.State->Language_Name = language;
-        Load_Language(*fx.State);
+        fx.State->Language_Name =
+            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(0), entry0);
         QCOMPARE(fx.State->Language_Name, name_after);
         QCOMPARE(fx.State->Texts.Size(), Text_Table::Text_Table_Size);
@@ -256,7 +257,8 @@ private slots:
         fx.Write_File(QStringLiteral("LANGUAGE/English.lng"), "STR0 = english\n");
         QVERIFY(QFile::link(outside, fx.State->Language_Folder + QStringLiteral("/Evil.lng")));
         fx.State->Language_Name = QStringLiteral("Evil");
-        Load_Language(*fx.State);
+        fx.State->Language_Name =
+            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(0), QStringLiteral("english"));
         QCOMPARE(fx.State->Language_Name, QStringLiteral("English"));
     }
@@ -268,10 +270,12 @@ private slots:
         fx.Write_File(QStringLiteral("LANGUAGE/A.lng"), "STR0 = a0\nSTR1 = a1\n");
         fx.Write_File(QStringLiteral("LANGUAGE/B.lng"), "STR0 = b0\n");
         fx.State->Language_Name = QStringLiteral("A");
-        Load_Language(*fx.State);
+        fx.State->Language_Name =
+            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(1), QStringLiteral("a1"));
         fx.State->Language_Name = QStringLiteral("B");
-        Load_Language(*fx.State);
+        fx.State->Language_Name =
+            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(0), QStringLiteral("b0"));
         QCOMPARE(fx.State->Texts.Text(1), QStringLiteral("Step 1"));
     }

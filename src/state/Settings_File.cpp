@@ -1,4 +1,4 @@
-#include "app/Settings_File.h"
+#include "state/Settings_File.h"
 
 #include "common/Xml_Doc.h"
 

@@ -1,7 +1,7 @@
 #include "Temp_Program.h"
 #include "Tricky_Texts.h"
-#include "app/Settings_File.h"
 #include "common/File_Access.h"
+#include "state/Settings_File.h"
 
 #include <QFile>
 #include <QFileInfo>

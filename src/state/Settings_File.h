@@ -1,17 +1,29 @@
 #pragma once
-// The program settings file Fabricor.xml: last configuration, device address, language and the
-// four option flags.
+// The program settings file Fabricor.xml next to the executable: the last configuration and the
+// options the program remembers between runs.
+
+#include "texts/Language_File.h"
 
 #include <QString>
 
-struct Program_Settings {
-    QString Conf_Name;
+inline const QString Settings_File_Name = QStringLiteral("Fabricor.xml");
+
+// What the program remembers between runs besides the last configuration, with the values of a
+// first start.
+struct Program_Options {
     QString Device_IP_Address = QStringLiteral("192.168.2.205");
-    QString Language_Name = QStringLiteral("English");
+    QString Language_Name = English_Language;
     bool Enable_Internet = false;
     bool Enable_Update = false;
     bool Enable_Jump_Field_Tables = false;
     bool Enable_Auto_Size = false;
+
+    bool operator==(const Program_Options&) const = default;
+};
+
+// The content of the file.
+struct Program_Settings : Program_Options {
+    QString Conf_Name;
 
     bool operator==(const Program_Settings&) const = default;
 };

@@ -1,5 +1,5 @@
 #include "Temp_Program.h"
-#include "app/Configurations.h"
+#include "state/Configurations.h"
 
 #include <QDir>
 #include <QFile>

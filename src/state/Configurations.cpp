@@ -1,6 +1,6 @@
-#include "app/Configurations.h"
+#include "state/Configurations.h"
 
-#include "app/Configuration_Texts.h"
+#include "state/Configuration_Texts.h"
 
 #include "common/File_Access.h"
 #include "common/Text_Utils.h"

@@ -1,9 +1,11 @@
 #pragma once
-// The process-wide state: folders, the active configuration, the device address, the language,
-// the option flags, the texts, the row clipboard and the update choices. One object, owned by
-// the main window and passed by reference to every window; a test builds its own on a temporary
-// program folder.
+// The process-wide state: folders, the active configuration, the remembered options (device
+// address, language, option flags), the texts, the row clipboard and the update choices. One
+// object, owned by the main window and passed by reference to every window; a test builds its own
+// on a temporary program folder.
 
+#include "state/Project_Files.h"
+#include "state/Settings_File.h"
 #include "texts/Text_Table.h"
 
 #include <QString>
@@ -15,14 +17,7 @@ class Program_Runner;
 class Version_Source;
 class Url_Opener;
 
-// Paths of the active configuration's files.
-struct Project_Files {
-    QString Par_Gen;    // parameter file
-    QString Set_Access; // rules file
-    QString Bin_Folder; // device images
-};
-
-class AppState {
+class AppState : public Program_Options {
 public:
     // program_folder: the executable's folder, without trailing separator.
     explicit AppState(const QString& program_folder);
@@ -35,13 +30,6 @@ public:
     QString Active_Conf_Name;
     QString Active_Conf_Folder; // empty: no configuration is active
     Project_Files Files;
-
-    QString Device_IP_Address = QStringLiteral("192.168.2.205");
-    QString Language_Name = QStringLiteral("English");
-    bool Enable_Internet = false;
-    bool Enable_Update = false;
-    bool Enable_Jump_Field_Tables = false;
-    bool Enable_Auto_Size = false;
 
     // Update dialog choices, not kept between runs.
     int Update_Option_Index = 0;
@@ -62,11 +50,17 @@ public:
     // Makes name the active configuration (an empty name: none is active) and derives the files.
     void Activate_Configuration(const QString& name);
 
-    // Recomputes Files from Active_Conf_Folder.
-    void Set_Files();
+    // Takes the options of settings and restores its configuration when PROJECTS still holds a
+    // configuration folder of that name (Is_Configuration_Folder); otherwise none is active. A
+    // name edited by hand to reach outside PROJECTS, or a folder that is a link, restores nothing.
+    void Restore(const Program_Settings& settings);
+
+    // What the settings file keeps of the state.
+    Program_Settings Settings() const;
 
     QString Text(int n) const { return Texts.Text(n); }
+    QString Text(const Fault& fault) const { return Texts.Text(fault); }
 
-    // Path of a file next to the executable, in the platform's separators for people and jobs.
+    // Path of a file next to the executable ("/" separators).
     QString Program_File(const QString& name) const { return Program_Folder + u'/' + name; }
 };

@@ -1,0 +1,26 @@
+#pragma once
+// Where the files of a configuration lie: its parameter file, its rules file and the folder of
+// its device images, inside the configuration's folder.
+
+#include <QString>
+
+struct Project_Files {
+    QString Par_Gen;    // parameter file
+    QString Set_Access; // rules file
+    QString Bin_Folder; // device images
+
+    bool operator==(const Project_Files&) const = default;
+};
+
+inline const QString Par_Gen_File_Name = QStringLiteral("ParGen.xml");
+inline const QString Rules_File_Name = QStringLiteral("LoRaWAN_SetAccess.xml");
+inline const QString Bin_Folder_Name = QStringLiteral("bin");
+
+// The files of the configuration in folder ("/" separators); none for an empty folder.
+inline Project_Files Project_Files_Of(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    return {folder + u'/' + Par_Gen_File_Name, folder + u'/' + Rules_File_Name,
+            folder + u'/' + Bin_Folder_Name};
+}
