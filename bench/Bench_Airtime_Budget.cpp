@@ -86,10 +86,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     AppState state(folder.path());
-    Counting_Boxes boxes;
-    state.Messages = &boxes;
     Measure("blocks spread over the data area", true, state);
     Measure("every block sharing bytes with every other", false, state);
-    std::printf("message boxes shown: %d\n", boxes.Shown);
-    return boxes.Shown == 0 ? 0 : 1;
+    return 0;
 }

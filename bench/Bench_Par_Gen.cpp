@@ -2,7 +2,6 @@
 // (load, layout, payload) and one OK (validation and save), plus the logic underneath each.
 
 #include "Bench_Support.h"
-#include "common/Message_Box.h"
 #include "params/Par_Gen.h"
 #include "params/Par_Gen_Check.h"
 #include "params/Region_Table.h"
@@ -31,8 +30,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     AppState state(dir.path());
-    Counting_Boxes boxes;
-    state.Messages = &boxes;
+    Bench_Edges edges;
     QDir().mkpath(state.Projects_Folder + QStringLiteral("/Bench"));
     state.Activate_Configuration(QStringLiteral("Bench"));
 
@@ -53,12 +51,12 @@ int main(int argc, char** argv)
     }
 
     const int repeats = 300;
-    TFParGen window(state);
+    TFParGen window(state, edges.Edge);
     std::printf("Parameter window, file %s (%lld bytes)\n", qPrintable(state.Files.Par_Gen),
                 static_cast<long long>(QFileInfo(state.Files.Par_Gen).size()));
     Report("show: load + layout + payload (FormShow)", repeats, [&] { window.FormShow(); });
     Report("create + first show on screen", 50, [&] {
-        TFParGen fresh(state);
+        TFParGen fresh(state, edges.Edge);
         fresh.show();
         QApplication::processEvents();
     });
@@ -80,8 +78,8 @@ int main(int argc, char** argv)
         (void)Find_Max_PayLoad(QStringLiteral("US915-Hybrid"),
                                QStringLiteral("13 - LoRa: SF7/500kHz 21900 [bit/s]"));
     });
-    if (boxes.Shown != 0) {
-        std::fprintf(stderr, "%d message boxes opened while measuring\n", boxes.Shown);
+    if (edges.Boxes.Shown != 0) {
+        std::fprintf(stderr, "%d message boxes opened while measuring\n", edges.Boxes.Shown);
         return 1;
     }
     return 0;

@@ -3,7 +3,6 @@
 // shows the same number of plain cells in two table views on two tabs, measured in the same run.
 
 #include "Bench_Support.h"
-#include "common/Message_Box.h"
 #include "rules/ULoRa_Set_Access.h"
 #include "state/AppState.h"
 
@@ -98,8 +97,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     AppState state(folder.path());
-    Counting_Boxes boxes;
-    state.Messages = &boxes;
+    Bench_Edges edges;
     QDir().mkpath(state.Projects_Folder + QStringLiteral("/Bench/bin"));
     state.Activate_Configuration(QStringLiteral("Bench"));
     Write(state.Files.Par_Gen, "<Par_Gen>\n  <LoRa_Payload_Size>51</LoRa_Payload_Size>\n"
@@ -107,7 +105,7 @@ int main(int argc, char** argv)
     const QByteArray rules = Full_Rules_File();
     Write(state.Files.Set_Access, rules);
 
-    TFLoRa_Set_Access window(state);
+    TFLoRa_Set_Access window(state, edges.Edge);
     Bare_Dialog bare;
     constexpr int Runs = 30;
     std::vector<double> show_ms, ok_ms, total_ms, bare_ms;
@@ -145,7 +143,7 @@ int main(int argc, char** argv)
     Print("bare table views, same cells: fill + draw", plain);
     std::printf("ratio show + OK / bare (median)   %.2f\n", total.Median / plain.Median);
     std::printf("ratio show / bare (median)        %.2f\n", show.Median / plain.Median);
-    const bool same = window.result() == QDialog::Accepted && boxes.Shown == 0;
+    const bool same = window.result() == QDialog::Accepted && edges.Boxes.Shown == 0;
     std::printf("window accepted without messages: %s\n", same ? "yes" : "NO");
     return same ? 0 : 1;
 }

@@ -7,7 +7,6 @@
 
 #include "Bench_Support.h"
 #include "app/UFabricoreFirmWare.h"
-#include "common/Message_Box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,8 +22,8 @@ namespace {
 int Run_Child(int argc, char** argv, const QString& folder)
 {
     QApplication app(argc, argv);
-    Counting_Boxes boxes;
-    TFFabricoreFirmWare window(folder, &boxes);
+    Bench_Edges edges;
+    TFFabricoreFirmWare window(folder, edges.Edge);
     window.show();
     QTimer::singleShot(0, &app, [&app] {
         std::puts("idle");

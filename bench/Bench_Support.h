@@ -1,8 +1,14 @@
 #pragma once
-// What every benchmark program needs: a message-box seam that only counts, and the summary of a
-// series of timings (median and minimum).
+// What every benchmark program needs: the program's edges as main builds them, with message boxes
+// that only count, and the summary of a series of timings (median and minimum).
 
+#include "app/Version_Check.h"
+#include "common/Identity.h"
 #include "common/Message_Box.h"
+#include "common/UWidgets.h"
+#include "device/Icmp_Echo.h"
+#include "device/Program_Runner.h"
+#include "state/Edges.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -21,6 +27,16 @@ public:
         return false;
     }
     int Shown = 0;
+};
+
+// The real edges of the program, but boxes that count; nothing measured reaches the network.
+struct Bench_Edges {
+    Counting_Boxes Boxes;
+    System_Echo_Client Echo;
+    Posix_Program_Runner Runner;
+    Http_Version_Source Version{Maker_Host};
+    Desktop_Url_Opener Urls;
+    Edges Edge{Boxes, Echo, Runner, Version, Urls};
 };
 
 struct Figures {

@@ -3,7 +3,6 @@
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "common/Url_Opener.h"
-#include "state/AppState.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -43,7 +42,7 @@ QLabel* Fixed_Label(QWidget* parent, const char* name, int left, int top, const 
 
 } // namespace
 
-TFAbout::TFAbout(AppState& state, QWidget* parent) : QDialog(parent), State(state)
+TFAbout::TFAbout(const Edges& edges, QWidget* parent) : QDialog(parent), Edge(edges)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -105,8 +104,7 @@ void TFAbout::FormShow()
 
 void TFAbout::Label4Click()
 {
-    if (State.Urls)
-        State.Urls->Open(Maker_Home_Page);
+    Edge.Urls.Open(Maker_Home_Page);
 }
 
 bool TFAbout::eventFilter(QObject* watched, QEvent* event)

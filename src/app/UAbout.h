@@ -2,9 +2,10 @@
 // The information dialog: the software's identity and the maker's web address. Its texts are
 // fixed and do not follow the language.
 
+#include "state/Edges.h"
+
 #include <QDialog>
 
-class AppState;
 class QLabel;
 class QPushButton;
 
@@ -12,7 +13,7 @@ class TFAbout : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFAbout(AppState& state, QWidget* parent = nullptr);
+    explicit TFAbout(const Edges& edges, QWidget* parent = nullptr);
 
     void FormShow();
     // Opens the maker's home page (a click on the web address or on the picture).
@@ -23,7 +24,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppState& State;
+    Edges Edge;
     QLabel* Image2 = nullptr;
     QLabel* Label4 = nullptr;
     QPushButton* Btn_OK = nullptr;

@@ -8,8 +8,6 @@
 #include "app/Version_Check.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
-#include "device/Icmp_Echo.h"
-#include "device/Program_Runner.h"
 #include "device/UBoot.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
@@ -64,56 +62,33 @@ QLabel* Make_Grey_Label(QWidget* parent, const char* name, int left, int top, bo
 
 } // namespace
 
-TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, Message_Box* messages,
+TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, const Edges& edges,
                                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      App(std::make_unique<AppState>(program_folder)), Folder_Lock(program_folder)
+      App(std::make_unique<AppState>(program_folder)), Edge(edges), Folder_Lock(program_folder)
 {
     setObjectName(QStringLiteral("TFFabricoreFirmWare"));
-    if (!messages) {
-        Own_Messages = std::make_unique<Qt_Message_Box>(this);
-        messages = Own_Messages.get();
-    }
-    App->Messages = messages;
-    Own_Urls = std::make_unique<Desktop_Url_Opener>();
-    App->Urls = Own_Urls.get();
-    Own_Echo = std::make_unique<System_Echo_Client>();
-    App->Echo = Own_Echo.get();
-    Own_Runner = std::make_unique<Posix_Program_Runner>();
-    App->Runner = Own_Runner.get();
-    Own_Version = std::make_unique<Http_Version_Source>(Maker_Host);
-    App->Version = Own_Version.get();
     FormCreate();
 
     // The other windows, created once in a fixed order after the main window's start-up, because
     // each reads the texts and the software code when created.
-    FNew_Project = new TFNew_Project(*App, this);
+    FNew_Project = new TFNew_Project(*App, Edge, this);
     FOpenConf = new TFOpenConf(*App, this);
-    FAbout = new TFAbout(*App, this);
+    FAbout = new TFAbout(Edge, this);
     FSoftOptions = new TFSoftOptions(
-        *App, [this] { Change_Language(); }, this);
-    FParGen = new TFParGen(*App, this);
-    FBoot = new TFBoot(*App, this);
-    FLoRa_Set_Access = new TFLoRa_Set_Access(*App, this);
+        *App, Edge, [this] { Change_Language(); }, this);
+    FParGen = new TFParGen(*App, Edge, this);
+    FBoot = new TFBoot(*App, Edge, this);
+    FLoRa_Set_Access = new TFLoRa_Set_Access(*App, Edge, this);
 }
 
 TFFabricoreFirmWare::~TFFabricoreFirmWare() = default;
 
-bool TFFabricoreFirmWare::Update_Timer_Active() const
-{
-    return Timer_Update->isActive();
-}
-
-int TFFabricoreFirmWare::Update_Timer_Interval() const
-{
-    return Timer_Update->interval();
-}
-
 void TFFabricoreFirmWare::Timer_UpdateTimer()
 {
     Timer_Update->stop();
-    App->Version->Check_Version(this, [this](Version_Answer answer) {
+    Edge.Version.Check_Version(this, [this](Version_Answer answer) {
         if (answer == Version_Answer::Newer) {
             LL_Update->setText(Download_Link(App->Text(Main_Window_Text::New_Version)));
             LL_Update->show();
@@ -161,7 +136,7 @@ void TFFabricoreFirmWare::Place_Controls()
     LL_Update->setOpenExternalLinks(false);
     LL_Update->hide();
     connect(LL_Update, &QLabel::linkActivated, this,
-            [this](const QString& link) { App->Urls->Open(link); });
+            [this](const QString& link) { Edge.Urls.Open(link); });
 
     Btn_Info = Make_Image_Button(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
     Btn_Opz = Make_Image_Button(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
@@ -203,7 +178,7 @@ void TFFabricoreFirmWare::Place_Controls()
     Set_Label_Text(L_Tarnwell, Maker_Host);
     // At its column, or further left when the address would run past the window's edge.
     L_Tarnwell->move(qMin(565, Client_Width - 12 - L_Tarnwell->width()), L_Step[3]->y());
-    connect(L_Tarnwell, &Click_Label::Clicked, this, [this] { App->Urls->Open(Maker_Home_Page); });
+    connect(L_Tarnwell, &Click_Label::Clicked, this, [this] { Edge.Urls.Open(Maker_Home_Page); });
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -242,17 +217,17 @@ void TFFabricoreFirmWare::Take_Program_Folder()
 {
     Owns_Folder = Folder_Lock.Acquire();
     if (!Owns_Folder)
-        App->Messages->Error(App->Text(Main_Window_Text::Already_Running) +
-                             QDir::toNativeSeparators(App->Program_Folder));
+        Edge.Messages.Error(App->Text(Main_Window_Text::Already_Running) +
+                            QDir::toNativeSeparators(App->Program_Folder));
 }
 
 void TFFabricoreFirmWare::Save_Setting()
 {
     QString error;
     if (!Write_Settings(Settings_Path(), App->Settings(), &error))
-        App->Messages->Error(App->Text(Main_Window_Text::Settings_Not_Saved) +
-                             QDir::toNativeSeparators(Settings_Path()) + QStringLiteral(": ") +
-                             error);
+        Edge.Messages.Error(App->Text(Main_Window_Text::Settings_Not_Saved) +
+                            QDir::toNativeSeparators(Settings_Path()) + QStringLiteral(": ") +
+                            error);
 }
 
 void TFFabricoreFirmWare::Show_Configuration_Lines()
@@ -316,13 +291,13 @@ void TFFabricoreFirmWare::Btn_Click(QPushButton* button)
             Enable_Update_Timer();
         }
     } else if (!App->Has_Active_Configuration()) {
-        App->Messages->Error(App->Text(Main_Window_Text::No_Project));
+        Edge.Messages.Error(App->Text(Main_Window_Text::No_Project));
     } else if (button == Btn_Prm_Gen) {
         FParGen->exec();
     } else if (button == Btn_LoRaWAN_Access) {
         FLoRa_Set_Access->exec();
     } else if (button == Btn_CreateBin) {
-        Update_Device(*App, *FBoot);
+        Update_Device(*App, Edge.Messages, *FBoot);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Program_Lock.h"
 #include "state/AppState.h"
+#include "state/Edges.h"
 
 #include <QWidget>
 #include <memory>
@@ -25,11 +26,10 @@ class TFSoftOptions;
 class TFFabricoreFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // program_folder: the executable's folder. Runs the whole start-up sequence. Boxes go to
-    // messages (the real boxes when none is given). The other edges (echo, updater, version
-    // service, desktop links) are the real ones; a test may replace them in State().
-    explicit TFFabricoreFirmWare(const QString& program_folder, Message_Box* messages = nullptr,
-                                 QWidget* parent = nullptr);
+    // program_folder: the executable's folder. Runs the whole start-up sequence; the windows it
+    // creates reach the user and the outside world through edges.
+    TFFabricoreFirmWare(const QString& program_folder, const Edges& edges,
+                        QWidget* parent = nullptr);
     ~TFFabricoreFirmWare() override;
 
     AppState& State() { return *App; }
@@ -46,11 +46,6 @@ public:
     void Save_Setting();
     void Create_New_Project();
     void Open_Project();
-
-    TFNew_Project& New_Project_Dialog() { return *FNew_Project; }
-    TFOpenConf& Open_Conf_Dialog() { return *FOpenConf; }
-    bool Update_Timer_Active() const;
-    int Update_Timer_Interval() const;
 
     // The periodic version check: shows the download link when a newer version exists.
     void Timer_UpdateTimer();
@@ -70,13 +65,9 @@ private:
     QString Settings_Path() const;
 
     std::unique_ptr<AppState> App;
+    Edges Edge;
     Program_Lock Folder_Lock;
     bool Owns_Folder = false;
-    std::unique_ptr<Message_Box> Own_Messages;
-    std::unique_ptr<Url_Opener> Own_Urls;
-    std::unique_ptr<Echo_Client> Own_Echo;
-    std::unique_ptr<Program_Runner> Own_Runner;
-    std::unique_ptr<Version_Source> Own_Version;
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

@@ -16,10 +16,10 @@ constexpr int Client_Height = 162;
 
 } // namespace
 
-TFNew_Project::TFNew_Project(AppState& state, QWidget* parent)
+TFNew_Project::TFNew_Project(AppState& state, const Edges& edges, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      State(state)
+      State(state), Edge(edges)
 {
     setObjectName(QStringLiteral("TFNew_Project"));
     Prepare_Window(this);
@@ -76,7 +76,7 @@ void TFNew_Project::Btn_OKClick()
 {
     const QString name = E_New_Proj->text();
     if (const std::optional<Fault> refusal = Create_Configuration(State.Projects_Folder, name)) {
-        State.Messages->Error(State.Texts.Text(*refusal));
+        Edge.Messages.Error(State.Text(*refusal));
         return;
     }
     State.Activate_Configuration(name);

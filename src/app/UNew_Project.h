@@ -1,6 +1,8 @@
 #pragma once
 // Dialog of step 1 "New Configuration": asks a name and creates the configuration's folder.
 
+#include "state/Edges.h"
+
 #include <QDialog>
 
 class AppState;
@@ -11,7 +13,7 @@ class QPushButton;
 class TFNew_Project : public QDialog {
     Q_OBJECT
 public:
-    explicit TFNew_Project(AppState& state, QWidget* parent = nullptr);
+    TFNew_Project(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
     void Set_Lang();
     void FormShow();
@@ -23,6 +25,7 @@ protected:
 
 private:
     AppState& State;
+    Edges Edge;
     QLabel* L_SW_Desc;
     QLabel* Label1;
     QLineEdit* E_New_Proj;

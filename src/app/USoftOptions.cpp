@@ -62,9 +62,9 @@ QPixmap Flag_Of(const QString& folder, const QString& language)
 
 } // namespace
 
-TFSoftOptions::TFSoftOptions(AppState& state, std::function<void()> change_language,
-                             QWidget* parent)
-    : QDialog(parent), State(state), Change_Language(std::move(change_language))
+TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
+                             std::function<void()> change_language, QWidget* parent)
+    : QDialog(parent), State(state), Edge(edges), Change_Language(std::move(change_language))
 {
     setObjectName(QStringLiteral("FSoftOptions"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -287,7 +287,7 @@ void TFSoftOptions::LangClick(int slot)
     const QString question = State.Text(Soft_Options_Text::Ask_Change_From) + Language_In_Use +
                              State.Text(Soft_Options_Text::Ask_Change_To) + name +
                              State.Text(Soft_Options_Text::Ask_Change_End);
-    if (!State.Messages->Ask_Yes_No(question))
+    if (!Edge.Messages.Ask_Yes_No(question))
         return;
     Language_In_Use = name;
 
@@ -302,14 +302,10 @@ void TFSoftOptions::Btn_Check_UpdateClick()
 {
     LL_Check_Update->hide();
     Shown_Answer.reset();
-    if (!State.Version) {
-        Show_Check_Result(Version_Answer::Unreachable);
-        return;
-    }
     Checking = true;
     Update_CheckBox();
     const int serial = ++Check_Serial;
-    State.Version->Check_Version(this, [this, serial](Version_Answer answer) {
+    Edge.Version.Check_Version(this, [this, serial](Version_Answer answer) {
         if (serial == Check_Serial)
             Show_Check_Result(answer);
     });
@@ -337,8 +333,7 @@ void TFSoftOptions::Show_Check_Result(Version_Answer answer)
 
 void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link)
 {
-    if (State.Urls)
-        State.Urls->Open(link);
+    Edge.Urls.Open(link);
 }
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 // behaviours of the editors' tables.
 
 #include "app/Version_Check.h"
+#include "state/Edges.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -25,7 +26,7 @@ public:
     static constexpr int Slots_Per_Page = 6;
 
     // change_language: the main window's Change_Language, run after a confirmed language choice.
-    TFSoftOptions(AppState& state, std::function<void()> change_language,
+    TFSoftOptions(AppState& state, const Edges& edges, std::function<void()> change_language,
                   QWidget* parent = nullptr);
 
     void Set_Lang();
@@ -59,6 +60,7 @@ private:
     QString Language_At(int slot) const;
 
     AppState& State;
+    Edges Edge;
     std::function<void()> Change_Language;
 
     QStringList SL_Languages;

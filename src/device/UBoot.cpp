@@ -54,10 +54,10 @@ void Pause_And_Process()
 
 } // namespace
 
-TFBoot::TFBoot(AppState& state, QWidget* parent)
+TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
-      State(state), Input(new Input_Sink(this)), End_Caption(new QTimer(this))
+      State(state), Edge(edges), Input(new Input_Sink(this)), End_Caption(new QTimer(this))
 {
     setObjectName(QStringLiteral("TFBoot"));
     End_Caption->setSingleShot(true);
@@ -195,9 +195,7 @@ bool TFBoot::Send_Ping()
     QElapsedTimer start;
     start.start();
     const QString address = Address_Text();
-    Echo_Client* client = State.Echo;
-    if (!client)
-        return false;
+    Echo_Client* client = &Edge.Echo;
 
     int replies = 0;
     for (int attempt = 1;; ++attempt) {
@@ -245,8 +243,8 @@ void TFBoot::Btn_UpdateClick()
     if (Busy)
         return;
     // One updater at a time: the job it may still read is not rewritten under it.
-    if (State.Runner->Is_Running()) {
-        State.Messages->Warning(State.Text(Boot_Text::Updater_Still_Running));
+    if (Edge.Runner.Is_Running()) {
+        Edge.Messages.Warning(State.Text(Boot_Text::Updater_Still_Running));
         return;
     }
     Set_Busy(true);
@@ -256,9 +254,9 @@ void TFBoot::Btn_UpdateClick()
     Set_Busy(false);
     if (!found) {
         if (ping_res == 2)
-            State.Messages->Warning(State.Text(Boot_Text::Device_Not_Found));
+            Edge.Messages.Warning(State.Text(Boot_Text::Device_Not_Found));
         else
-            State.Messages->Error(Echo_Failure_Message(State.Texts, Echo_Problem));
+            Edge.Messages.Error(Echo_Failure_Message(State.Texts, Echo_Problem));
         return;
     }
     // The job and the settings name the address that was tested, in the form every program
@@ -279,7 +277,7 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
     const std::optional<Fault> unsound =
         Job_Sends_Images(fields.Option_Index) ? Check_Saved_Images(State.Files) : std::nullopt;
     if (unsound) {
-        State.Messages->Error(State.Texts.Text(*unsound));
+        Edge.Messages.Error(State.Text(*unsound));
         return false;
     }
     const QString path = State.Program_File(Update_Job_File_Name);
@@ -287,7 +285,7 @@ bool TFBoot::Compile_XML_Parameter_New_Boot()
     if (Save_Update_Job(path, fields, &error))
         return true;
     // Without its job the updater would work from an old one: it is not started.
-    State.Messages->Error(Job_Failure_Message(State.Texts, path, error));
+    Edge.Messages.Error(Job_Failure_Message(State.Texts, path, error));
     return false;
 }
 
@@ -307,14 +305,14 @@ void TFBoot::Run_Updater()
     };
     QString error;
     const Run_Outcome outcome =
-        Start_Program(*State.Runner, updater, Updater_Timeout_Ms, keep_painting, &error);
+        Start_Program(Edge.Runner, updater, Updater_Timeout_Ms, keep_painting, &error);
     Set_Busy(false);
     if (outcome == Run_Outcome::Not_Started) {
         Show_Update_Caption();
-        State.Messages->Error(Updater_Failure_Message(State.Texts, updater, error));
+        Edge.Messages.Error(Updater_Failure_Message(State.Texts, updater, error));
         return;
     }
-    Btn_Update->setText(Updater_End_Caption(State.Texts, outcome, State.Runner->Last_Exit()));
+    Btn_Update->setText(Updater_End_Caption(State.Texts, outcome, Edge.Runner.Last_Exit()));
     End_Caption->start();
 }
 
@@ -332,11 +330,11 @@ void TFBoot::closeEvent(QCloseEvent* event)
         QDialog::closeEvent(event);
 }
 
-void Update_Device(AppState& state, TFBoot& dialog)
+void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog)
 {
     Bin_Images images;
     if (const std::optional<Fault> error = Prepare_Update(state.Files, images)) {
-        state.Messages->Error(state.Texts.Text(*error));
+        messages.Error(state.Text(*error));
         return;
     }
     dialog.Form_Type = 1;

@@ -4,12 +4,14 @@
 // remembers the choices, writes the updater's job and runs the updater.
 
 #include "device/Icmp_Echo.h"
+#include "state/Edges.h"
 
 #include <QDialog>
 #include <QString>
 
 class AppState;
 class Input_Sink;
+class Message_Box;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,7 +23,7 @@ class QWidget;
 class TFBoot : public QDialog {
     Q_OBJECT
 public:
-    explicit TFBoot(AppState& state, QWidget* parent = nullptr);
+    TFBoot(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
     void Set_Lang();
     void FormShow();
@@ -64,6 +66,7 @@ private:
     void Show_Update_Caption();
 
     AppState& State;
+    Edges Edge;
     bool Busy = false;
     Echo_Result Echo_Problem; // the error that ended the last test, if one did
     Input_Sink* Input;
@@ -83,5 +86,6 @@ private:
     QPushButton* Btn_Update;
 };
 
-// The update step: payload check, images built and saved, then the update dialog.
-void Update_Device(AppState& state, TFBoot& dialog);
+// The update step: payload check, images built and saved, then the update dialog; an error that
+// stops the step goes to messages.
+void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog);

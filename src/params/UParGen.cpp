@@ -235,10 +235,10 @@ protected:
     }
 };
 
-TFParGen::TFParGen(AppState& state, QWidget* parent)
+TFParGen::TFParGen(AppState& state, const Edges& edges, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      State(state)
+      State(state), Edge(edges)
 {
     setObjectName(QStringLiteral("TFParGen"));
     Prepare_Window(this);
@@ -517,8 +517,8 @@ void TFParGen::FormShow()
     Set_Max_Payload_Size();
     // The next OK would replace the file: say that what is shown is not what it holds.
     if (read.Source == Par_Gen_Source::Unreadable)
-        State.Messages->Warning(State.Texts.Text(
-            Fault(Par_Gen_Text::Warning_File_Unreadable).Add(File_Fault(read.Problem))));
+        Edge.Messages.Warning(
+            State.Text(Fault(Par_Gen_Text::Warning_File_Unreadable).Add(File_Fault(read.Problem))));
 }
 
 void TFParGen::Btn_OKClick()
@@ -526,12 +526,12 @@ void TFParGen::Btn_OKClick()
     const Par_Gen_Fields fields = Read_Fields();
     const int max_payload = Find_Max_PayLoad(fields.LoRa_RF_Band, fields.LoRa_DataRate);
     if (const auto fault = Controllo_Dati(fields, max_payload)) {
-        State.Messages->Error(State.Texts.Text(*fault));
+        Edge.Messages.Error(State.Text(*fault));
         return;
     }
     QString error;
     if (!Write_Par_Gen(State.Files.Par_Gen, fields, &error)) {
-        State.Messages->Error(error);
+        Edge.Messages.Error(error);
         return;
     }
     accept();

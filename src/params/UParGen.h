@@ -4,6 +4,7 @@
 // showing loads the configuration's parameter file; OK validates and rewrites it.
 
 #include "params/Par_Gen.h"
+#include "state/Edges.h"
 
 #include <QDialog>
 #include <QList>
@@ -26,7 +27,7 @@ class TFParGen : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TFParGen(AppState& state, QWidget* parent = nullptr);
+    TFParGen(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
     // Reapplies every caption, hint and panel title from the current texts.
     void Set_Lang();
@@ -72,6 +73,7 @@ private:
     bool Hex_Key_Filter(QLineEdit* field, const QKeyEvent* key);
 
     AppState& State;
+    Edges Edge;
 
     QLabel* L_SW_Desc = nullptr;
     QPushButton* Btn_OK = nullptr;

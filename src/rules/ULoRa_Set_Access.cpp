@@ -60,8 +60,8 @@ template <size_t N> void Set_Widths(Rules_Grid_View* grid, const int (&widths)[N
 
 } // namespace
 
-TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, QWidget* parent)
-    : QDialog(parent), State(state)
+TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent)
+    : QDialog(parent), State(state), Edge(edges)
 {
     setObjectName(QStringLiteral("TFLoRa_Set_Access"));
     Prepare_Window(this);
@@ -176,7 +176,7 @@ void TFLoRa_Set_Access::FormShow()
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
 
     if (MaxPayloadSize == 0)
-        State.Messages->Warning(State.Text(Rules_Text::No_Payload_Size));
+        Edge.Messages.Warning(State.Text(Rules_Text::No_Payload_Size));
 
     const Rules_Load_Report loaded = Load_Rules_File(State.Files.Set_Access, Uplink(), Downlink());
     for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
@@ -186,11 +186,11 @@ void TFLoRa_Set_Access::FormShow()
     }
     // The next OK replaces the file with what the tables show: say what they do not show.
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
-        State.Messages->Warning(State.Texts.Text(
-            Fault(Rules_Text::Rules_File_Unreadable).Add(File_Fault(loaded.Problem))));
+        Edge.Messages.Warning(
+            State.Text(Fault(Rules_Text::Rules_File_Unreadable).Add(File_Fault(loaded.Problem))));
     else if (loaded.Not_Loaded > 0)
-        State.Messages->Warning(State.Text(Rules_Text::Rules_Not_Loaded) +
-                                QString::number(loaded.Not_Loaded));
+        Edge.Messages.Warning(State.Text(Rules_Text::Rules_Not_Loaded) +
+                              QString::number(loaded.Not_Loaded));
 
     Do_Copy_Uplink = false;
     Do_Copy_Downlink = false;
@@ -201,7 +201,7 @@ bool TFLoRa_Set_Access::Controllo_dati()
     const std::optional<Fault> fault = Find_Rules_Fault(Uplink(), Downlink(), MaxPayloadSize);
     if (!fault)
         return true;
-    State.Messages->Error(State.Texts.Text(*fault));
+    Edge.Messages.Error(State.Text(*fault));
     return false;
 }
 
@@ -215,10 +215,10 @@ bool TFLoRa_Set_Access::Confirm_Rows_Left_Out()
             continue;
         PC_LoRa->setCurrentWidget(tab);
         grid->Set_Current_Cell(left_out.First_Blank_Row, Start_Byte_Column);
-        if (!State.Messages->Ask_Yes_No(
-                PC_LoRa->tabText(PC_LoRa->indexOf(tab)) + QStringLiteral(": ") +
-                State.Texts.Format(Rules_Text::Ask_Save_Rows_Left_Out, left_out.First_Blank_Row,
-                                   left_out.Count)))
+        if (!Edge.Messages.Ask_Yes_No(PC_LoRa->tabText(PC_LoRa->indexOf(tab)) +
+                                      QStringLiteral(": ") +
+                                      State.Texts.Format(Rules_Text::Ask_Save_Rows_Left_Out,
+                                                         left_out.First_Blank_Row, left_out.Count)))
             return false;
     }
     return true;
@@ -230,7 +230,7 @@ void TFLoRa_Set_Access::Btn_OKClick()
         return;
     QString error;
     if (!Save_Rules_File(State.Files.Set_Access, Uplink(), Downlink(), &error)) {
-        State.Messages->Error(error);
+        Edge.Messages.Error(error);
         return;
     }
     accept();
@@ -260,14 +260,14 @@ void TFLoRa_Set_Access::Btn_DelRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
     const int row = grid->Current_Row();
-    if (State.Messages->Ask_Yes_No(State.Text(Rules_Text::Ask_Delete_Row) + QString::number(row)))
+    if (Edge.Messages.Ask_Yes_No(State.Text(Rules_Text::Ask_Delete_Row) + QString::number(row)))
         Delete_Grid_Row(*grid, row);
 }
 
 void TFLoRa_Set_Access::Btn_InsRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    Insert_Grid_Row(*grid, grid->Current_Row(), true, *State.Messages,
+    Insert_Grid_Row(*grid, grid->Current_Row(), true, Edge.Messages,
                     State.Text(Grid_Rows_Text::Insert_Loses_Last));
 }
 
@@ -286,6 +286,6 @@ void TFLoRa_Set_Access::Btn_PasteRowClick()
                             State.Text(Grid_Rows_Text::Copy_Wrong_Size),
                             State.Text(Grid_Rows_Text::Row_In_Use)};
     Paste_Grid_Row(*grid, grid->Current_Row(), State.Row_Clipboard,
-                   grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink, *State.Messages,
+                   grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink, Edge.Messages,
                    texts);
 }

@@ -4,6 +4,7 @@
 // Cancel closes without writing.
 
 #include "rules/Rules_Table.h"
+#include "state/Edges.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -17,7 +18,7 @@ class Rules_Grid_View;
 class TFLoRa_Set_Access : public QDialog {
     Q_OBJECT
 public:
-    explicit TFLoRa_Set_Access(AppState& state, QWidget* parent = nullptr);
+    TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
     void Set_Lang();
     void FormShow();
@@ -56,6 +57,7 @@ private:
     bool Confirm_Rows_Left_Out();
 
     AppState& State;
+    Edges Edge;
 
     QLabel* L_SW_Desc;
     QTabWidget* PC_LoRa;

@@ -2,7 +2,7 @@
 // The process-wide state: folders, the active configuration, the remembered options (device
 // address, language, option flags), the texts, the row clipboard and the update choices. One
 // object, owned by the main window and passed by reference to every window; a test builds its own
-// on a temporary program folder.
+// on a temporary program folder. The edges to the outside world are not state: see Edges.
 
 #include "state/Project_Files.h"
 #include "state/Settings_File.h"
@@ -10,12 +10,6 @@
 
 #include <QString>
 #include <QStringList>
-
-class Message_Box;
-class Echo_Client;
-class Program_Runner;
-class Version_Source;
-class Url_Opener;
 
 class AppState : public Program_Options {
 public:
@@ -37,13 +31,6 @@ public:
 
     Text_Table Texts;
     QStringList Row_Clipboard;
-
-    // Edges to the user and the outside world; the program installs the real ones, tests fakes.
-    Message_Box* Messages = nullptr;
-    Echo_Client* Echo = nullptr;
-    Program_Runner* Runner = nullptr;
-    Version_Source* Version = nullptr;
-    Url_Opener* Urls = nullptr;
 
     bool Has_Active_Configuration() const { return !Active_Conf_Folder.isEmpty(); }
 

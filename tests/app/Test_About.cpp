@@ -1,20 +1,9 @@
 #include "Temp_Program.h"
 #include "app/UAbout.h"
-#include "common/Url_Opener.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-class Url_Recorder : public Url_Opener {
-public:
-    void Open(const QString& url) override { Opened.append(url); }
-    QStringList Opened;
-};
-
-} // namespace
 
 class Test_About : public QObject {
     Q_OBJECT
@@ -25,7 +14,7 @@ private slots:
     {
         Temp_Program fx;
         fx.State->Texts.Set(12, QStringLiteral("Info"));
-        TFAbout about(*fx.State);
+        TFAbout about(fx.Edge);
         about.FormShow();
         QCOMPARE(about.windowTitle(), QStringLiteral("About..."));
         QCOMPARE(about.size(), QSize(425, 148));
@@ -45,15 +34,13 @@ private slots:
     void Links_And_OK()
     {
         Temp_Program fx;
-        Url_Recorder urls;
-        fx.State->Urls = &urls;
-        TFAbout about(*fx.State);
+        TFAbout about(fx.Edge);
         about.show();
         QTest::mouseClick(about.findChild<QLabel*>("Label4"), Qt::LeftButton);
         QTest::mouseClick(about.findChild<QLabel*>("Image2"), Qt::LeftButton);
         const QString home =
             QStringLiteral("http://www.tarnwell.example/HOME/default.asp?frompg=CFX4410");
-        QCOMPARE(urls.Opened, QStringList({home, home}));
+        QCOMPARE(fx.Urls.Opened, QStringList({home, home}));
         about.findChild<QPushButton*>("Btn_OK")->click();
         QCOMPARE(about.result(), QDialog::Accepted);
         QVERIFY(about.isHidden());

@@ -2,11 +2,12 @@
 // rules, then the update with a device that answers and a stand-in for the external updater.
 // Every file the walk produces is checked.
 
-#include "Message_Recorder.h"
+#include "Fake_Edges.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "common/Xml_Doc.h"
 #include "device/Icmp_Echo.h"
+#include "device/Program_Runner.h"
 #include "device/UBoot.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
@@ -104,10 +105,11 @@ void Test_End_To_End::Configure_And_Update()
     qputenv("FAB_STAND_IN_RECORD", record.toLocal8Bit());
     qputenv("FAB_STAND_IN_MS", "50");
 
-    Message_Recorder boxes;
+    Fake_Edges fakes;
     Answering_Device device;
-    auto w = std::make_unique<TFFabricoreFirmWare>(program, &boxes);
-    w->State().Echo = &device;
+    Posix_Program_Runner runner;
+    const Edges edges{fakes.Messages, device, runner, fakes.Version, fakes.Urls};
+    auto w = std::make_unique<TFFabricoreFirmWare>(program, edges);
     const auto step = [&](const char* name) { w->Btn_Click(Child<QPushButton>(w.get(), name)); };
 
     // Step 1: a new configuration.
@@ -245,7 +247,7 @@ void Test_End_To_End::Configure_And_Update()
     const Program_Settings saved = Read_Settings(program + "/Fabricor.xml");
     QCOMPARE(saved.Conf_Name, QString("Boiler House"));
     QCOMPARE(saved.Device_IP_Address, QString("10.0.0.77"));
-    VERIFY_MESSAGES(boxes);
+    VERIFY_MESSAGES(fakes.Messages);
 }
 
 QTEST_MAIN(Test_End_To_End)

@@ -1,4 +1,4 @@
-#include "Message_Recorder.h"
+#include "Fake_Edges.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/USoftOptions.h"
 #include "texts/Text_Table.h"
@@ -33,16 +33,16 @@ private slots:
         file.write(lines);
         file.close();
 
-        Message_Recorder messages;
-        TFFabricoreFirmWare w(dir.path(), &messages);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         auto* options = w.findChild<TFSoftOptions*>();
         QVERIFY(options);
         options->FormShow();
         QCOMPARE(options->Languages(), QStringList{"Test.lng"});
-        messages.Expect_Question(
+        edges.Messages.Expect_Question(
             QStringLiteral("Do you want to change the Language from English to Test?"), true);
         options->LangClick(1);
-        VERIFY_MESSAGES(messages);
+        VERIFY_MESSAGES(edges.Messages);
 
         const QRegularExpression from_file(QStringLiteral("^T\\d+$"));
         QStringList faults;

@@ -1,5 +1,5 @@
+#include "Fake_Edges.h"
 #include "Full_Disk.h"
-#include "Message_Recorder.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -33,6 +33,29 @@ void Write_Settings_With(const QString& folder, const Program_Settings& s)
     QVERIFY(Write_Settings(folder + "/Fabricor.xml", s));
 }
 
+template <typename T> T& Child(QWidget& parent, const char* name)
+{
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    if (!child)
+        qFatal("no child %s", name);
+    return *child;
+}
+
+QTimer& Update_Timer(QWidget& w)
+{
+    return Child<QTimer>(w, "Timer_Update");
+}
+
+TFNew_Project& New_Project_Dialog(QWidget& w)
+{
+    return Child<TFNew_Project>(w, "TFNew_Project");
+}
+
+TFOpenConf& Open_Conf_Dialog(QWidget& w)
+{
+    return Child<TFOpenConf>(w, "TFOpenConf");
+}
+
 // Accepts the next modal dialog as soon as it runs.
 void Accept_Next_Dialog(QDialog& dialog)
 {
@@ -60,8 +83,8 @@ private slots:
     void First_Start_In_Empty_Folder()
     {
         QTemporaryDir dir;
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         for (const char* f : {"MASTER", "PROJECTS", "LANGUAGE"})
             QVERIFY2(QFileInfo(dir.path() + '/' + f).isDir(), f);
         QCOMPARE(Label(w, "L_Name_Conf"), QString("None Configuration Opened "));
@@ -72,18 +95,18 @@ private slots:
                  QString("Tarnwell - Configurator CFX4410 Modbus Slave / LoRaWAN "));
 
         for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CreateBin"}) {
-            boxes.Expect_Error("Error! Project not Valid");
+            edges.Messages.Expect_Error("Error! Project not Valid");
             w.Btn_Click(w.findChild<QPushButton*>(step));
         }
-        VERIFY_MESSAGES(boxes);
-        QVERIFY(!w.Update_Timer_Active());
+        VERIFY_MESSAGES(edges.Messages);
+        QVERIFY(!Update_Timer(w).isActive());
     }
 
     void Layout_After_Start()
     {
         QTemporaryDir dir;
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         QCOMPARE(w.size(), QSize(694, 396));
         QCOMPARE(w.findChild<QFrame*>("Shape1")->geometry(), QRect(10, 295, 674, 1));
         QCOMPARE(w.findChild<QPushButton*>("Btn_CreateBin")->geometry(), QRect(80, 244, 170, 36));
@@ -136,10 +159,10 @@ private slots:
             QVERIFY(QFile::link(dir.path() + "/elsewhere", dir.path() + "/PROJECTS/" + name));
         }
 
-        Message_Recorder boxes;
+        Fake_Edges edges;
         const QString active = restored ? name : QString();
         {
-            TFFabricoreFirmWare w(dir.path(), &boxes);
+            TFFabricoreFirmWare w(dir.path(), edges.Edge);
             QCOMPARE(w.State().Active_Conf_Name, active);
             QCOMPARE(Label(w, "L_Name_Conf"),
                      restored ? QString("Opened Configuration of the Converter : ")
@@ -148,13 +171,13 @@ private slots:
                      restored ? name : QString("Use Step1 to open or create new configuration"));
             QCOMPARE(w.State().Files.Par_Gen,
                      restored ? dir.path() + "/PROJECTS/" + name + "/ParGen.xml" : QString());
-            QVERIFY(w.Update_Timer_Active());
+            QVERIFY(Update_Timer(w).isActive());
             w.close();
         }
         const Program_Settings saved = Read_Settings(dir.path() + "/Fabricor.xml");
         QCOMPARE(saved.Conf_Name, active);
         QCOMPARE(saved.Device_IP_Address, QString("10.1.1.9"));
-        VERIFY_MESSAGES(boxes);
+        VERIFY_MESSAGES(edges.Messages);
     }
 
     void Update_Timer_Needs_Both_Flags_data()
@@ -174,9 +197,9 @@ private slots:
         s.Enable_Internet = internet;
         s.Enable_Update = update;
         Write_Settings_With(dir.path(), s);
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
-        QCOMPARE(w.Update_Timer_Active(), internet && update);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
+        QCOMPARE(Update_Timer(w).isActive(), internet && update);
     }
 
     void Periodic_Version_Check()
@@ -185,20 +208,20 @@ private slots:
         Program_Settings s;
         s.Enable_Internet = s.Enable_Update = true;
         Write_Settings_With(dir.path(), s);
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
         Scripted_Version service;
-        w.State().Version = &service;
+        const Edges with_service{edges.Messages, edges.Echo, edges.Runner, service, edges.Urls};
+        TFFabricoreFirmWare w(dir.path(), with_service);
         auto* link = w.findChild<QLabel*>("LL_Update");
-        QCOMPARE(w.Update_Timer_Interval(), 60000);
+        QCOMPARE(Update_Timer(w).interval(), 60000);
 
         service.Answer = Version_Answer::Newer;
         w.Timer_UpdateTimer();
         QVERIFY(link->isVisibleTo(&w));
         QVERIFY(link->text().startsWith("<a href=\"http://www.tarnwell.example/"));
         QVERIFY(link->text().contains(">New Version Available. Click Here for more Details</a>"));
-        QCOMPARE(w.Update_Timer_Interval(), 7200000);
-        QVERIFY(w.Update_Timer_Active());
+        QCOMPARE(Update_Timer(w).interval(), 7200000);
+        QVERIFY(Update_Timer(w).isActive());
 
         // A later check that finds nothing newer, or cannot reach the service, hides the link
         // and says nothing.
@@ -208,25 +231,25 @@ private slots:
             service.Answer = a;
             w.Timer_UpdateTimer();
             QVERIFY(!link->isVisibleTo(&w));
-            QVERIFY(w.Update_Timer_Active());
+            QVERIFY(Update_Timer(w).isActive());
         }
         QCOMPARE(service.Checks, 5);
-        VERIFY_MESSAGES(boxes);
+        VERIFY_MESSAGES(edges.Messages);
     }
 
     void Closing_Writes_Settings_Even_When_Unwritable()
     {
         QTemporaryDir dir;
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         const QString path = dir.path() + "/Fabricor.xml";
         QDir().mkpath(path); // a folder where the file should go
-        boxes.Expect_Error("Error! The program settings cannot be saved: " +
-                           QDir::toNativeSeparators(path) + ": Is a directory");
+        edges.Messages.Expect_Error("Error! The program settings cannot be saved: " +
+                                    QDir::toNativeSeparators(path) + ": Is a directory");
         w.show();
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());
-        VERIFY_MESSAGES(boxes);
+        VERIFY_MESSAGES(edges.Messages);
     }
 
     // A disk that fills up at the first byte or in the middle of the settings: the window
@@ -251,16 +274,17 @@ private slots:
         file.close();
         QVERIFY(old_bytes.size() > 2 * limit);
 
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         w.show();
         const QString message =
             "Error! The program settings cannot be saved: " + QDir::toNativeSeparators(path) +
             ": " + File_Too_Large_Reason();
         const QByteArray outcome = Run_With_File_Limit(limit, [&] {
-            boxes.Expect_Error(message);
+            edges.Messages.Expect_Error(message);
             w.findChild<QPushButton*>("Btn_Close")->click();
-            return boxes.Shown.join(u'\n').toUtf8() + (w.isVisible() ? "\nstill open" : "");
+            return edges.Messages.Shown.join(u'\n').toUtf8() +
+                   (w.isVisible() ? "\nstill open" : "");
         });
         QCOMPARE(QString::fromUtf8(outcome), "error: " + message);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -270,9 +294,9 @@ private slots:
     void New_Configuration()
     {
         QTemporaryDir dir;
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
-        TFNew_Project& dialog = w.New_Project_Dialog();
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
+        TFNew_Project& dialog = New_Project_Dialog(w);
         auto* name = dialog.findChild<QLineEdit*>("E_New_Proj");
         QDir().mkpath(dir.path() + "/PROJECTS/Taken");
 
@@ -287,9 +311,9 @@ private slots:
                               Case{"a\\b", "Error! Name project is not valid"}}) {
             dialog.FormShow();
             name->setText(c.Text);
-            boxes.Expect_Error(c.Message);
+            edges.Messages.Expect_Error(c.Message);
             dialog.Btn_OKClick();
-            VERIFY_MESSAGES(boxes);
+            VERIFY_MESSAGES(edges.Messages);
             QVERIFY(!w.State().Has_Active_Configuration());
         }
         QVERIFY(!QFileInfo(dir.path() + "/Escape").exists());
@@ -303,7 +327,7 @@ private slots:
         QVERIFY(QFileInfo(dir.path() + "/PROJECTS/Fresh/bin").isDir());
         QCOMPARE(Label(w, "L_Name_Conf_L2"), QString("Fresh"));
         QCOMPARE(w.State().Files.Set_Access, dir.path() + "/PROJECTS/Fresh/LoRaWAN_SetAccess.xml");
-        VERIFY_MESSAGES(boxes);
+        VERIFY_MESSAGES(edges.Messages);
     }
 
     void Open_Preselects_Active_Ignoring_Case()
@@ -314,11 +338,11 @@ private slots:
         Program_Settings s;
         s.Conf_Name = "SECOND"; // restored only if that folder exists: it does on a case-blind disk
         Write_Settings_With(dir.path(), s);
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         w.State().Activate_Configuration("SECOND");
 
-        TFOpenConf& dialog = w.Open_Conf_Dialog();
+        TFOpenConf& dialog = Open_Conf_Dialog(w);
         dialog.FormShow();
         auto* list = dialog.findChild<QListWidget*>("ListBox1");
         QCOMPARE(list->count(), 3);
@@ -339,19 +363,19 @@ private slots:
     void Open_With_No_Configurations()
     {
         QTemporaryDir dir;
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         QDir().mkpath(dir.path() + "/PROJECTS/Gone");
         w.State().Activate_Configuration("Gone");
         QDir(dir.path() + "/PROJECTS/Gone").removeRecursively();
 
-        Accept_Next_Dialog(w.Open_Conf_Dialog());
+        Accept_Next_Dialog(Open_Conf_Dialog(w));
         w.Open_Project();
         QVERIFY(!w.State().Has_Active_Configuration());
         QCOMPARE(Label(w, "L_Name_Conf"), QString("None Configuration Opened "));
-        boxes.Expect_Error("Error! Project not Valid");
+        edges.Messages.Expect_Error("Error! Project not Valid");
         w.Btn_Click(w.findChild<QPushButton*>("Btn_Prm_Gen"));
-        VERIFY_MESSAGES(boxes);
+        VERIFY_MESSAGES(edges.Messages);
     }
 
     void Language_Change_Keeps_Configuration_Lines()
@@ -365,8 +389,8 @@ private slots:
                   "Configurazione aperta: \xb6\r\nSTR15 = Nuova\r\n"
                   "STR102 = Nome\r\n");
         lng.close();
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         w.State().Activate_Configuration("Kiln");
         w.State().Language_Name =
             Load_Language(w.State().Texts, w.State().Language_Folder, "Italiano");
@@ -374,7 +398,7 @@ private slots:
         QCOMPARE(Label(w, "L_Name_Conf"), QString("Configurazione aperta: "));
         QCOMPARE(Label(w, "L_Name_Conf_L2"), QString("Kiln"));
         QCOMPARE(w.findChild<QPushButton*>("Btn_New")->text(), QString("Nuova"));
-        QCOMPARE(Label(w.New_Project_Dialog(), "Label1"), QString("Nome"));
+        QCOMPARE(Label(New_Project_Dialog(w), "Label1"), QString("Nome"));
     }
 
     // Restoring the program from the task bar while a step-1 dialog is open keeps its entries.
@@ -383,15 +407,15 @@ private slots:
         QTemporaryDir dir;
         for (const char* d : {"One", "Two"})
             QDir().mkpath(dir.path() + "/PROJECTS/" + d);
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         const auto restore = [](QWidget& dialog) {
             QShowEvent event;
             QSpontaneKeyEvent::setSpontaneous(&event);
             QApplication::instance()->notify(&dialog, &event);
         };
 
-        TFNew_Project& create = w.New_Project_Dialog();
+        TFNew_Project& create = New_Project_Dialog(w);
         create.show();
         auto* name = create.findChild<QLineEdit*>("E_New_Proj");
         name->setText("Half typed");
@@ -402,7 +426,7 @@ private slots:
         QCOMPARE(name->text(), QString());
         create.hide();
 
-        TFOpenConf& open = w.Open_Conf_Dialog();
+        TFOpenConf& open = Open_Conf_Dialog(w);
         open.show();
         auto* list = open.findChild<QListWidget*>("ListBox1");
         const int other = 1 - list->currentRow();
@@ -422,8 +446,8 @@ private slots:
         Program_Settings s;
         s.Conf_Name = name;
         Write_Settings_With(dir.path(), s);
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
         QLabel* line = w.findChild<QLabel*>("L_Name_Conf_L2");
         QCOMPARE(line->text(), name);
         QVERIFY(line->width() >= line->fontMetrics().horizontalAdvance(name));
@@ -433,10 +457,10 @@ private slots:
     {
         QTemporaryDir dir;
         QDir().mkpath(dir.path() + "/PROJECTS/Only");
-        Message_Recorder boxes;
-        TFFabricoreFirmWare w(dir.path(), &boxes);
-        w.Open_Conf_Dialog().FormShow();
-        QCOMPARE(w.Open_Conf_Dialog().Name_Conf, QString("Only"));
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
+        Open_Conf_Dialog(w).FormShow();
+        QCOMPARE(Open_Conf_Dialog(w).Name_Conf, QString("Only"));
     }
 };
 

@@ -2,7 +2,7 @@
 // own process: a second one on the same folder says so and saves nothing, until the first ends
 // or dies.
 
-#include "Message_Recorder.h"
+#include "Fake_Edges.h"
 #include "app/UFabricoreFirmWare.h"
 
 #include <QDir>
@@ -43,10 +43,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(lock).size() > 0, 30000);
 
         {
-            Message_Recorder boxes;
-            boxes.Expect_Error(Refusal(dir.path()));
-            TFFabricoreFirmWare second(dir.path(), &boxes);
-            VERIFY_MESSAGES(boxes);
+            Fake_Edges edges;
+            edges.Messages.Expect_Error(Refusal(dir.path()));
+            TFFabricoreFirmWare second(dir.path(), edges.Edge);
+            VERIFY_MESSAGES(edges.Messages);
             QVERIFY(!second.Owns_Program_Folder());
             second.close();
             QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/Fabricor.xml")));
@@ -55,9 +55,9 @@ private slots:
         // A first configurator that dies without a chance to clean up releases the folder too.
         ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
         QVERIFY(first.waitForFinished());
-        Message_Recorder boxes;
-        TFFabricoreFirmWare next(dir.path(), &boxes);
-        VERIFY_MESSAGES(boxes);
+        Fake_Edges edges;
+        TFFabricoreFirmWare next(dir.path(), edges.Edge);
+        VERIFY_MESSAGES(edges.Messages);
         QVERIFY(next.Owns_Program_Folder());
         next.close();
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/Fabricor.xml")));
@@ -66,17 +66,17 @@ private slots:
     void Folder_Is_Free_Again_When_The_First_Ends()
     {
         QTemporaryDir dir;
-        Message_Recorder boxes;
-        auto first = std::make_unique<TFFabricoreFirmWare>(dir.path(), &boxes);
+        Fake_Edges edges;
+        auto first = std::make_unique<TFFabricoreFirmWare>(dir.path(), edges.Edge);
         QVERIFY(first->Owns_Program_Folder());
-        boxes.Expect_Error(Refusal(dir.path()));
-        QVERIFY(!TFFabricoreFirmWare(dir.path(), &boxes).Owns_Program_Folder());
-        VERIFY_MESSAGES(boxes);
+        edges.Messages.Expect_Error(Refusal(dir.path()));
+        QVERIFY(!TFFabricoreFirmWare(dir.path(), edges.Edge).Owns_Program_Folder());
+        VERIFY_MESSAGES(edges.Messages);
 
         first->close();
         first.reset();
-        TFFabricoreFirmWare next(dir.path(), &boxes);
-        VERIFY_MESSAGES(boxes);
+        TFFabricoreFirmWare next(dir.path(), edges.Edge);
+        VERIFY_MESSAGES(edges.Messages);
         QVERIFY(next.Owns_Program_Folder());
     }
 };

@@ -1,6 +1,5 @@
 #include "Temp_Program.h"
 #include "app/USoftOptions.h"
-#include "common/Url_Opener.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -10,50 +9,19 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <deque>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(Version_Answer)
 
 namespace {
 
-// Version checks that wait until the test answers them.
-class Fake_Version_Source : public Version_Source {
-public:
-    void Check_Version(QObject*, std::function<void(Version_Answer)> done) override
-    {
-        Pending.push_back(std::move(done));
-    }
-    void Answer(Version_Answer answer)
-    {
-        auto done = std::move(Pending.front());
-        Pending.pop_front();
-        done(answer);
-    }
-    std::deque<std::function<void(Version_Answer)>> Pending;
-};
-
-class Url_Recorder : public Url_Opener {
-public:
-    void Open(const QString& url) override { Opened.append(url); }
-    QStringList Opened;
-};
-
 struct Options_Fixture {
     Temp_Program Fx;
-    Fake_Version_Source Version;
-    Url_Recorder Urls;
     int Language_Changes = 0;
-    TFSoftOptions Dialog{*Fx.State, [this] {
+    TFSoftOptions Dialog{*Fx.State, Fx.Edge, [this] {
                              ++Language_Changes;
                              Dialog.Set_Lang();
                          }};
-
-    Options_Fixture()
-    {
-        Fx.State->Version = &Version;
-        Fx.State->Urls = &Urls;
-    }
 
     template <typename T> T* Find(const char* name) const
     {
@@ -365,11 +333,11 @@ private slots:
         QVERIFY(!o.Shown("LL_Check_Update"));
 
         button->click();
-        QCOMPARE(o.Version.Pending.size(), size_t(1));
+        QCOMPARE(o.Fx.Version.Pending.size(), size_t(1));
         QVERIFY(!button->isEnabled()); // one check at a time
         QVERIFY(!o.Shown("LL_Check_Update"));
 
-        o.Version.Answer(answer);
+        o.Fx.Version.Answer(answer);
         QCOMPARE(o.Label("LL_Check_Update"), shown);
         QVERIFY(o.Shown("LL_Check_Update"));
         QVERIFY(button->isEnabled());
@@ -384,7 +352,7 @@ private slots:
         o.Dialog.FormShow();
         o.Dialog.Btn_Check_UpdateClick();
         o.Dialog.FormShow();
-        o.Version.Answer(Version_Answer::Newer);
+        o.Fx.Version.Answer(Version_Answer::Newer);
         QVERIFY(!o.Shown("LL_Check_Update"));
         QVERIFY(o.Find<QPushButton>("Btn_Check_Update")->isEnabled());
     }
@@ -394,11 +362,11 @@ private slots:
         Options_Fixture o;
         o.Dialog.FormShow();
         o.Dialog.Btn_Check_UpdateClick();
-        o.Version.Answer(Version_Answer::Newer);
+        o.Fx.Version.Answer(Version_Answer::Newer);
         emit o.Find<QLabel>("LL_Check_Update")
             ->linkActivated(QStringLiteral("http://www.tarnwell.example/Home/download/"
                                            "download.asp#GWX4410"));
-        QCOMPARE(o.Urls.Opened,
+        QCOMPARE(o.Fx.Urls.Opened,
                  QStringList{"http://www.tarnwell.example/Home/download/download.asp#GWX4410"});
     }
 

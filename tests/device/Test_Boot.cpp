@@ -1,6 +1,5 @@
 // The update dialog driven through its real widgets, with a scripted echo client and updater.
 
-#include "Fakes.h"
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
 #include "common/Xml_Doc.h"
@@ -47,9 +46,14 @@ struct Dialog_Fixture {
         // The update step opens the dialog only once the images are written.
         Bin_Images images;
         Prepare_Update(State.Files, images);
-        State.Echo = &Echo;
-        State.Runner = &Runner;
-        Dialog = std::make_unique<TFBoot>(State);
+        Rebuild_With(Echo, Runner);
+    }
+
+    // A fresh dialog whose echo requests and updater go to echo and runner.
+    void Rebuild_With(Echo_Client& echo, Program_Runner& runner)
+    {
+        Dialog =
+            std::make_unique<TFBoot>(State, Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls});
     }
 
     template <typename T> T* Find(const char* name) const
@@ -323,7 +327,7 @@ void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
     QFETCH(QString, reason);
     Dialog_Fixture f;
     Posix_Program_Runner runner;
-    f.State.Runner = &runner;
+    f.Rebuild_With(f.Echo, runner);
     const QString updater = f.State.Program_Folder + "/Ethernet_Update.exe";
     if (stand_in)
         QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), updater));
@@ -361,7 +365,7 @@ void Test_Boot::Only_One_Updater_Runs_At_A_Time()
     // An updater that outlived the wait, as after the 150 s time-out.
     Dialog_Fixture f;
     Posix_Program_Runner runner;
-    f.State.Runner = &runner;
+    f.Rebuild_With(f.Echo, runner);
     const QString updater = f.State.Program_Folder + "/Ethernet_Update.exe";
     const QString record = f.Fx.Path("record.txt");
     QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), updater));
@@ -521,7 +525,7 @@ void Test_Boot::Window_Keeps_Processing_Messages_While_The_Device_Is_Tested()
         std::atomic<bool> Saw_Ticks{true};
     } slow(ticks);
     Dialog_Fixture f;
-    f.State.Echo = &slow;
+    f.Rebuild_With(slow, f.Runner);
     f.Dialog->FormShow();
     bool locked_during_test = true;
     QTimer timer;

@@ -1,7 +1,6 @@
 // The update step: payload check, images built and saved, the dialog; and one whole update from a
 // new configuration to the stand-in updater reading its job.
 
-#include "Fakes.h"
 #include "Full_Disk.h"
 #include "Temp_Program.h"
 #include "common/Xml_Doc.h"
@@ -128,7 +127,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Line 3"));
     AppState& state = *fx.State;
-    TFBoot dialog(state);
+    TFBoot dialog(state, fx.Edge);
     bool shown = false;
     const auto watch_dialog = [&] {
         QTimer::singleShot(0, &dialog, [&] {
@@ -140,7 +139,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     // A missing bin folder is created.
     QDir(state.Files.Bin_Folder).removeRecursively();
     watch_dialog();
-    Update_Device(state, dialog);
+    Update_Device(state, fx.Messages, dialog);
     QVERIFY(shown);
     QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank2.bin").size(), 8192);
 
@@ -158,7 +157,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
         fx.Messages.Expect_Error(message);
         shown = false;
         watch_dialog();
-        Update_Device(state, dialog);
+        Update_Device(state, fx.Messages, dialog);
         QCoreApplication::processEvents();
         return fx.Messages.Shown.join(u'\n').toUtf8() + (shown ? "\ndialog shown" : "");
     });
@@ -174,7 +173,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
                              ": Not a directory");
     shown = false;
     watch_dialog();
-    Update_Device(state, dialog);
+    Update_Device(state, fx.Messages, dialog);
     QCoreApplication::processEvents();
     VERIFY_MESSAGES(fx.Messages);
     QVERIFY(!shown);
@@ -184,7 +183,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     fx.Write_File("PROJECTS/Line 3/LoRaWAN_SetAccess.xml", Rules(Rule_Of_9));
     fx.Messages.Expect_Error(state.Text(Update_Step_Text::Payload_Not_Conforming));
     watch_dialog();
-    Update_Device(state, dialog);
+    Update_Device(state, fx.Messages, dialog);
     QCoreApplication::processEvents();
     VERIFY_MESSAGES(fx.Messages);
     QVERIFY(!shown);
@@ -225,10 +224,8 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
     qputenv("FAB_STAND_IN_MS", "50");
     Fake_Echo echo({Echo_Result::Reply(11)});
     Posix_Program_Runner runner;
-    state.Echo = &echo;
-    state.Runner = &runner;
 
-    TFBoot dialog(state);
+    TFBoot dialog(state, Edges{fx.Messages, echo, runner, fx.Version, fx.Urls});
     QTimer::singleShot(0, &dialog, [&] {
         const QStringList octets{"10", "1", "2", "3"};
         for (int k = 0; k < 4; ++k)
@@ -236,7 +233,7 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
         dialog.Btn_UpdateClick();
         dialog.reject();
     });
-    Update_Device(state, dialog);
+    Update_Device(state, fx.Messages, dialog);
     qunsetenv("FAB_STAND_IN_RECORD");
     qunsetenv("FAB_STAND_IN_MS");
     VERIFY_MESSAGES(fx.Messages);

@@ -4,7 +4,6 @@
 // are ever used. The causes of a request that cannot be made are driven for real too: an ordinary
 // user without the ping capability, a machine without the ping program, a host without a route.
 
-#include "Fakes.h"
 #include "Temp_Program.h"
 #include "device/Device_Update_Step.h"
 #include "device/Icmp_Echo.h"
@@ -375,10 +374,7 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     Bin_Images images; // written by the update step before the dialog opens
     Prepare_Update(fx.State->Files, images);
     System_Echo_Client echo;
-    Fake_Runner runner;
-    fx.State->Echo = &echo;
-    fx.State->Runner = &runner;
-    TFBoot dialog(*fx.State);
+    TFBoot dialog(*fx.State, Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls});
     dialog.FormShow();
     const QStringList octets = host.split(u'.');
     for (int k = 0; k < 4; ++k)
@@ -401,7 +397,7 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     QVERIFY(back);
 
     VERIFY_MESSAGES(fx.Messages);
-    QCOMPARE(runner.Started.size(), found ? 1 : 0);
+    QCOMPARE(fx.Runner.Started.size(), found ? 1 : 0);
     QCOMPARE(QFile::exists(fx.State->Program_Folder + "/Ethernet_Update.xml"), found);
     QCOMPARE(fx.State->Device_IP_Address, found ? host : QStringLiteral("192.168.2.205"));
     if (message.startsWith(QLatin1String("warning: ")))

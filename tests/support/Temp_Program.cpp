@@ -6,7 +6,6 @@
 
 Temp_Program::Temp_Program() : State(std::make_unique<AppState>(Dir.path()))
 {
-    State->Messages = &Messages;
     QDir().mkpath(State->Projects_Folder);
     QDir().mkpath(State->Master_Folder);
     QDir().mkpath(State->Language_Folder);

@@ -1,19 +1,19 @@
 #pragma once
-// A program folder in a fresh temporary directory, with an AppState on it whose message boxes go
-// to a recorder. Removed with everything in it when the fixture ends.
+// A program folder in a fresh temporary directory, with an AppState on it and stand-ins for every
+// edge (Fake_Edges: the message boxes go to a recorder). Removed with everything in it when the
+// fixture ends.
 
-#include "Message_Recorder.h"
+#include "Fake_Edges.h"
 #include "state/AppState.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <memory>
 
-struct Temp_Program {
+struct Temp_Program : Fake_Edges {
     Temp_Program();
 
     QTemporaryDir Dir;
-    Message_Recorder Messages;
     std::unique_ptr<AppState> State;
 
     QString Path(const QString& relative) const { return Dir.path() + u'/' + relative; }

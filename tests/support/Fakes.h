@@ -1,11 +1,16 @@
 #pragma once
-// Scripted stand-ins for the network and process edges of the update dialog.
+// Stand-ins for the program's edges to the outside world: an echo client with scripted answers,
+// an updater runner that only records, version checks that wait for the test's answer and a link
+// opener that records. The message boxes have their own stand-in, Message_Recorder.
 
+#include "app/Version_Check.h"
+#include "common/Url_Opener.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
 
 #include <QStringList>
 #include <QThread>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -13,7 +18,10 @@
 // Answers echo requests from a script; the last entry repeats once the script is used up.
 class Fake_Echo : public Echo_Client {
 public:
-    explicit Fake_Echo(std::vector<Echo_Result> script) : Script(std::move(script)) {}
+    explicit Fake_Echo(std::vector<Echo_Result> script = {Echo_Result::No_Reply()})
+        : Script(std::move(script))
+    {
+    }
 
     Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) override
     {
@@ -68,4 +76,27 @@ public:
 
 private:
     int Polls_Left = 0;
+};
+
+// Version checks that wait until the test answers them, oldest first.
+class Fake_Version : public Version_Source {
+public:
+    void Check_Version(QObject*, std::function<void(Version_Answer)> done) override
+    {
+        Pending.push_back(std::move(done));
+    }
+    void Answer(Version_Answer answer)
+    {
+        auto done = std::move(Pending.front());
+        Pending.pop_front();
+        done(answer);
+    }
+    std::deque<std::function<void(Version_Answer)>> Pending;
+};
+
+// Records the addresses the program asks the desktop to open.
+class Url_Recorder : public Url_Opener {
+public:
+    void Open(const QString& url) override { Opened.append(url); }
+    QStringList Opened;
 };

@@ -1,0 +1,19 @@
+#pragma once
+// The program's edges to the user and the outside world, in one bundle: the message boxes, the
+// ICMP echo client, the runner of the external updater, the version service and the desktop's
+// link opener. main builds the real ones, each test's fixture its stand-ins; the windows take the
+// bundle by reference at construction and use what they need. Every edge is always there.
+
+class Echo_Client;
+class Message_Box;
+class Program_Runner;
+class Url_Opener;
+class Version_Source;
+
+struct Edges {
+    Message_Box& Messages;
+    Echo_Client& Echo;
+    Program_Runner& Runner;
+    Version_Source& Version;
+    Url_Opener& Urls;
+};
