@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QShowEvent>
 
 namespace {
 
@@ -42,12 +41,12 @@ QLabel* Fixed_Label(QWidget* parent, const char* name, int left, int top, const 
 
 } // namespace
 
-TFAbout::TFAbout(const Edges& edges, QWidget* parent) : QDialog(parent), Edge(edges)
+TFAbout::TFAbout(const Edges& edges, QWidget* parent)
+    : TFDialog("TFAbout", parent,
+               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      Edge(edges)
 {
-    setObjectName(QStringLiteral("FAbout"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Prepare_Window(this);
     setWindowTitle(QStringLiteral("About..."));
     setFixedSize(About_Size);
 
@@ -85,16 +84,10 @@ TFAbout::TFAbout(const Edges& edges, QWidget* parent) : QDialog(parent), Edge(ed
         clickable->installEventFilter(this);
     }
 
-    Btn_OK = Make_Button(this, "Btn_OK", {136, 114, 90, 28}, QStyle::SP_DialogOkButton);
+    Btn_OK = Make_Button(this, "Btn_OK", QRect(QPoint(136, 114), QSize(90, Button_Size.height())),
+                         QStyle::SP_DialogOkButton);
     Btn_OK->setText(QStringLiteral("OK"));
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void TFAbout::showEvent(QShowEvent* event)
-{
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TFAbout::FormShow()
@@ -114,5 +107,5 @@ bool TFAbout::eventFilter(QObject* watched, QEvent* event)
         Label4Click();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TFDialog::eventFilter(watched, event);
 }

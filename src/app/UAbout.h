@@ -2,25 +2,25 @@
 // The information dialog: the software's identity and the maker's web address. Its texts are
 // fixed and do not follow the language.
 
+#include "common/UDialog.h"
 #include "state/Edges.h"
-
-#include <QDialog>
 
 class QLabel;
 class QPushButton;
 
-class TFAbout : public QDialog {
+class TFAbout : public TFDialog {
     Q_OBJECT
 
 public:
     explicit TFAbout(const Edges& edges, QWidget* parent = nullptr);
 
-    void FormShow();
+    // The texts are fixed: nothing follows the language.
+    void Set_Lang() override {}
+    void FormShow() override;
     // Opens the maker's home page (a click on the web address or on the picture).
     void Label4Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -267,12 +267,8 @@ void TFFabricoreFirmWare::Set_Lang()
 void TFFabricoreFirmWare::Change_Language()
 {
     Set_Lang();
-    FNew_Project->Set_Lang();
-    FOpenConf->Set_Lang();
-    FSoftOptions->Set_Lang();
-    FBoot->Set_Lang();
-    FParGen->Set_Lang();
-    FLoRa_Set_Access->Set_Lang();
+    for (TFDialog* dialog : findChildren<TFDialog*>(Qt::FindDirectChildrenOnly))
+        dialog->Set_Lang();
 }
 
 void TFFabricoreFirmWare::Btn_Click(QPushButton* button)

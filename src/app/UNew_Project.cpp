@@ -7,22 +7,21 @@
 #include "state/Configurations.h"
 
 #include <QLineEdit>
-#include <QShowEvent>
 
 namespace {
 
 constexpr int Client_Width = 331;
 constexpr int Client_Height = 162;
+constexpr int First_Button_Left = 85;
 
 } // namespace
 
 TFNew_Project::TFNew_Project(AppState& state, const Edges& edges, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : TFDialog("TFNew_Project", parent,
+               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint),
       State(state), Edge(edges)
 {
-    setObjectName(QStringLiteral("TFNew_Project"));
-    Prepare_Window(this);
     setFixedSize(Client_Width, Client_Height);
     L_SW_Desc = Make_Title_Panel(this, Client_Width).L_SW_Desc;
     Label1 = Make_Label(this, "Label1", 16, 70);
@@ -30,12 +29,11 @@ TFNew_Project::TFNew_Project(AppState& state, const Edges& edges, QWidget* paren
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     E_New_Proj->setGeometry(16, 94, 297, 21);
 
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("P_Button"));
-    buttons->setGeometry(0, Client_Height - 40, Client_Width, 40);
-    Btn_OK = Make_Button(buttons, "Btn_OK", QRect(85, 6, 110, 28), QStyle::SP_DialogOkButton);
-    Btn_Cancel =
-        Make_Button(buttons, "Btn_Cancel", QRect(203, 6, 110, 28), QStyle::SP_DialogCancelButton);
+    QWidget* buttons = Make_Button_Bar(this);
+    Place_Button_Bar(buttons);
+    Btn_OK = Make_Bar_Button(buttons, "Btn_OK", First_Button_Left, QStyle::SP_DialogOkButton);
+    Btn_Cancel = Make_Bar_Button(buttons, "Btn_Cancel", First_Button_Left + Bar_Button_Step,
+                                 QStyle::SP_DialogCancelButton);
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
@@ -55,15 +53,6 @@ void TFNew_Project::Set_Lang()
     E_New_Proj->setToolTip(State.Text(Name_Hint));
     Btn_OK->setToolTip(State.Text(OK_Hint));
     Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
-}
-
-void TFNew_Project::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // A window restored by the desktop keeps what the user entered; only a real showing starts
-    // afresh.
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFNew_Project::FormShow()

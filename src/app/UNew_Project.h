@@ -1,27 +1,23 @@
 #pragma once
 // Dialog of step 1 "New Configuration": asks a name and creates the configuration's folder.
 
+#include "common/UDialog.h"
 #include "state/Edges.h"
-
-#include <QDialog>
 
 class AppState;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFNew_Project : public QDialog {
+class TFNew_Project : public TFDialog {
     Q_OBJECT
 public:
     TFNew_Project(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
-    void Set_Lang();
-    void FormShow();
+    void Set_Lang() override;
+    void FormShow() override;
     // Creates the configuration named in E_New_Proj and makes it active, or explains the refusal.
     void Btn_OKClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     AppState& State;

@@ -6,19 +6,18 @@
 #include "state/Configurations.h"
 
 #include <QListWidget>
-#include <QShowEvent>
 
 namespace {
 
 constexpr int Client_Width = 377;
 constexpr int Client_Height = 351;
+constexpr int Right_Margin = 16; // right of the last button
 
 } // namespace
 
-TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), State(state)
+TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
+    : TFDialog("TFOpenConf", parent), State(state)
 {
-    setObjectName(QStringLiteral("TFOpenConf"));
-    Prepare_Window(this);
     resize(Client_Width, Client_Height);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     P_Title = title.Panel;
@@ -27,11 +26,10 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), Stat
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    Btn_OK = Make_Button(P_Button, "Btn_OK", QRect(0, 6, 110, 28), QStyle::SP_DialogOkButton);
-    Btn_Cancel =
-        Make_Button(P_Button, "Btn_Cancel", QRect(0, 6, 110, 28), QStyle::SP_DialogCancelButton);
+    // The buttons keep to the right edge: they are placed on every resize.
+    P_Button = Make_Button_Bar(this);
+    Btn_OK = Make_Bar_Button(P_Button, "Btn_OK", 0, QStyle::SP_DialogOkButton);
+    Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 0, QStyle::SP_DialogCancelButton);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
@@ -41,14 +39,15 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent) : QDialog(parent), Stat
 
 void TFOpenConf::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    TFDialog::resizeEvent(event);
     const int w = width();
     const int h = height();
-    P_Title->setGeometry(0, 0, w, 69);
+    P_Title->resize(w, Title_Height);
     ListBox1->setGeometry(16, 94, qMax(0, w - 16 - 16), qMax(0, h - 94 - 46));
-    P_Button->setGeometry(0, h - 40, w, 40);
-    Btn_OK->move(w - 134 - Btn_OK->width(), 6);
-    Btn_Cancel->move(w - 16 - Btn_Cancel->width(), 6);
+    Place_Button_Bar(P_Button);
+    const int cancel_left = w - Right_Margin - Button_Size.width();
+    Btn_OK->move(cancel_left - Bar_Button_Step, Bar_Button_Top);
+    Btn_Cancel->move(cancel_left, Bar_Button_Top);
 }
 
 void TFOpenConf::Set_Lang()
@@ -62,15 +61,6 @@ void TFOpenConf::Set_Lang()
     ListBox1->setToolTip(State.Text(List_Hint));
     Btn_OK->setToolTip(State.Text(OK_Hint));
     Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
-}
-
-void TFOpenConf::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // A window restored by the desktop keeps what the user entered; only a real showing starts
-    // afresh.
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFOpenConf::Load_Existing_Configuration()

@@ -1,7 +1,8 @@
 #pragma once
 // Dialog of step 1 "Open Configuration": lists the configuration folders and picks one.
 
-#include <QDialog>
+#include "common/UDialog.h"
+
 #include <QStringList>
 
 class AppState;
@@ -9,14 +10,14 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-class TFOpenConf : public QDialog {
+class TFOpenConf : public TFDialog {
     Q_OBJECT
 public:
     explicit TFOpenConf(AppState& state, QWidget* parent = nullptr);
 
-    void Set_Lang();
+    void Set_Lang() override;
     // Lists the folders and preselects the active configuration, else the first one.
-    void FormShow();
+    void FormShow() override;
     void Load_Existing_Configuration();
     void ListBox1Click();
 
@@ -24,7 +25,6 @@ public:
     QStringList SL;    // the folder names found
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

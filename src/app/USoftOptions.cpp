@@ -13,12 +13,15 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QShowEvent>
 #include <QTabWidget>
 
 #include <algorithm>
 
 namespace {
+
+constexpr int Client_Width = 509;
+constexpr int Client_Height = 373;
+constexpr int First_Button_Left = 16;
 
 const QString Language_Extension = QStringLiteral(".lng");
 const QString Default_Flag = QStringLiteral("DefaultFlag.bmp");
@@ -64,20 +67,20 @@ QPixmap Flag_Of(const QString& folder, const QString& language)
 
 TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
                              std::function<void()> change_language, QWidget* parent)
-    : QDialog(parent), State(state), Edge(edges), Change_Language(std::move(change_language))
+    : TFDialog("TFSoftOptions", parent,
+               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      State(state), Edge(edges), Change_Language(std::move(change_language))
 {
-    setObjectName(QStringLiteral("FSoftOptions"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    Prepare_Window(this);
-    setFixedSize(509, 373);
+    setFixedSize(Client_Width, Client_Height);
 
-    const Title_Panel title = Make_Title_Panel(this, 509);
+    const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Desc = title.L_SW_Desc;
 
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
-    PC_Options->setGeometry(0, 69, 509, 264);
+    PC_Options->setGeometry(0, Title_Height, Client_Width,
+                            Client_Height - Title_Height - Button_Bar_Height);
 
     TS_Language = new QWidget;
     TS_Language->setObjectName(QStringLiteral("TS_Language"));
@@ -95,8 +98,10 @@ TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
             clickable->installEventFilter(this);
         }
     }
-    Btn_Prev = Make_Button(TS_Language, "Btn_Prev", {12, 204, 110, 28}, QStyle::SP_ArrowLeft);
-    Btn_Next = Make_Button(TS_Language, "Btn_Next", {379, 205, 110, 28}, QStyle::SP_ArrowRight);
+    Btn_Prev =
+        Make_Button(TS_Language, "Btn_Prev", QRect({12, 204}, Button_Size), QStyle::SP_ArrowLeft);
+    Btn_Next =
+        Make_Button(TS_Language, "Btn_Next", QRect({379, 205}, Button_Size), QStyle::SP_ArrowRight);
     L_Page_Lang = Make_Label(TS_Language, "L_Page_Lang", 220, 212);
     connect(Btn_Prev, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Prev); });
     connect(Btn_Next, &QPushButton::clicked, this, [this] { Btn_NextClick(Btn_Next); });
@@ -127,12 +132,11 @@ TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
     PC_Options->addTab(TS_Con_Options, QString());
     PC_Options->addTab(TS_Soft_Settings, QString());
 
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("P_Buttons"));
-    buttons->setGeometry(0, 333, 509, 40);
-    Btn_OK = Make_Button(buttons, "Btn_OK", {16, 6, 110, 28}, QStyle::SP_DialogOkButton);
-    Btn_Cancel =
-        Make_Button(buttons, "Btn_Cancel", {134, 6, 110, 28}, QStyle::SP_DialogCancelButton);
+    QWidget* buttons = Make_Button_Bar(this);
+    Place_Button_Bar(buttons);
+    Btn_OK = Make_Bar_Button(buttons, "Btn_OK", First_Button_Left, QStyle::SP_DialogOkButton);
+    Btn_Cancel = Make_Bar_Button(buttons, "Btn_Cancel", First_Button_Left + Bar_Button_Step,
+                                 QStyle::SP_DialogCancelButton);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -162,14 +166,6 @@ void TFSoftOptions::Set_Lang()
     Set_Check_Box_Text(CB_DoubleClick_Auto_Size, s.Text(Soft_Options_Text::Auto_Size));
     if (Shown_Answer)
         Show_Check_Result(*Shown_Answer);
-}
-
-void TFSoftOptions::showEvent(QShowEvent* event)
-{
-    // A window restored by the desktop is not a new showing: keep what the user chose.
-    if (!event->spontaneous())
-        FormShow();
-    QDialog::showEvent(event);
 }
 
 void TFSoftOptions::FormShow()
@@ -347,5 +343,5 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TFDialog::eventFilter(watched, event);
 }

@@ -3,9 +3,9 @@
 // behaviours of the editors' tables.
 
 #include "app/Version_Check.h"
+#include "common/UDialog.h"
 #include "state/Edges.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <array>
@@ -19,7 +19,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
-class TFSoftOptions : public QDialog {
+class TFSoftOptions : public TFDialog {
     Q_OBJECT
 
 public:
@@ -29,8 +29,8 @@ public:
     TFSoftOptions(AppState& state, const Edges& edges, std::function<void()> change_language,
                   QWidget* parent = nullptr);
 
-    void Set_Lang();
-    void FormShow();
+    void Set_Lang() override;
+    void FormShow() override;
 
     void Btn_OKClick();
     // The click handler of Btn_Prev and Btn_Next.
@@ -48,7 +48,6 @@ public:
     const QString& Chosen_Language() const { return Language_In_Use; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -22,30 +22,6 @@ void Prepare_Window(QWidget* window)
     window->setFont(font);
 }
 
-Title_Panel Make_Title_Panel(QWidget* parent, int width)
-{
-    Title_Panel t;
-    t.Panel = new QWidget(parent);
-    t.Panel->setObjectName(QStringLiteral("P_Title"));
-    t.Panel->setGeometry(0, 0, width, 69);
-
-    t.L_SW_Code = Make_Label(t.Panel, "L_SW_Code", 16, 8);
-    QFont code_font(QStringLiteral("Verdana"));
-    code_font.setPointSize(24);
-    t.L_SW_Code->setFont(code_font);
-    QPalette grey = t.L_SW_Code->palette();
-    grey.setColor(QPalette::WindowText, Title_Grey);
-    t.L_SW_Code->setPalette(grey);
-    Set_Label_Text(t.L_SW_Code, Software_Code);
-
-    t.L_SW_Desc = Make_Label(t.Panel, "L_SW_Desc", 16, 42);
-    QFont desc_font = t.L_SW_Desc->font();
-    desc_font.setBold(true);
-    t.L_SW_Desc->setFont(desc_font);
-    t.L_SW_Desc->setPalette(grey);
-    return t;
-}
-
 QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
                          QStyle::StandardPixmap picture)
 {

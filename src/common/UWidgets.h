@@ -1,6 +1,6 @@
 #pragma once
-// Pieces every window is made of: the window's look, the title panel with the software code,
-// picture buttons, and the real message boxes and desktop link opener.
+// Pieces every window is made of: the window's look, labels, picture buttons, and the real message
+// boxes and desktop link opener. The pieces of the dialogs alone are in UDialog.h.
 
 #include "common/Message_Box.h"
 #include "common/Url_Opener.h"
@@ -19,15 +19,6 @@ inline const QColor Title_Grey(128, 128, 128);
 
 // Background colour and the Verdana 8 pt face of every window.
 void Prepare_Window(QWidget* window);
-
-// The title panel at the top of a dialog (height 69): L_SW_Code at (16, 8) with the software
-// code, L_SW_Desc at (16, 42). The panel spans width; callers keep it stretched on resize.
-struct Title_Panel {
-    QWidget* Panel = nullptr;
-    QLabel* L_SW_Code = nullptr;
-    QLabel* L_SW_Desc = nullptr;
-};
-Title_Panel Make_Title_Panel(QWidget* parent, int width);
 
 // A push button with objectName name at geometry, showing a standard picture.
 QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,

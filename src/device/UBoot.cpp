@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -30,10 +29,9 @@
 namespace {
 
 constexpr int Client_Width = 449;
-constexpr int Title_Height = 69;
 constexpr int Address_Height = 49;
 constexpr int Options_Height = 72;
-constexpr int Button_Height = 40;
+constexpr int Update_Button_Width = 228;
 
 constexpr int Echo_Timeout_Ms = 400;
 constexpr int Test_Limit_Ms = 5000;
@@ -55,15 +53,14 @@ void Pause_And_Process()
 } // namespace
 
 TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : TFDialog("TFBoot", parent,
+               Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint),
       State(state), Edge(edges), Input(new Input_Sink(this)), End_Caption(new QTimer(this))
 {
-    setObjectName(QStringLiteral("TFBoot"));
     End_Caption->setSingleShot(true);
     End_Caption->setInterval(End_Caption_Ms);
     connect(End_Caption, &QTimer::timeout, this, &TFBoot::Show_Update_Caption);
-    Prepare_Window(this);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
@@ -92,11 +89,12 @@ TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
     CB_Update_Option_Read_Back->setGeometry(16, 50, 401, 17);
 
-    P_Button = new QWidget(this);
-    P_Button->setObjectName(QStringLiteral("P_Button"));
-    Btn_Cancel =
-        Make_Button(P_Button, "Btn_Cancel", QRect(16, 6, 110, 28), QStyle::SP_DialogCancelButton);
-    Btn_Update = Make_Button(P_Button, "Btn_Update", QRect(132, 6, 228, 28), QStyle::SP_ArrowUp);
+    P_Button = Make_Button_Bar(this);
+    Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 16, QStyle::SP_DialogCancelButton);
+    // The update button is wider: it shows the progress of the test and of the updater.
+    Btn_Update = Make_Button(P_Button, "Btn_Update",
+                             QRect(132, Bar_Button_Top, Update_Button_Width, Button_Size.height()),
+                             QStyle::SP_ArrowUp);
     Btn_Cancel->setAutoDefault(false);
     Btn_Update->setAutoDefault(false);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
@@ -135,14 +133,6 @@ void TFBoot::Set_Lang()
     Btn_Update->setToolTip(State.Text(Update_Hint));
 }
 
-void TFBoot::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // A window restored by the desktop is not a new showing: keep what the user typed.
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TFBoot::FormShow()
 {
     Set_Lang();
@@ -156,8 +146,8 @@ void TFBoot::FormShow()
     P_Options->setGeometry(0, top, Client_Width, Options_Height);
     P_Options->setVisible(true);
     top += Options_Height;
-    P_Button->setGeometry(0, top, Client_Width, Button_Height);
-    setFixedSize(Client_Width, top + Button_Height);
+    setFixedSize(Client_Width, top + Button_Bar_Height);
+    Place_Button_Bar(P_Button);
 
     QString octets[4];
     if (!State.Device_IP_Address.isEmpty() &&
@@ -319,7 +309,7 @@ void TFBoot::Run_Updater()
 void TFBoot::reject()
 {
     if (!Busy)
-        QDialog::reject();
+        TFDialog::reject();
 }
 
 void TFBoot::closeEvent(QCloseEvent* event)
@@ -327,7 +317,7 @@ void TFBoot::closeEvent(QCloseEvent* event)
     if (Busy)
         event->ignore();
     else
-        QDialog::closeEvent(event);
+        TFDialog::closeEvent(event);
 }
 
 void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog)

@@ -3,10 +3,10 @@
 // updater reads the data back. The update button tests the address with ICMP echo requests,
 // remembers the choices, writes the updater's job and runs the updater.
 
+#include "common/UDialog.h"
 #include "device/Icmp_Echo.h"
 #include "state/Edges.h"
 
-#include <QDialog>
 #include <QString>
 
 class AppState;
@@ -20,13 +20,13 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
-class TFBoot : public QDialog {
+class TFBoot : public TFDialog {
     Q_OBJECT
 public:
     TFBoot(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
-    void Set_Lang();
-    void FormShow();
+    void Set_Lang() override;
+    void FormShow() override;
     // Tests the address; on success remembers it and the choices, writes the job and runs the
     // updater; otherwise tells why. Nothing happens but a warning while an updater started
     // earlier still runs. The dialog stays open.
@@ -53,7 +53,6 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

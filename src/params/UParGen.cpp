@@ -26,8 +26,7 @@ namespace {
 
 constexpr int Client_Width = 460;
 constexpr int Client_Height = 700;
-constexpr int Title_Height = 69;
-constexpr int Button_Panel_Height = 40;
+constexpr int First_Button_Left = 217;
 
 // Panel group: header of each panel, distance below the last control, one wheel line.
 constexpr int Header_Height = 24;
@@ -236,12 +235,11 @@ protected:
 };
 
 TFParGen::TFParGen(AppState& state, const Edges& edges, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : TFDialog("TFParGen", parent,
+               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint),
       State(state), Edge(edges)
 {
-    setObjectName(QStringLiteral("TFParGen"));
-    Prepare_Window(this);
     Octets = new Octet_Chain(this);
     // Only the height follows the user.
     setMinimumWidth(Client_Width);
@@ -249,7 +247,6 @@ TFParGen::TFParGen(AppState& state, const Edges& edges, QWidget* parent)
     resize(Client_Width, Client_Height);
 
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
-    title.Panel->setFixedHeight(Title_Height);
     L_SW_Desc = title.L_SW_Desc;
 
     CPG = new QScrollArea(this);
@@ -263,15 +260,13 @@ TFParGen::TFParGen(AppState& state, const Edges& edges, QWidget* parent)
     Panels->setObjectName(QStringLiteral("CPG_Panels"));
     CPG->setWidget(Panels);
 
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("P_Button"));
-    buttons->setFixedHeight(Button_Panel_Height);
+    QWidget* buttons = Make_Button_Bar(this);
     buttons->setStyleSheet(
         QStringLiteral("QPushButton:hover { background-color: yellow; }"
                        " QPushButton:pressed { background-color: rgb(255, 128, 0); }"));
-    Btn_OK = Make_Button(buttons, "Btn_OK", QRect(217, 6, 110, 28), QStyle::SP_DialogOkButton);
-    Btn_Cancel =
-        Make_Button(buttons, "Btn_Cancel", QRect(335, 6, 110, 28), QStyle::SP_DialogCancelButton);
+    Btn_OK = Make_Bar_Button(buttons, "Btn_OK", First_Button_Left, QStyle::SP_DialogOkButton);
+    Btn_Cancel = Make_Bar_Button(buttons, "Btn_Cancel", First_Button_Left + Bar_Button_Step,
+                                 QStyle::SP_DialogCancelButton);
     Btn_OK->setAutoDefault(false);
     Btn_Cancel->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
@@ -499,13 +494,6 @@ void TFParGen::Set_Lang()
     for (const auto& address : addresses)
         for (int i = 0; i < 4; ++i)
             address.Fields[i]->setToolTip(text(address.First_Hint + i));
-}
-
-void TFParGen::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFParGen::FormShow()

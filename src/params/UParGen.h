@@ -3,10 +3,10 @@
 // serial line and address, and the device's Ethernet address, in three collapsible panels. Each
 // showing loads the configuration's parameter file; OK validates and rewrites it.
 
+#include "common/UDialog.h"
 #include "params/Par_Gen.h"
 #include "state/Edges.h"
 
-#include <QDialog>
 #include <QList>
 
 class AppState;
@@ -23,17 +23,17 @@ class QScrollArea;
 
 using Octet_Fields = std::array<QLineEdit*, 4>;
 
-class TFParGen : public QDialog {
+class TFParGen : public TFDialog {
     Q_OBJECT
 
 public:
     TFParGen(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
     // Reapplies every caption, hint and panel title from the current texts.
-    void Set_Lang();
+    void Set_Lang() override;
 
     // Loads the parameter file (or the defaults), lays the rows out and recomputes the payload.
-    void FormShow();
+    void FormShow() override;
 
     // Validates; on success writes the parameter file and closes with the OK result.
     void Btn_OKClick();
@@ -59,7 +59,6 @@ public:
     void Show_Fields(const Par_Gen_Fields& fields);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

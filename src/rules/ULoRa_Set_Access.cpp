@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +21,7 @@ namespace {
 
 constexpr int Client_Width = 900;
 constexpr int Client_Height = 337;
+constexpr int First_Button_Left = 16;
 
 const QColor Enable_Tint(255, 216, 176);
 const QColor Byte_Tint(224, 250, 254);
@@ -61,14 +61,11 @@ template <size_t N> void Set_Widths(Rules_Grid_View* grid, const int (&widths)[N
 } // namespace
 
 TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent)
-    : QDialog(parent), State(state), Edge(edges)
+    : TFDialog("TFLoRa_Set_Access", parent), State(state), Edge(edges)
 {
-    setObjectName(QStringLiteral("TFLoRa_Set_Access"));
-    Prepare_Window(this);
     resize(Client_Width, Client_Height);
 
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
-    title.Panel->setFixedHeight(69);
     L_SW_Desc = title.L_SW_Desc;
 
     ACG_LoRa_Uplink =
@@ -91,20 +88,21 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     PC_LoRa->addTab(TS_LoRa_Downlink, QString());
     PC_LoRa->setCurrentWidget(TS_LoRa_Downlink);
 
-    auto* buttons = new QWidget(this);
-    buttons->setObjectName(QStringLiteral("P_Button"));
-    buttons->setFixedHeight(40);
-    const auto button = [buttons](const char* name, int left, QStyle::StandardPixmap picture) {
-        QPushButton* b = Make_Button(buttons, name, QRect(left, 6, 110, 28), picture);
+    QWidget* buttons = Make_Button_Bar(this);
+    // The buttons stand side by side from the left, in the order they are made.
+    int next_left = First_Button_Left;
+    const auto button = [buttons, &next_left](const char* name, QStyle::StandardPixmap picture) {
+        QPushButton* b = Make_Bar_Button(buttons, name, next_left, picture);
         b->setAutoDefault(false); // Enter belongs to the tables, never to a button
+        next_left += Bar_Button_Step;
         return b;
     };
-    Btn_OK = button("Btn_OK", 16, QStyle::SP_DialogOkButton);
-    Btn_Cancel = button("Btn_Cancel", 134, QStyle::SP_DialogCancelButton);
-    Btn_DelRow = button("Btn_DelRow", 252, QStyle::SP_TrashIcon);
-    Btn_InsRow = button("Btn_InsRow", 370, QStyle::SP_FileIcon);
-    Btn_CopyRow = button("Btn_CopyRow", 488, QStyle::SP_FileDialogContentsView);
-    Btn_PasteRow = button("Btn_PasteRow", 606, QStyle::SP_DialogApplyButton);
+    Btn_OK = button("Btn_OK", QStyle::SP_DialogOkButton);
+    Btn_Cancel = button("Btn_Cancel", QStyle::SP_DialogCancelButton);
+    Btn_DelRow = button("Btn_DelRow", QStyle::SP_TrashIcon);
+    Btn_InsRow = button("Btn_InsRow", QStyle::SP_FileIcon);
+    Btn_CopyRow = button("Btn_CopyRow", QStyle::SP_FileDialogContentsView);
+    Btn_PasteRow = button("Btn_PasteRow", QStyle::SP_DialogApplyButton);
     connect(Btn_OK, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_CancelClick);
     connect(Btn_DelRow, &QPushButton::clicked, this, &TFLoRa_Set_Access::Btn_DelRowClick);
@@ -146,15 +144,6 @@ void TFLoRa_Set_Access::Set_Lang()
     Hint_DownLink = Texts_Of(State, Downlink_Hints);
     ACG_LoRa_Uplink->Model()->Set_Headers(Texts_Of(State, Uplink_Headers), Hint_UpLink);
     ACG_LoRa_Downlink->Model()->Set_Headers(Texts_Of(State, Downlink_Headers), Hint_DownLink);
-}
-
-void TFLoRa_Set_Access::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // A window restored from minimised gets a spontaneous show: that is no new showing, and
-    // reloading would throw away the edits not yet saved.
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFLoRa_Set_Access::FormShow()

@@ -3,10 +3,10 @@
 // showing starts from the project files; OK checks the rules, writes the rules file and closes;
 // Cancel closes without writing.
 
+#include "common/UDialog.h"
 #include "rules/Rules_Table.h"
 #include "state/Edges.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class AppState;
@@ -15,13 +15,13 @@ class QPushButton;
 class QTabWidget;
 class Rules_Grid_View;
 
-class TFLoRa_Set_Access : public QDialog {
+class TFLoRa_Set_Access : public TFDialog {
     Q_OBJECT
 public:
     TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent = nullptr);
 
-    void Set_Lang();
-    void FormShow();
+    void Set_Lang() override;
+    void FormShow() override;
 
     // Checks the rules; true when every enabled rule is within its bounds, otherwise false
     // after the message of the first fault.
@@ -41,9 +41,6 @@ public:
     bool Do_Copy_Downlink = false;
     QStringList Hint_UpLink;
     QStringList Hint_DownLink;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     Rules_Grid_View* Active_Grid() const;
