@@ -5,6 +5,7 @@
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
 #include "device/Image_Dump.h"
+#include "device/Image_Layout.h"
 #include "state/Project_Files.h"
 #include "texts/Text_Table.h"
 

@@ -3,19 +3,16 @@
 #include "common/Atomic_Save.h"
 #include "common/Text_Utils.h"
 #include "common/Xml_Doc.h"
-#include "device/Image_Dump.h"
+#include "params/Par_Gen.h"
+#include "params/Par_Gen_Format.h"
+#include "params/Region_Table.h"
+#include "rules/Rules_Format.h"
 
 #include <QDir>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int Checksum_Length = Bank1_Offset::Checksum; // bytes summed: 0x000 to 0x7FB
-constexpr int Bank2_Header_Size = 0x58;
-constexpr int Uplink_Table_Offset = 0x400;
-constexpr int Downlink_Table_Offset = 0x1000;
-constexpr int Rule_Entry_Size = 12;
 
 // Bit rates of the Modbus slave line by list index.
 constexpr std::int64_t Baud_Rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
@@ -63,8 +60,7 @@ void Put_Octets(Bank1_Image& image, int offset, const Par_Reader& reader, const 
                 const int (&fallback)[4])
 {
     for (int k = 0; k < 4; ++k) {
-        const QByteArray name = prefix + QByteArray::number(k + 1);
-        image.Put_U8(offset + k, reader.Number(name.constData(), fallback[k]));
+        image.Put_U8(offset + k, reader.Number(Octet_Element(prefix, k).constData(), fallback[k]));
     }
 }
 
@@ -90,63 +86,67 @@ bool Read_Key(const Par_Reader& reader, const char* name, std::span<std::uint8_t
 
 bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, File_Problem* problem)
 {
+    using namespace Par_Gen_Element;
     QString text;
-    if (r.Text("LoRa_RF_Band", text))
+    if (r.Text(LoRa_RF_Band, text))
         h.RF_Band = RF_Band_Code(text);
-    if (r.Text("LoRa_Network_Type", text))
+    if (r.Text(LoRa_Network_Type, text))
         h.Network_Type = Network_Type_Code(text);
-    h.Adaptive_Data_Rate = static_cast<std::uint8_t>(r.Number("LoRa_Adaptive_DataRate", 0));
-    h.Data_Rate = r.Text("LoRa_DataRate", text) ? static_cast<std::uint8_t>(Data_Rate_Number(text))
-                                                : std::uint8_t{0};
-    h.Transmission = r.Text("LoRa_Transmission_Type", text) ? Transmission_Code(text) : 0;
-    h.Payload_Size = static_cast<std::uint8_t>(r.Number("LoRa_Payload_Size", 1));
-    if (!Read_Key(r, "LoRa_JoinEUI", h.Join_EUI, path, problem))
+    h.Adaptive_Data_Rate = static_cast<std::uint8_t>(r.Number(LoRa_Adaptive_DataRate, 0));
+    h.Data_Rate = r.Text(LoRa_DataRate, text)
+                      ? static_cast<std::uint8_t>(LoRa_Data_Rate_Number(text))
+                      : std::uint8_t{0};
+    h.Transmission = r.Text(LoRa_Transmission_Type, text) ? Transmission_Code(text) : 0;
+    h.Payload_Size = static_cast<std::uint8_t>(r.Number(LoRa_Payload_Size, 1));
+    if (!Read_Key(r, LoRa_JoinEUI, h.Join_EUI, path, problem))
         return false;
-    h.Transmit_Interval = static_cast<std::uint32_t>(r.Number("LoRa_Transmit_Interval", 1));
-    h.Activation = r.Text("LoRa_Activation_Method", text) ? Activation_Code(text) : 0;
+    h.Transmit_Interval = static_cast<std::uint32_t>(r.Number(LoRa_Transmit_Interval, 1));
+    h.Activation = r.Text(LoRa_Activation_Method, text) ? Activation_Code(text) : 0;
     // Only the keys of the activation method in use are read; the others stay zero.
     if (h.Activation == 0) {
-        if (!Read_Key(r, "LoRa_Device_Address", h.Device_Address, path, problem) ||
-            !Read_Key(r, "LoRa_Network_Session_Key", h.Network_Session_Key, path, problem) ||
-            !Read_Key(r, "LoRa_Application_Session_Key", h.Application_Session_Key, path, problem))
+        if (!Read_Key(r, LoRa_Device_Address, h.Device_Address, path, problem) ||
+            !Read_Key(r, LoRa_Network_Session_Key, h.Network_Session_Key, path, problem) ||
+            !Read_Key(r, LoRa_Application_Session_Key, h.Application_Session_Key, path, problem))
             return false;
     } else if (h.Activation == 1) {
-        if (!Read_Key(r, "LoRa_Application_Key", h.Application_Key, path, problem))
+        if (!Read_Key(r, LoRa_Application_Key, h.Application_Key, path, problem))
             return false;
     }
-    if (r.Text("LoRa_FPort", text) && Upper_Text(Trim_Text(text)) == QLatin1String("VARIABLE"))
+    if (r.Text(LoRa_FPort, text) && Is_Variable_Port_Mode(text))
         h.Port_Mode = 1;
-    h.Frequency_SubBand = static_cast<std::uint8_t>(r.Number("LoRa_Frequency_SubBand", 1));
+    h.Frequency_SubBand = static_cast<std::uint8_t>(r.Number(LoRa_Frequency_SubBand, 1));
     return true;
 }
 
 void Load_Bank1_Fields(const Par_Reader& r, Bank1_Image& b)
 {
     using namespace Bank1_Offset;
+    using namespace Par_Gen_Element;
     b.Put_U32(Bit_Rate + 4 * Slot_Fixed_Line, 19200);
     b.Put_U8(Parity + Slot_Fixed_Line, 0);
     b.Put_U8(Stop_Bits + Slot_Fixed_Line, 1);
     b.Put_U8(Data_Bits + Slot_Fixed_Line, 8);
 
-    b.Put_U8(Serial_Flags, r.Is("MODBUS_SLAVE_SERIAL", "0") ? Serial_Flag_RS232 : 0);
-    const int baud = r.Number("MODBUS_SLAVE_BAUDRATE", Baud_Fallback_Index);
+    // The serial interface is stored as its list position; position 0 is RS232.
+    b.Put_U8(Serial_Flags, r.Is(Modbus_Slave_Serial, "0") ? Serial_Flag_RS232 : 0);
+    const int baud = r.Number(Modbus_Slave_Baudrate, Baud_Fallback_Index);
     b.Put_U32(Bit_Rate, baud >= 0 && baud < 8 ? Baud_Rates[baud] : Baud_Other);
-    b.Put_U8(Parity, r.Number("MODBUS_SLAVE_PARITY", 0));
+    b.Put_U8(Parity, r.Number(Modbus_Slave_Parity, 0));
     // The file holds the list position (1 = two stop bits); the device wants the count.
-    const int stop = r.Number("MODBUS_SLAVE_STOPBITS", 0);
+    const int stop = r.Number(Modbus_Slave_StopBits, 0);
     b.Put_U8(Stop_Bits, stop == 1 ? 2 : stop);
     b.Put_U8(Data_Bits, 8);
-    b.Put_U32(Modbus_Address, r.Number("MODBUS_SLAVE_IDDEVICE", 10));
-    if (r.Is("MODBUS_SLAVE_READ_INPUT_REGISTER", "0"))
-        b.Put_U8(Serial_Flags, b.U8(Serial_Flags) | Serial_Flag_No_Input_Registers);
+    b.Put_U32(Modbus_Address, r.Number(Modbus_Slave_IDDevice, 10));
+    if (r.Is(Modbus_Slave_Read_Input_Register, Par_Gen_Not_Ticked))
+        b.Put_U8(Serial_Flags, b.Bytes[Serial_Flags] | Serial_Flag_No_Input_Registers);
 
-    Put_Octets(b, Ip_Address, r, "Ethernet_IP", {192, 168, 0, 10});
-    Put_Octets(b, Subnet_Mask, r, "Ethernet_SM", {255, 255, 255, 0});
-    Put_Octets(b, Gateway, r, "Ethernet_GAT", {192, 168, 0, 1});
-    if (!r.Is("Ethernet_EN_GAT", "1"))
+    Put_Octets(b, Ip_Address, r, Ethernet_IP, {192, 168, 0, 10});
+    Put_Octets(b, Subnet_Mask, r, Ethernet_SM, {255, 255, 255, 0});
+    Put_Octets(b, Gateway, r, Ethernet_GAT, {192, 168, 0, 1});
+    if (!r.Is(Ethernet_En_GAT, Par_Gen_Ticked))
         Fill_Octets(b, Gateway, 255);
-    Put_Octets(b, Dns_Server, r, "Ethernet_DNS", {192, 168, 0, 1});
-    if (!r.Is("Ethernet_EN_DNS", "1"))
+    Put_Octets(b, Dns_Server, r, Ethernet_DNS, {192, 168, 0, 1});
+    if (!r.Is(Ethernet_En_DNS, Par_Gen_Ticked))
         Fill_Octets(b, Dns_Server, 255);
 }
 
@@ -161,15 +161,15 @@ bool Load_Rule_List(pugi::xml_node list, bool uplink, std::uint8_t port_mode,
     };
     const auto is_yes = [](pugi::xml_node row, const char* name) {
         const pugi::xml_attribute a = row.attribute(name);
-        return a && Upper_Text(Xml_String(a.value())) == QLatin1String("Y");
+        return a && Upper_Text(Xml_String(a.value())) == QLatin1String(Rules_Ticked);
     };
     for (pugi::xml_node row : list.children()) {
-        // Comments and other non-element nodes are no rules.
-        if (row.type() != pugi::node_element)
+        if (!Is_Rule_Node(row))
             continue;
         // A row without Enable counts as enabled, as the rules editor shows it.
-        const pugi::xml_attribute enable = row.attribute("Enable");
-        if (enable && Upper_Text(Trim_Text(Xml_String(enable.value()))) != QLatin1String("Y"))
+        const pugi::xml_attribute enable = row.attribute(Rules_Attribute::Enable);
+        if (enable &&
+            Upper_Text(Trim_Text(Xml_String(enable.value()))) != QLatin1String(Rules_Ticked))
             continue;
         if (count >= Rule_Table_Capacity) {
             Set_Problem(problem, Where(path, QStringLiteral("%1 enables more than %2 rules")
@@ -179,30 +179,32 @@ bool Load_Rule_List(pugi::xml_node list, bool uplink, std::uint8_t port_mode,
         }
         Rule_Entry& e = table[count];
         e = Rule_Entry{};
-        e.Start_Byte = static_cast<std::uint16_t>(number(row, "StartByte", 0));
-        e.Num_Byte = static_cast<std::uint16_t>(number(row, "NumByte", 0));
+        e.Start_Byte = static_cast<std::uint16_t>(number(row, Rules_Attribute::Start_Byte, 0));
+        e.Num_Byte = static_cast<std::uint16_t>(number(row, Rules_Attribute::Num_Byte, 0));
         if (uplink) {
-            if (is_yes(row, "OnChange"))
+            if (is_yes(row, Rules_Attribute::On_Change))
                 e.Flags |= Trigger_On_Change;
-            if (is_yes(row, "OnCMD"))
+            if (is_yes(row, Rules_Attribute::On_CMD))
                 e.Flags |= Trigger_On_Command;
-            if (is_yes(row, "OnTimer"))
+            if (is_yes(row, Rules_Attribute::On_Timer))
                 e.Flags |= Trigger_On_Timer;
-            e.Time = static_cast<std::uint32_t>(number(row, "Time", 30));
+            e.Time = static_cast<std::uint32_t>(number(row, Rules_Attribute::Time, 30));
         }
-        e.FPort = static_cast<std::uint8_t>(port_mode == 1 ? number(row, "FPort", 2) : 2);
+        e.FPort =
+            static_cast<std::uint8_t>(port_mode == 1 ? number(row, Rules_Attribute::FPort, 2) : 2);
         ++count;
     }
     return true;
 }
 
-void Put_LE(QByteArray& out, int& at, std::uint64_t value, int size)
+// The size low-order bytes of value at out[at], little-endian.
+void Put_LE(QByteArray& out, int at, std::uint64_t value, int size)
 {
     for (int k = 0; k < size; ++k)
-        out[at++] = static_cast<char>((value >> (8 * k)) & 0xFF);
+        out[at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
 }
 
-void Put_Bytes(QByteArray& out, int& at, std::span<const std::uint8_t> bytes)
+void Put_Bytes(QByteArray& out, int at, std::span<const std::uint8_t> bytes)
 {
     for (std::uint8_t b : bytes)
         out[at++] = static_cast<char>(b);
@@ -210,12 +212,23 @@ void Put_Bytes(QByteArray& out, int& at, std::span<const std::uint8_t> bytes)
 
 void Pack_Entry(QByteArray& out, int at, const Rule_Entry& e)
 {
-    Put_LE(out, at, e.Start_Byte, 2);
-    Put_LE(out, at, e.Num_Byte, 2);
-    Put_LE(out, at, e.Flags, 1);
-    Put_LE(out, at, e.FPort, 1);
-    Put_LE(out, at, 0, 2);
-    Put_LE(out, at, e.Time, 4);
+    using namespace Rule_Entry_Offset;
+    Put_LE(out, at + Start_Byte, e.Start_Byte, 2);
+    Put_LE(out, at + Num_Byte, e.Num_Byte, 2);
+    Put_LE(out, at + Flags, e.Flags, 1);
+    Put_LE(out, at + FPort, e.FPort, 1);
+    Put_LE(out, at + Time, e.Time, 4);
+}
+
+// The position of text in items, compared as the builder reads list texts: trimmed, any case.
+// Text matching no item gives 0.
+std::uint8_t Item_Code(const QString& text, const QStringList& items)
+{
+    const QString key = Upper_Text(Trim_Text(text));
+    for (int k = 0; k < items.size(); ++k)
+        if (key == Upper_Text(items[k]))
+            return static_cast<std::uint8_t>(k);
+    return 0;
 }
 
 } // namespace
@@ -237,16 +250,6 @@ void Bank1_Image::Put_U32(int offset, std::int64_t value)
     Put_U16(offset + 2, value >> 16);
 }
 
-std::uint16_t Bank1_Image::U16(int offset) const
-{
-    return static_cast<std::uint16_t>(U8(offset) | (U8(offset + 1) << 8));
-}
-
-std::uint32_t Bank1_Image::U32(int offset) const
-{
-    return U16(offset) | (static_cast<std::uint32_t>(U16(offset + 2)) << 16);
-}
-
 void Bank1_Defaults(Bank1_Image& image)
 {
     using namespace Bank1_Offset;
@@ -261,7 +264,7 @@ void Bank1_Defaults(Bank1_Image& image)
         image.Put_U8(Subnet_Mask + k, mask[k]);
         image.Put_U8(Gateway + k, 255);
     }
-    image.Put_U16(Application_Port, 10000);
+    image.Put_U16(Application_Port, Device_Application_Port);
     image.Put_U16(Fixed_36, 10001);
     image.Put_U16(Fixed_38, 10001);
     for (int slot = 0; slot < 6; ++slot)
@@ -298,8 +301,8 @@ bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& i
                 File_Problem* problem)
 {
     Bank2_Header& h = image.Header;
-    h.Uplink_Table_Address = address + Uplink_Table_Offset;
-    h.Downlink_Table_Address = address + Downlink_Table_Offset;
+    h.Uplink_Table_Address = address + Bank2_Offset::Uplink_Table;
+    h.Downlink_Table_Address = address + Bank2_Offset::Downlink_Table;
     h.Uplink_Count = 0;
     h.Downlink_Count = 0;
 
@@ -313,15 +316,11 @@ bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& i
         break;
     }
     const pugi::xml_node root = Xml_First_Node(doc);
-    const pugi::xml_node uplink = root.child("LoRaWAN_Uplink");
-    const pugi::xml_node downlink = root.child("LoRaWAN_Downlink");
-    for (const pugi::xml_node& list : {uplink, downlink}) {
-        if (!list) {
-            Set_Problem(
-                problem,
-                Where(rules_path, QStringLiteral("no %1 list")
-                                      .arg(QLatin1String(list == uplink ? "LoRaWAN_Uplink"
-                                                                        : "LoRaWAN_Downlink"))));
+    const pugi::xml_node uplink = root.child(Rules_Element::Uplink_List);
+    const pugi::xml_node downlink = root.child(Rules_Element::Downlink_List);
+    for (const char* name : {Rules_Element::Uplink_List, Rules_Element::Downlink_List}) {
+        if (!root.child(name)) {
+            Set_Problem(problem, Where(rules_path, Missing_List_Reason(name)));
             return false;
         }
     }
@@ -331,22 +330,13 @@ bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& i
                           rules_path, problem);
 }
 
-std::uint32_t Bank1_Checksum(std::span<const std::uint8_t> bytes)
-{
-    std::uint32_t sum = 0;
-    for (size_t k = 0; k < static_cast<size_t>(Checksum_Length) && k < bytes.size(); ++k)
-        sum += bytes[k];
-    return sum;
-}
-
 int Pack_Bank1(Bank1_Image& image, QByteArray& out, int position)
 {
     image.Put_U32(Bank1_Offset::Checksum, Bank1_Checksum(image.Bytes));
     if (out.size() < position + Bank1_Size)
         out.resize(position + Bank1_Size);
-    int at = position;
-    Put_Bytes(out, at, image.Bytes);
-    return at;
+    Put_Bytes(out, position, image.Bytes);
+    return position + Bank1_Size;
 }
 
 int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position)
@@ -354,31 +344,31 @@ int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position)
     if (out.size() < position + Bank2_Size)
         out.resize(position + Bank2_Size);
     std::fill(out.begin() + position, out.begin() + position + Bank2_Size, '\0');
+    using namespace Bank2_Offset;
     const Bank2_Header& h = image.Header;
-    int at = position;
-    Put_LE(out, at, h.RF_Band, 1);
-    Put_LE(out, at, h.Network_Type, 1);
-    Put_LE(out, at, h.Activation, 1);
-    Put_LE(out, at, h.Data_Rate, 1);
-    Put_Bytes(out, at, h.Device_Address);
-    Put_Bytes(out, at, h.Join_EUI);
-    Put_Bytes(out, at, h.Network_Session_Key);
-    Put_Bytes(out, at, h.Application_Session_Key);
-    Put_Bytes(out, at, h.Application_Key);
-    Put_LE(out, at, h.Adaptive_Data_Rate, 1);
-    Put_LE(out, at, h.Transmission, 1);
-    Put_LE(out, at, h.Payload_Size, 1);
-    Put_LE(out, at, h.Port_Mode, 1);
-    Put_LE(out, at, h.Transmit_Interval, 4);
-    Put_LE(out, at, h.Uplink_Table_Address, 4);
-    Put_LE(out, at, h.Downlink_Table_Address, 4);
-    Put_LE(out, at, h.Uplink_Count, 2);
-    Put_LE(out, at, h.Downlink_Count, 2);
-    Put_LE(out, at, h.Frequency_SubBand, 1);
-    Q_ASSERT(at + 3 == position + Bank2_Header_Size);
+    const int at = position;
+    Put_LE(out, at + RF_Band, h.RF_Band, 1);
+    Put_LE(out, at + Network_Type, h.Network_Type, 1);
+    Put_LE(out, at + Activation, h.Activation, 1);
+    Put_LE(out, at + Data_Rate, h.Data_Rate, 1);
+    Put_Bytes(out, at + Device_Address, h.Device_Address);
+    Put_Bytes(out, at + Join_EUI, h.Join_EUI);
+    Put_Bytes(out, at + Network_Session_Key, h.Network_Session_Key);
+    Put_Bytes(out, at + Application_Session_Key, h.Application_Session_Key);
+    Put_Bytes(out, at + Application_Key, h.Application_Key);
+    Put_LE(out, at + Adaptive_Data_Rate, h.Adaptive_Data_Rate, 1);
+    Put_LE(out, at + Transmission, h.Transmission, 1);
+    Put_LE(out, at + Payload_Size, h.Payload_Size, 1);
+    Put_LE(out, at + Port_Mode, h.Port_Mode, 1);
+    Put_LE(out, at + Transmit_Interval, h.Transmit_Interval, 4);
+    Put_LE(out, at + Uplink_Table_Address, h.Uplink_Table_Address, 4);
+    Put_LE(out, at + Downlink_Table_Address, h.Downlink_Table_Address, 4);
+    Put_LE(out, at + Uplink_Count, h.Uplink_Count, 2);
+    Put_LE(out, at + Downlink_Count, h.Downlink_Count, 2);
+    Put_LE(out, at + Frequency_SubBand, h.Frequency_SubBand, 1);
     for (int k = 0; k < Rule_Table_Capacity; ++k) {
-        Pack_Entry(out, position + Uplink_Table_Offset + k * Rule_Entry_Size, image.Uplink[k]);
-        Pack_Entry(out, position + Downlink_Table_Offset + k * Rule_Entry_Size, image.Downlink[k]);
+        Pack_Entry(out, at + Uplink_Table + k * Rule_Entry_Size, image.Uplink[k]);
+        Pack_Entry(out, at + Downlink_Table + k * Rule_Entry_Size, image.Downlink[k]);
     }
     return position + Bank2_Size;
 }
@@ -401,39 +391,29 @@ bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field)
     return true;
 }
 
-int Data_Rate_Number(const QString& item)
-{
-    const qsizetype dash = item.indexOf(u'-');
-    return dash < 0 ? 0 : Text_To_Int(Trim_Text(item.left(dash)), 0);
-}
-
 std::uint8_t RF_Band_Code(const QString& text)
 {
-    static const struct {
-        const char* Name;
-        std::uint8_t Code;
-    } bands[] = {{"AS923", 0}, {"AU915", 1}, {"EU868", 5},       {"KR920", 6},
-                 {"IN865", 7}, {"US915", 8}, {"US915-HYBRID", 9}};
     const QString key = Upper_Text(Trim_Text(text));
-    for (const auto& b : bands)
-        if (key == QLatin1String(b.Name))
+    for (const RF_Band_Code_Entry& b : RF_Band_Codes)
+        if (key == Upper_Text(QString::fromLatin1(b.Band)))
             return b.Code;
     return 0;
 }
 
 std::uint8_t Network_Type_Code(const QString& text)
 {
-    return Upper_Text(Trim_Text(text)) == QLatin1String("PUBLIC") ? 1 : 0;
+    return Item_Code(text, Network_Type_Items());
 }
 
 std::uint8_t Activation_Code(const QString& text)
 {
-    return Upper_Text(Trim_Text(text)) == QLatin1String("OVER-THE-AIR ACTIVATION [OTAA]") ? 1 : 0;
+    return Item_Code(text, Activation_Method_Items());
 }
 
 std::uint8_t Transmission_Code(const QString& text)
 {
-    return text == QLatin1String("Confirmed") ? 1 : 0;
+    // Exactly as the list writes it: "confirmed" is no confirmed transmission.
+    return text == Transmission_Type_Items()[1] ? 1 : 0;
 }
 
 bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, File_Problem* problem)
@@ -480,9 +460,8 @@ bool Check_Bin_Images(const QString& bin_folder, File_Problem* problem)
         if (!Read_Image_File(path, bytes, problem, size))
             return false;
         if (size == Bank1_Size) {
-            Bank1_Image image;
-            std::copy(bytes.cbegin(), bytes.cend(), image.Bytes.begin());
-            if (image.U32(Bank1_Offset::Checksum) != Bank1_Checksum(image.Bytes)) {
+            const Image_Reader image(bytes);
+            if (image.U32(Bank1_Offset::Checksum) != Bank1_Checksum(image.All())) {
                 if (problem)
                     *problem = {path, 0, QStringLiteral("the checksum does not match the content")};
                 return false;

@@ -1,10 +1,11 @@
 #pragma once
 // The two device images built at every update step: the parameter image (bank1.bin, 2048 bytes,
 // from ParGen.xml) and the LoRaWAN image (bank2.bin, 8192 bytes: header from ParGen.xml, uplink
-// and downlink rule tables from LoRaWAN_SetAccess.xml). All multi-byte fields are little-endian;
-// a value that does not fit its field is stored as its low-order bytes.
+// and downlink rule tables from LoRaWAN_SetAccess.xml), laid out as Image_Layout.h says. A value
+// that does not fit its field is stored as its low-order bytes.
 
 #include "common/File_Access.h"
+#include "device/Image_Layout.h"
 #include "state/Project_Files.h"
 
 #include <QByteArray>
@@ -13,45 +14,6 @@
 #include <cstdint>
 #include <span>
 
-// Device address of the LoRaWAN image; also recorded in the parameter image.
-inline constexpr std::uint32_t Rules_Image_Address = 0x80000;
-// Device address of the parameter image.
-inline constexpr std::uint32_t Parameter_Image_Address = 0x07000;
-
-inline const QString Bank1_File_Name = QStringLiteral("bank1.bin");
-inline const QString Bank2_File_Name = QStringLiteral("bank2.bin");
-
-inline constexpr int Bank1_Size = 2048;
-inline constexpr int Bank2_Size = 8192;
-inline constexpr int Rule_Table_Capacity = 256;
-
-// Offsets of the parameter image fields that the build fills or fixes.
-namespace Bank1_Offset {
-inline constexpr int Fixed_0 = 0x000;
-inline constexpr int Fixed_4 = 0x004;
-inline constexpr int Fixed_C = 0x00C;
-inline constexpr int Modbus_Address = 0x018;
-inline constexpr int Ip_Address = 0x028;
-inline constexpr int Subnet_Mask = 0x02C;
-inline constexpr int Gateway = 0x030;
-inline constexpr int Application_Port = 0x034;
-inline constexpr int Fixed_36 = 0x036;
-inline constexpr int Fixed_38 = 0x038;
-inline constexpr int Serial_Flags = 0x061;
-inline constexpr int Bit_Rate = 0x190;  // u32[6], slot 1 first
-inline constexpr int Parity = 0x1A8;    // u8[6]
-inline constexpr int Stop_Bits = 0x1AE; // u8[6]
-inline constexpr int Data_Bits = 0x1B4; // u8[6]
-inline constexpr int Fixed_1BA = 0x1BA; // u8[2]
-inline constexpr int Dns_Server = 0x58C;
-inline constexpr int Rules_Address = 0x65C;
-inline constexpr int Checksum = 0x7FC;
-} // namespace Bank1_Offset
-
-// Serial option flags at 0x061.
-inline constexpr std::uint8_t Serial_Flag_RS232 = 0x01;
-inline constexpr std::uint8_t Serial_Flag_No_Input_Registers = 0x40;
-
 // The parameter image, held as its 2048 bytes; reserved ranges stay zero.
 struct Bank1_Image {
     std::array<std::uint8_t, Bank1_Size> Bytes{};
@@ -59,15 +21,7 @@ struct Bank1_Image {
     void Put_U8(int offset, std::int64_t value);
     void Put_U16(int offset, std::int64_t value);
     void Put_U32(int offset, std::int64_t value);
-    std::uint8_t U8(int offset) const { return Bytes[static_cast<size_t>(offset)]; }
-    std::uint16_t U16(int offset) const;
-    std::uint32_t U32(int offset) const;
 };
-
-// Trigger flags of an uplink entry.
-inline constexpr std::uint8_t Trigger_On_Change = 0x01;
-inline constexpr std::uint8_t Trigger_On_Command = 0x02;
-inline constexpr std::uint8_t Trigger_On_Timer = 0x04;
 
 struct Rule_Entry {
     std::uint16_t Start_Byte = 0;
@@ -137,9 +91,6 @@ int Pack_Bank1(Bank1_Image& image, QByteArray& out, int position);
 // Appends the 8192 packed bytes of the image to out at position; returns position + 8192.
 int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position);
 
-// The unsigned 32-bit sum of the first 2044 bytes of a parameter image.
-std::uint32_t Bank1_Checksum(std::span<const std::uint8_t> bytes);
-
 // "0" characters in front of text until it has length characters.
 QString Pad_Zero_Left(const QString& text, int length);
 
@@ -147,10 +98,6 @@ QString Pad_Zero_Left(const QString& text, int length);
 // padding it with zeros on the left; a pair that is not hexadecimal gives 0. False, leaving the
 // field untouched, when the text has more characters than the field has digits.
 bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field);
-
-// The data-rate number of a data-rate list item: what stands before its first "-", trimmed, as
-// a number; 0 for an item without "-" or with no number there.
-int Data_Rate_Number(const QString& item);
 
 std::uint8_t RF_Band_Code(const QString& text);
 std::uint8_t Network_Type_Code(const QString& text);

@@ -1,6 +1,8 @@
 #include "device/Ethernet_Update_Job.h"
 
 #include "common/Xml_Doc.h"
+#include "device/Image_Layout.h"
+#include "state/Project_Files.h"
 
 #include <QDir>
 
@@ -8,76 +10,83 @@ namespace {
 
 enum class Operation_Kind { Firmware, Parameter_Image, Rules_Image };
 
+QString Value(const char* text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString Flag(bool on)
+{
+    return Value(on ? Job_Value::Yes : Job_Value::No);
+}
+
 void Add_Operation(pugi::xml_node operations, Operation_Kind kind, const Update_Job_Fields& f,
                    bool last)
 {
+    using namespace Job_Element;
     const bool firmware = kind == Operation_Kind::Firmware;
+    const QString bin_folder = Project_Files_Of(f.Active_Conf_Folder).Bin_Folder;
     QString file;
     QString start;
     switch (kind) {
     case Operation_Kind::Firmware:
         file = f.Master_Folder + u'/' + Firmware_File_Name;
-        start = QStringLiteral("0x8000");
+        start = Value(Job_Value::Firmware_Address);
         break;
     case Operation_Kind::Parameter_Image:
-        file = f.Active_Conf_Folder + QStringLiteral("/bin/bank1.bin");
-        start = QStringLiteral("0x07000");
+        file = bin_folder + u'/' + Bank1_File_Name;
+        start = Device_Address_Text(Parameter_Image_Address);
         break;
     case Operation_Kind::Rules_Image:
-        file = f.Active_Conf_Folder + QStringLiteral("/bin/bank2.bin");
-        start = QStringLiteral("0x80000");
+        file = bin_folder + u'/' + Bank2_File_Name;
+        start = Device_Address_Text(Rules_Image_Address);
         break;
     }
-    const QString zero = QStringLiteral("0");
-    const QString one = QStringLiteral("1");
-    pugi::xml_node op = operations.append_child("Operation");
-    Xml_Add_Text_Element(op, "Ope_Protection_Enabled", QString());
-    Xml_Add_Text_Element(op, "Ope_GoToBoot_Before", zero);
-    Xml_Add_Text_Element(op, "Ope_GoToApp_Before", zero);
-    Xml_Add_Text_Element(op, "Ope_IP_Address", QString());
-    Xml_Add_Text_Element(op, "Ope_Port", QStringLiteral("2008"));
-    Xml_Add_Text_Element(op, "Ope_Port_Sec", QStringLiteral("2007"));
-    Xml_Add_Text_Element(op, "Ope_Erase_Memory", zero);
-    Xml_Add_Text_Element(op, "Ope_FileName", QDir::toNativeSeparators(file));
-    Xml_Add_Text_Element(op, "Ope_Start_Address", start);
-    Xml_Add_Text_Element(op, "Ope_Memory_Type", zero);
-    Xml_Add_Text_Element(op, "Ope_Bank_Type", firmware ? one : QStringLiteral("2"));
-    Xml_Add_Text_Element(op, "Ope_Read_Back", f.Read_Back ? one : zero);
-    Xml_Add_Text_Element(op, "Ope_Write_CSS", firmware ? one : zero);
-    Xml_Add_Text_Element(op, "Ope_Address_CSS", QStringLiteral("0x07A00"));
-    Xml_Add_Text_Element(op, "Ope_Command_CSS", QStringLiteral("0x02"));
-    Xml_Add_Text_Element(op, "Ope_Write_Internal_Data",
-                         kind == Operation_Kind::Parameter_Image ? one : zero);
-    Xml_Add_Text_Element(op, "Ope_WID_Address", QStringLiteral("0x07810"));
-    Xml_Add_Text_Element(op, "Ope_WID_Command", QStringLiteral("0x02"));
-    Xml_Add_Text_Element(op, "Ope_WID_Data", QStringLiteral("0x00, 0x00, 0x00, 0x01"));
+    pugi::xml_node op = operations.append_child(Operation);
+    Xml_Add_Text_Element(op, Ope_Protection_Enabled, QString());
+    Xml_Add_Text_Element(op, Ope_GoToBoot_Before, Flag(false));
+    Xml_Add_Text_Element(op, Ope_GoToApp_Before, Flag(false));
+    Xml_Add_Text_Element(op, Ope_IP_Address, QString());
+    Xml_Add_Text_Element(op, Ope_Port, Value(Job_Value::Boot_Port));
+    Xml_Add_Text_Element(op, Ope_Port_Sec, Value(Job_Value::Boot_Port_Sec));
+    Xml_Add_Text_Element(op, Ope_Erase_Memory, Flag(false));
+    Xml_Add_Text_Element(op, Ope_FileName, QDir::toNativeSeparators(file));
+    Xml_Add_Text_Element(op, Ope_Start_Address, start);
+    Xml_Add_Text_Element(op, Ope_Memory_Type, Flag(false));
+    Xml_Add_Text_Element(op, Ope_Bank_Type,
+                         Value(firmware ? Job_Value::Firmware_Bank : Job_Value::Image_Bank));
+    Xml_Add_Text_Element(op, Ope_Read_Back, Flag(f.Read_Back));
+    Xml_Add_Text_Element(op, Ope_Write_CSS, Flag(firmware));
+    Xml_Add_Text_Element(op, Ope_Address_CSS, Value(Job_Value::Address_CSS));
+    Xml_Add_Text_Element(op, Ope_Command_CSS, Value(Job_Value::Command_CSS));
+    Xml_Add_Text_Element(op, Ope_Write_Internal_Data,
+                         Flag(kind == Operation_Kind::Parameter_Image));
+    Xml_Add_Text_Element(op, Ope_WID_Address, Value(Job_Value::WID_Address));
+    Xml_Add_Text_Element(op, Ope_WID_Command, Value(Job_Value::WID_Command));
+    Xml_Add_Text_Element(op, Ope_WID_Data, Value(Job_Value::WID_Data));
     // The device goes back to its application after the last transfer of the job.
-    Xml_Add_Text_Element(op, "Ope_GoToApp_After", last ? one : zero);
+    Xml_Add_Text_Element(op, Ope_GoToApp_After, Flag(last));
 }
 
 } // namespace
 
-bool Job_Sends_Images(int option_index)
-{
-    return option_index == 0 || option_index == 2;
-}
-
 void Build_Update_Job(pugi::xml_document& doc, const Update_Job_Fields& f)
 {
+    using namespace Job_Element;
     doc.reset();
-    pugi::xml_node root = doc.append_child("Ethernet_Update");
-    Xml_Add_Text_Element(root, "Version", QStringLiteral("1000"));
-    Xml_Add_Text_Element(root, "Title", QStringLiteral("Tarnwell - CFX4410 Ethernet Update"));
-    Xml_Add_Text_Element(root, "IP_Address_Dev", f.Device_Address);
-    Xml_Add_Text_Element(root, "Application_Port", QStringLiteral("10000"));
-    Xml_Add_Text_Element(root, "Boot_Port", QStringLiteral("2008"));
-    Xml_Add_Text_Element(root, "Boot_Port_Sec", QStringLiteral("2007"));
-    Xml_Add_Text_Element(root, "Address_Protection", QStringLiteral("0x07800"));
-    pugi::xml_node protections = root.append_child("Protections");
-    Xml_Add_Text_Element(protections, "Protection", QStringLiteral("0x2C8"));
-    pugi::xml_node operations = root.append_child("Operations");
+    pugi::xml_node root = doc.append_child(Root);
+    Xml_Add_Text_Element(root, Version, Value(Job_Value::Version));
+    Xml_Add_Text_Element(root, Title, Value(Job_Value::Title));
+    Xml_Add_Text_Element(root, IP_Address_Dev, f.Device_Address);
+    Xml_Add_Text_Element(root, Application_Port, QString::number(Device_Application_Port));
+    Xml_Add_Text_Element(root, Boot_Port, Value(Job_Value::Boot_Port));
+    Xml_Add_Text_Element(root, Boot_Port_Sec, Value(Job_Value::Boot_Port_Sec));
+    Xml_Add_Text_Element(root, Address_Protection, Value(Job_Value::Address_Protection));
+    pugi::xml_node protections = root.append_child(Protections);
+    Xml_Add_Text_Element(protections, Protection, Value(Job_Value::Protection));
+    pugi::xml_node operations = root.append_child(Operations);
 
-    const bool firmware = f.Option_Index == 0 || f.Option_Index == 1;
+    const bool firmware = Job_Sends_Firmware(f.Option_Index);
     const bool configuration = Job_Sends_Images(f.Option_Index);
     if (firmware)
         Add_Operation(operations, Operation_Kind::Firmware, f, !configuration);

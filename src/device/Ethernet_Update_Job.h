@@ -2,6 +2,8 @@
 // The job file of the external updater, Ethernet_Update.xml next to the executable: which device
 // to reach and which files go to which device addresses.
 
+#include "device/Update_Job_Format.h"
+
 #include <QString>
 #include <pugixml.hpp>
 
@@ -13,13 +15,6 @@ struct Update_Job_Fields {
     QString Master_Folder;      // where the firmware image lies ("/" separators)
     QString Active_Conf_Folder; // the configuration whose images go to the device
 };
-
-inline const QString Update_Job_File_Name = QStringLiteral("Ethernet_Update.xml");
-inline const QString Updater_File_Name = QStringLiteral("Ethernet_Update.exe");
-inline const QString Firmware_File_Name = QStringLiteral("SimX4410.sim");
-
-// True when the job of option_index sends the configuration's two images to the device.
-bool Job_Sends_Images(int option_index);
 
 // Replaces the whole content of doc with the job for fields.
 void Build_Update_Job(pugi::xml_document& doc, const Update_Job_Fields& fields);

@@ -1,24 +1,18 @@
 #include "device/Image_Dump.h"
 
 #include "common/Text_Utils.h"
-#include "device/Bank_Images.h"
+#include "device/Image_Layout.h"
 #include "params/Region_Table.h"
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <cerrno>
 
 namespace {
 
-class Reader {
+// The fields of an image, and the forms in which the dump tells them.
+class Reader : public Image_Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : Bytes(bytes) {}
-    unsigned U8(int at) const { return static_cast<unsigned char>(Bytes[at]); }
-    unsigned U16(int at) const { return U8(at) | U8(at + 1) << 8; }
-    std::uint32_t U32(int at) const
-    {
-        return U16(at) | static_cast<std::uint32_t>(U16(at + 2)) << 16;
-    }
+    using Image_Reader::Image_Reader;
     QString Octets(int at) const
     {
         return QStringLiteral("%1.%2.%3.%4")
@@ -29,19 +23,15 @@ public:
     }
     QString Hex(int at, int size) const
     {
-        return QString::fromLatin1(Bytes.mid(at, size).toHex().toUpper());
+        QString hex;
+        for (int k = 0; k < size; ++k)
+            hex += QStringLiteral("%1").arg(U8(at + k), 2, 16, QChar(u'0'));
+        return hex.toUpper();
     }
-    QString Address(int at) const
-    {
-        return QStringLiteral("0x") +
-               QString::number(U32(at), 16).toUpper().rightJustified(5, u'0');
-    }
-
-private:
-    const QByteArray& Bytes;
+    QString Address(int at) const { return Device_Address_Text(U32(at)); }
 };
 
-QString Field(const char* name, const QString& value)
+QString Dump_Line(const char* name, const QString& value)
 {
     return QStringLiteral("%1 %2\n").arg(QLatin1String(name) + u':', -28).arg(value);
 }
@@ -49,15 +39,6 @@ QString Field(const char* name, const QString& value)
 QString Unless_All_Ones(const Reader& r, int at)
 {
     return r.U32(at) == 0xFFFFFFFF ? QStringLiteral("none (255.255.255.255)") : r.Octets(at);
-}
-
-QString Size_Problem(qint64 size)
-{
-    return QStringLiteral("%1 bytes: neither a parameter image (%2 bytes) nor a LoRaWAN image "
-                          "(%3 bytes)")
-        .arg(size)
-        .arg(Bank1_Size)
-        .arg(Bank2_Size);
 }
 
 // Parity and stop-bit codes of the serial slots.
@@ -97,64 +78,50 @@ Bank1_Verdict Describe_Bank1(const QByteArray& image)
     using namespace Bank1_Offset;
     const Reader r(image);
     QString t = QStringLiteral("Parameter image (bank1.bin, %1 bytes)\n").arg(image.size());
-    t += Field("Fixed values", QStringLiteral("%1, %2, %3; %4, %5; %6, %7")
-                                   .arg(r.U32(Fixed_0))
-                                   .arg(r.U32(Fixed_4))
-                                   .arg(r.U32(Fixed_C))
-                                   .arg(r.U16(Fixed_36))
-                                   .arg(r.U16(Fixed_38))
-                                   .arg(r.U8(Fixed_1BA))
-                                   .arg(r.U8(Fixed_1BA + 1)));
-    t += Field("Modbus slave address", QString::number(r.U32(Modbus_Address)));
+    t += Dump_Line("Fixed values", QStringLiteral("%1, %2, %3; %4, %5; %6, %7")
+                                       .arg(r.U32(Fixed_0))
+                                       .arg(r.U32(Fixed_4))
+                                       .arg(r.U32(Fixed_C))
+                                       .arg(r.U16(Fixed_36))
+                                       .arg(r.U16(Fixed_38))
+                                       .arg(r.U8(Fixed_1BA))
+                                       .arg(r.U8(Fixed_1BA + 1)));
+    t += Dump_Line("Modbus slave address", QString::number(r.U32(Modbus_Address)));
     const unsigned flags = r.U8(Serial_Flags);
-    t += Field("Serial line", QStringLiteral("%1, input registers %2 (flags 0x%3)")
-                                  .arg(flags & Serial_Flag_RS232 ? "RS232" : "RS485")
-                                  .arg(flags & Serial_Flag_No_Input_Registers ? "not read" : "read")
-                                  .arg(flags, 2, 16, QChar(u'0')));
-    for (int slot = 0; slot < 6; ++slot)
-        t +=
-            Field(qPrintable(QStringLiteral("Serial slot %1").arg(slot + 1)),
-                  QStringLiteral("%1 bit/s, %2, %3, %4 data bits")
-                      .arg(r.U32(Bit_Rate + 4 * slot))
-                      .arg(Parity_Name(r.U8(Parity + slot)), Stop_Bits_Name(r.U8(Stop_Bits + slot)))
-                      .arg(r.U8(Data_Bits + slot)));
-    t += Field("IP address", r.Octets(Ip_Address));
-    t += Field("Subnet mask", r.Octets(Subnet_Mask));
-    t += Field("Gateway", Unless_All_Ones(r, Gateway));
-    t += Field("DNS server", Unless_All_Ones(r, Dns_Server));
-    t += Field("Application port", QString::number(r.U16(Application_Port)));
-    t += Field("Rules image address", r.Address(Rules_Address));
+    t += Dump_Line("Serial line",
+                   QStringLiteral("%1, input registers %2 (flags 0x%3)")
+                       .arg(flags & Serial_Flag_RS232 ? "RS232" : "RS485")
+                       .arg(flags & Serial_Flag_No_Input_Registers ? "not read" : "read")
+                       .arg(flags, 2, 16, QChar(u'0')));
+    for (int slot = 0; slot < Serial_Slots; ++slot)
+        t += Dump_Line(
+            qPrintable(QStringLiteral("Serial slot %1").arg(slot + 1)),
+            QStringLiteral("%1 bit/s, %2, %3, %4 data bits")
+                .arg(r.U32(Bit_Rate + 4 * slot))
+                .arg(Parity_Name(r.U8(Parity + slot)), Stop_Bits_Name(r.U8(Stop_Bits + slot)))
+                .arg(r.U8(Data_Bits + slot)));
+    t += Dump_Line("IP address", r.Octets(Ip_Address));
+    t += Dump_Line("Subnet mask", r.Octets(Subnet_Mask));
+    t += Dump_Line("Gateway", Unless_All_Ones(r, Gateway));
+    t += Dump_Line("DNS server", Unless_All_Ones(r, Dns_Server));
+    t += Dump_Line("Application port", QString::number(r.U16(Application_Port)));
+    t += Dump_Line("Rules image address", r.Address(Rules_Address));
     const std::uint32_t stored = r.U32(Checksum);
-    const std::uint32_t sum =
-        Bank1_Checksum(std::span(reinterpret_cast<const std::uint8_t*>(image.constData()),
-                                 static_cast<size_t>(image.size())));
-    t += Field("Checksum",
-               stored == sum
-                   ? QStringLiteral("%1 (valid)").arg(stored)
-                   : QStringLiteral("%1 (INVALID: the bytes add up to %2)").arg(stored).arg(sum));
+    const std::uint32_t sum = Bank1_Checksum(r.All());
+    t += Dump_Line(
+        "Checksum",
+        stored == sum
+            ? QStringLiteral("%1 (valid)").arg(stored)
+            : QStringLiteral("%1 (INVALID: the bytes add up to %2)").arg(stored).arg(sum));
     return {t, stored == sum};
 }
 
 QString Band_Name(unsigned code)
 {
-    switch (code) {
-    case 0:
-        return QStringLiteral("AS923");
-    case 1:
-        return QStringLiteral("AU915");
-    case 5:
-        return QStringLiteral("EU868");
-    case 6:
-        return QStringLiteral("KR920");
-    case 7:
-        return QStringLiteral("IN865");
-    case 8:
-        return QStringLiteral("US915");
-    case 9:
-        return QStringLiteral("US915-Hybrid");
-    default:
-        return QStringLiteral("unknown");
-    }
+    for (const RF_Band_Code_Entry& b : RF_Band_Codes)
+        if (b.Code == code)
+            return QString::fromLatin1(b.Band);
+    return QStringLiteral("unknown");
 }
 
 // The data rate as its band's list tells it: the modulation, for LoRa the spreading factor and
@@ -169,7 +136,7 @@ QString Data_Rate_Name(unsigned band, unsigned data_rate)
     if (items.isEmpty())
         return QStringLiteral("unknown band");
     for (const QString& item : items) {
-        if (Data_Rate_Number(item) != static_cast<int>(data_rate))
+        if (LoRa_Data_Rate_Number(item) != static_cast<int>(data_rate))
             continue;
         const QString mode = Trim_Text(item.mid(item.indexOf(u'-') + 1));
         if (const QRegularExpressionMatch m = lora.match(mode); m.hasMatch())
@@ -184,16 +151,17 @@ QString Data_Rate_Name(unsigned band, unsigned data_rate)
 
 QString Describe_Entries(const Reader& r, int table, unsigned count, bool uplink)
 {
+    using namespace Rule_Entry_Offset;
     QString t;
     for (unsigned k = 0; k < count && k < Rule_Table_Capacity; ++k) {
-        const int at = table + static_cast<int>(k) * 12;
+        const int at = table + static_cast<int>(k) * Rule_Entry_Size;
         QString line = QStringLiteral("  %1: start byte %2, %3 bytes, port %4")
                            .arg(k + 1, 3)
-                           .arg(r.U16(at))
-                           .arg(r.U16(at + 2))
-                           .arg(r.U8(at + 5));
+                           .arg(r.U16(at + Start_Byte))
+                           .arg(r.U16(at + Num_Byte))
+                           .arg(r.U8(at + FPort));
         if (uplink) {
-            const unsigned f = r.U8(at + 4);
+            const unsigned f = r.U8(at + Flags);
             QStringList triggers;
             if (f & Trigger_On_Change)
                 triggers << QStringLiteral("on change");
@@ -204,7 +172,7 @@ QString Describe_Entries(const Reader& r, int table, unsigned count, bool uplink
             line +=
                 QStringLiteral(", %1, period %2 s")
                     .arg(triggers.isEmpty() ? QStringLiteral("no trigger") : triggers.join(u'/'))
-                    .arg(r.U32(at + 8));
+                    .arg(r.U32(at + Time));
         }
         t += line + u'\n';
     }
@@ -218,33 +186,40 @@ struct Bank2_Verdict {
 
 Bank2_Verdict Describe_Bank2(const QByteArray& image)
 {
+    using namespace Bank2_Offset;
     const Reader r(image);
     QString t = QStringLiteral("LoRaWAN image (bank2.bin, %1 bytes)\n").arg(image.size());
-    const bool otaa = r.U8(0x02) == 1;
-    t += Field("RF band", QStringLiteral("%1 (%2)").arg(r.U8(0x00)).arg(Band_Name(r.U8(0x00))));
-    t += Field("Network", r.U8(0x01) == 1 ? QStringLiteral("public") : QStringLiteral("private"));
-    t += Field("Activation", otaa ? QStringLiteral("OTAA") : QStringLiteral("ABP"));
-    t += Field(
-        "Data rate",
-        QStringLiteral("%1 (%2)").arg(r.U8(0x03)).arg(Data_Rate_Name(r.U8(0x00), r.U8(0x03))));
-    t += Field("Device address", r.Hex(0x04, 4));
-    t += Field("JoinEUI", r.Hex(0x08, 8));
-    t += Field("Network session key", r.Hex(0x10, 16));
-    t += Field("Application session key", r.Hex(0x20, 16));
-    t += Field("Application key", r.Hex(0x30, 16));
-    t += Field("Adaptive data rate", r.U8(0x40) ? QStringLiteral("on") : QStringLiteral("off"));
-    t += Field("Uplinks",
-               r.U8(0x41) == 1 ? QStringLiteral("confirmed") : QStringLiteral("unconfirmed"));
-    t += Field("Maximum payload", QStringLiteral("%1 bytes").arg(r.U8(0x42)));
-    t += Field("Ports", r.U8(0x43) == 1 ? QStringLiteral("variable") : QStringLiteral("fixed"));
-    t += Field("Transmit interval", QString::number(r.U32(0x44)));
-    t += Field("Frequency sub-band", QString::number(r.U8(0x54)));
-    const unsigned up = r.U16(0x50);
-    const unsigned down = r.U16(0x52);
-    t += Field("Uplink table", QStringLiteral("%1, %2 used").arg(r.Address(0x48)).arg(up));
-    t += Describe_Entries(r, 0x400, up, true);
-    t += Field("Downlink table", QStringLiteral("%1, %2 used").arg(r.Address(0x4C)).arg(down));
-    t += Describe_Entries(r, 0x1000, down, false);
+    const bool otaa = r.U8(Activation) == 1;
+    t += Dump_Line("RF band",
+                   QStringLiteral("%1 (%2)").arg(r.U8(RF_Band)).arg(Band_Name(r.U8(RF_Band))));
+    t += Dump_Line("Network",
+                   r.U8(Network_Type) == 1 ? QStringLiteral("public") : QStringLiteral("private"));
+    t += Dump_Line("Activation", otaa ? QStringLiteral("OTAA") : QStringLiteral("ABP"));
+    t += Dump_Line("Data rate", QStringLiteral("%1 (%2)")
+                                    .arg(r.U8(Data_Rate))
+                                    .arg(Data_Rate_Name(r.U8(RF_Band), r.U8(Data_Rate))));
+    t += Dump_Line("Device address", r.Hex(Device_Address, 4));
+    t += Dump_Line("JoinEUI", r.Hex(Join_EUI, 8));
+    t += Dump_Line("Network session key", r.Hex(Network_Session_Key, 16));
+    t += Dump_Line("Application session key", r.Hex(Application_Session_Key, 16));
+    t += Dump_Line("Application key", r.Hex(Application_Key, 16));
+    t += Dump_Line("Adaptive data rate",
+                   r.U8(Adaptive_Data_Rate) ? QStringLiteral("on") : QStringLiteral("off"));
+    t += Dump_Line("Uplinks", r.U8(Transmission) == 1 ? QStringLiteral("confirmed")
+                                                      : QStringLiteral("unconfirmed"));
+    t += Dump_Line("Maximum payload", QStringLiteral("%1 bytes").arg(r.U8(Payload_Size)));
+    t += Dump_Line("Ports",
+                   r.U8(Port_Mode) == 1 ? QStringLiteral("variable") : QStringLiteral("fixed"));
+    t += Dump_Line("Transmit interval", QString::number(r.U32(Transmit_Interval)));
+    t += Dump_Line("Frequency sub-band", QString::number(r.U8(Frequency_SubBand)));
+    const unsigned up = r.U16(Uplink_Count);
+    const unsigned down = r.U16(Downlink_Count);
+    t += Dump_Line("Uplink table",
+                   QStringLiteral("%1, %2 used").arg(r.Address(Uplink_Table_Address)).arg(up));
+    t += Describe_Entries(r, Uplink_Table, up, true);
+    t += Dump_Line("Downlink table",
+                   QStringLiteral("%1, %2 used").arg(r.Address(Downlink_Table_Address)).arg(down));
+    t += Describe_Entries(r, Downlink_Table, down, false);
     const bool fit = up <= Rule_Table_Capacity && down <= Rule_Table_Capacity;
     if (!fit)
         t += QStringLiteral("Counts above %1 do not fit the tables.\n").arg(Rule_Table_Capacity);
@@ -252,39 +227,6 @@ Bank2_Verdict Describe_Bank2(const QByteArray& image)
 }
 
 } // namespace
-
-bool Read_Image_File(const QString& path, QByteArray& image, File_Problem* problem, int size)
-{
-    const auto fail = [&](const QString& reason) {
-        if (problem)
-            *problem = {path, 0, reason};
-        return false;
-    };
-    const auto size_problem = [size](qint64 found) {
-        return size == 0 ? Size_Problem(found)
-                         : QStringLiteral("%1 bytes instead of %2").arg(found).arg(size);
-    };
-    const auto fits = [size](qint64 found) {
-        return size == 0 ? found == Bank1_Size || found == Bank2_Size : found == size;
-    };
-    Program_File file;
-    switch (file.Open(path, problem)) {
-    case File_Read::Missing:
-        return fail(qt_error_string(ENOENT));
-    case File_Read::Refused:
-        return false;
-    case File_Read::Read:
-        break;
-    }
-    if (!fits(file.Size()))
-        return fail(size_problem(file.Size()));
-    if (file.Read(image, problem) != File_Read::Read)
-        return false;
-    // The file may have changed its size since it was opened.
-    if (image.size() != file.Size())
-        return fail(size_problem(image.size()));
-    return true;
-}
 
 Image_Verdict Describe_Image(const QByteArray& image, QString& text, QString* error)
 {
@@ -304,6 +246,6 @@ Image_Verdict Describe_Image(const QByteArray& image, QString& text, QString* er
         return verdict(bank2.Counts_Fit, "the rule counts do not fit the tables");
     }
     if (error)
-        *error = Size_Problem(image.size());
+        *error = Image_Size_Problem(image.size());
     return Image_Verdict::Not_An_Image;
 }

@@ -2,7 +2,8 @@
 
 #include "common/Text_Utils.h"
 #include "common/Xml_Doc.h"
-#include "rules/Par_Gen_Limits.h"
+#include "params/Par_Gen_Limits.h"
+#include "rules/Rules_Format.h"
 
 Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& rules_path,
                                    File_Problem* problem)
@@ -17,21 +18,23 @@ Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& r
         return Payload_Check::Conforms;
     if (loaded == Xml_Load_Result::Malformed)
         return Payload_Check::Unreadable;
-    const pugi::xml_node uplink = Xml_First_Node(doc).child("LoRaWAN_Uplink");
+    const pugi::xml_node uplink = Xml_First_Node(doc).child(Rules_Element::Uplink_List);
     if (!uplink) {
         if (problem)
-            *problem = {rules_path, 0, QStringLiteral("no LoRaWAN_Uplink list")};
+            *problem = {rules_path, 0, Missing_List_Reason(Rules_Element::Uplink_List)};
         return Payload_Check::Unreadable;
     }
 
     // 64-bit bound: a payload size near the bottom of the integer range must not wrap.
     const qint64 max_bytes = qint64(limits.Max_Payload_Size) - 2;
     for (const pugi::xml_node& rule : uplink.children()) {
-        if (rule.type() != pugi::node_element)
-            continue; // comments and processing instructions are not rules
-        if (Xml_String(rule.attribute("Enable").value()) != QLatin1String("Y"))
+        if (!Is_Rule_Node(rule))
             continue;
-        const pugi::xml_attribute num_byte = rule.attribute("NumByte");
+        // Only a rule whose Enable reads exactly "Y" is checked.
+        if (Xml_String(rule.attribute(Rules_Attribute::Enable).value()) !=
+            QLatin1String(Rules_Ticked))
+            continue;
+        const pugi::xml_attribute num_byte = rule.attribute(Rules_Attribute::Num_Byte);
         const int n = num_byte ? Text_To_Int(Xml_String(num_byte.value()), -1) : -1;
         if (n < 0 || n > max_bytes)
             return Payload_Check::Not_Conforming;

@@ -2,6 +2,7 @@
 
 #include "common/Identity.h"
 #include "common/Xml_Doc.h"
+#include "rules/Rules_Format.h"
 
 namespace {
 
@@ -10,13 +11,24 @@ struct Attribute {
     const char* Missing_Value;
 };
 
-// The attributes of a row, in file order; entry k belongs to table column k + 1.
+// The attributes of a row, in file order, with the value the editor takes where one is missing;
+// entry k belongs to table column k + 1.
+namespace Column = Rules_Attribute;
 constexpr Attribute Uplink_Attributes[] = {
-    {"Enable", "Y"},  {"StartByte", ""}, {"NumByte", ""}, {"OnChange", "N"}, {"OnCMD", "N"},
-    {"OnTimer", "N"}, {"Time", ""},      {"FPort", ""},   {"Mnemonic", ""},
+    {Column::Enable, Rules_Ticked},
+    {Column::Start_Byte, ""},
+    {Column::Num_Byte, ""},
+    {Column::On_Change, Rules_Not_Ticked},
+    {Column::On_CMD, Rules_Not_Ticked},
+    {Column::On_Timer, Rules_Not_Ticked},
+    {Column::Time, ""},
+    {Column::FPort, ""},
+    {Column::Mnemonic, ""},
 };
 constexpr Attribute Downlink_Attributes[] = {
-    {"Enable", "Y"}, {"StartByte", ""}, {"NumByte", ""}, {"FPort", ""}, {"Mnemonic", ""},
+    {Column::Enable, Rules_Ticked}, {Column::Start_Byte, ""},
+    {Column::Num_Byte, ""},         {Column::FPort, ""},
+    {Column::Mnemonic, ""},
 };
 
 template <size_t N>
@@ -26,7 +38,7 @@ void Save_List(pugi::xml_node root, const char* name, const Rules_Table& table,
     pugi::xml_node list = root.append_child(name);
     const int rule_rows = table.Rule_Rows();
     for (int r = 1; r <= rule_rows; ++r) {
-        pugi::xml_node row = list.append_child("row");
+        pugi::xml_node row = list.append_child(Rules_Element::Row);
         for (size_t k = 0; k < N; ++k)
             row.append_attribute(attributes[k].Name)
                 .set_value(Xml_Utf8(table.Cell(r, int(k) + 1)).c_str());
@@ -40,8 +52,8 @@ int Load_List(const pugi::xml_node& list, Rules_Table& table, const Attribute (&
     int row = 1;
     int left_out = 0;
     for (const pugi::xml_node& rule : list.children()) {
-        if (rule.type() != pugi::node_element)
-            continue; // comments and processing instructions are not rules
+        if (!Is_Rule_Node(rule))
+            continue;
         if (row >= table.Row_Count()) {
             ++left_out;
             continue;
@@ -63,10 +75,10 @@ bool Save_Rules_File(const QString& path, const Rules_Table& uplink, const Rules
                      QString* error)
 {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("LoRaWAN_Set_Access");
+    pugi::xml_node root = doc.append_child(Rules_Element::Root);
     doc.append_child(pugi::node_comment).set_value(Xml_Utf8(Project_File_Comment).c_str());
-    Save_List(root, "LoRaWAN_Uplink", uplink, Uplink_Attributes);
-    Save_List(root, "LoRaWAN_Downlink", downlink, Downlink_Attributes);
+    Save_List(root, Rules_Element::Uplink_List, uplink, Uplink_Attributes);
+    Save_List(root, Rules_Element::Downlink_List, downlink, Downlink_Attributes);
     return Xml_Save(doc, path, error);
 }
 
@@ -81,13 +93,14 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
     if (loaded == Xml_Load_Result::Malformed)
         return report;
     const pugi::xml_node root = Xml_First_Node(doc);
-    const pugi::xml_node uplink_list = root.child("LoRaWAN_Uplink");
+    const pugi::xml_node uplink_list = root.child(Rules_Element::Uplink_List);
     if (!uplink_list) {
-        report.Problem = {path, 0, QStringLiteral("no LoRaWAN_Uplink list")};
+        report.Problem = {path, 0, Missing_List_Reason(Rules_Element::Uplink_List)};
         return report;
     }
     report.Result = Rules_Load_Report::Outcome::Loaded;
-    report.Not_Loaded = Load_List(uplink_list, uplink, Uplink_Attributes) +
-                        Load_List(root.child("LoRaWAN_Downlink"), downlink, Downlink_Attributes);
+    report.Not_Loaded =
+        Load_List(uplink_list, uplink, Uplink_Attributes) +
+        Load_List(root.child(Rules_Element::Downlink_List), downlink, Downlink_Attributes);
     return report;
 }

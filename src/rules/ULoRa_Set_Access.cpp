@@ -4,7 +4,7 @@
 #include "common/Grid_Rows_Texts.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
-#include "rules/Par_Gen_Limits.h"
+#include "params/Par_Gen_Limits.h"
 #include "rules/Rules_Check.h"
 #include "rules/Rules_File.h"
 #include "rules/Rules_Texts.h"

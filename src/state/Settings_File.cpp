@@ -1,6 +1,7 @@
 #include "state/Settings_File.h"
 
 #include "common/Xml_Doc.h"
+#include "state/Settings_Format.h"
 
 namespace {
 
@@ -16,42 +17,48 @@ QString Nested_Text(const pugi::xml_node& root, const char* group, const char* n
 bool Flag(const pugi::xml_node& group, const char* name)
 {
     QString text;
-    return Xml_Child_Text(group, name, text) && text == QStringLiteral("1");
+    return Xml_Child_Text(group, name, text) && text == QLatin1String(Settings_Flag_On);
+}
+
+QString Flag_Text(bool on)
+{
+    return QString::fromLatin1(on ? Settings_Flag_On : Settings_Flag_Off);
 }
 
 } // namespace
 
 Program_Settings Read_Settings(const QString& path)
 {
+    using namespace Settings_Element;
     Program_Settings s;
     pugi::xml_document doc;
     if (Xml_Load(path, doc) != Xml_Load_Result::Loaded)
         return s;
     const pugi::xml_node root = Xml_First_Node(doc);
-    s.Conf_Name = Nested_Text(root, "lastproj", "projectname", s.Conf_Name);
-    s.Device_IP_Address = Nested_Text(root, "lastipadd", "ipaddress", s.Device_IP_Address);
-    s.Language_Name = Nested_Text(root, "lastlang", "language", s.Language_Name);
+    s.Conf_Name = Nested_Text(root, Project_Group, Project_Name, s.Conf_Name);
+    s.Device_IP_Address = Nested_Text(root, Address_Group, Address, s.Device_IP_Address);
+    s.Language_Name = Nested_Text(root, Language_Group, Language, s.Language_Name);
     const pugi::xml_node flags =
-        root.type() == pugi::node_element ? root.child("lastinternet") : pugi::xml_node();
-    s.Enable_Internet = Flag(flags, "enable_internet");
-    s.Enable_Update = Flag(flags, "enable_update");
-    s.Enable_Jump_Field_Tables = Flag(flags, "enable_jump_field_tables");
-    s.Enable_Auto_Size = Flag(flags, "Double_Click_Auto_Size");
+        root.type() == pugi::node_element ? root.child(Flags_Group) : pugi::xml_node();
+    s.Enable_Internet = Flag(flags, Enable_Internet);
+    s.Enable_Update = Flag(flags, Enable_Update);
+    s.Enable_Jump_Field_Tables = Flag(flags, Enable_Jump_Field_Tables);
+    s.Enable_Auto_Size = Flag(flags, Enable_Auto_Size);
     return s;
 }
 
 bool Write_Settings(const QString& path, const Program_Settings& s, QString* error)
 {
+    using namespace Settings_Element;
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("Conf_Settings");
-    Xml_Add_Text_Element(root.append_child("lastproj"), "projectname", s.Conf_Name);
-    Xml_Add_Text_Element(root.append_child("lastipadd"), "ipaddress", s.Device_IP_Address);
-    Xml_Add_Text_Element(root.append_child("lastlang"), "language", s.Language_Name);
-    pugi::xml_node flags = root.append_child("lastinternet");
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    Xml_Add_Text_Element(flags, "enable_internet", flag(s.Enable_Internet));
-    Xml_Add_Text_Element(flags, "enable_update", flag(s.Enable_Update));
-    Xml_Add_Text_Element(flags, "enable_jump_field_tables", flag(s.Enable_Jump_Field_Tables));
-    Xml_Add_Text_Element(flags, "Double_Click_Auto_Size", flag(s.Enable_Auto_Size));
+    pugi::xml_node root = doc.append_child(Root);
+    Xml_Add_Text_Element(root.append_child(Project_Group), Project_Name, s.Conf_Name);
+    Xml_Add_Text_Element(root.append_child(Address_Group), Address, s.Device_IP_Address);
+    Xml_Add_Text_Element(root.append_child(Language_Group), Language, s.Language_Name);
+    pugi::xml_node flags = root.append_child(Flags_Group);
+    Xml_Add_Text_Element(flags, Enable_Internet, Flag_Text(s.Enable_Internet));
+    Xml_Add_Text_Element(flags, Enable_Update, Flag_Text(s.Enable_Update));
+    Xml_Add_Text_Element(flags, Enable_Jump_Field_Tables, Flag_Text(s.Enable_Jump_Field_Tables));
+    Xml_Add_Text_Element(flags, Enable_Auto_Size, Flag_Text(s.Enable_Auto_Size));
     return Xml_Save(doc, path, error);
 }

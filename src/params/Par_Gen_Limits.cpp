@@ -1,6 +1,7 @@
-#include "rules/Par_Gen_Limits.h"
+#include "params/Par_Gen_Limits.h"
 
 #include "common/Text_Utils.h"
+#include "params/Par_Gen_Format.h"
 
 Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
                                     File_Problem* problem)
@@ -12,9 +13,9 @@ Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
         return loaded;
     const pugi::xml_node root = Xml_First_Node(doc);
     QString text;
-    if (Xml_Child_Text(root, "LoRa_Payload_Size", text))
+    if (Xml_Child_Text(root, Par_Gen_Element::LoRa_Payload_Size, text))
         limits.Max_Payload_Size = Text_To_Int(text, 0);
-    if (Xml_Child_Text(root, "LoRa_FPort", text))
-        limits.FPort_Fixed = Upper_Text(Trim_Text(text)) != QLatin1String("VARIABLE");
+    if (Xml_Child_Text(root, Par_Gen_Element::LoRa_FPort, text))
+        limits.FPort_Fixed = !Is_Variable_Port_Mode(text);
     return loaded;
 }

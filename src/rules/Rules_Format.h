@@ -1,0 +1,46 @@
+#pragma once
+// The vocabulary of the rules file LoRaWAN_SetAccess.xml: its root, its two lists, the row
+// element of a rule with one attribute per data column, and the small rules its readers share.
+// Three readers take the file, each with its own fallbacks: the rules editor (Load_Rules_File),
+// the payload check (Check_Config_LoraWAN) and the image builder (Load_Rules). The names and these
+// rules are spelled here once.
+
+#include <QString>
+#include <pugixml.hpp>
+
+namespace Rules_Element {
+inline constexpr char Root[] = "LoRaWAN_Set_Access";
+inline constexpr char Uplink_List[] = "LoRaWAN_Uplink";
+inline constexpr char Downlink_List[] = "LoRaWAN_Downlink";
+inline constexpr char Row[] = "row";
+} // namespace Rules_Element
+
+// The attributes of a row, in file order.
+namespace Rules_Attribute {
+inline constexpr char Enable[] = "Enable";
+inline constexpr char Start_Byte[] = "StartByte";
+inline constexpr char Num_Byte[] = "NumByte";
+inline constexpr char On_Change[] = "OnChange"; // uplink only
+inline constexpr char On_CMD[] = "OnCMD";       // uplink only
+inline constexpr char On_Timer[] = "OnTimer";   // uplink only
+inline constexpr char Time[] = "Time";          // uplink only
+inline constexpr char FPort[] = "FPort";
+inline constexpr char Mnemonic[] = "Mnemonic";
+} // namespace Rules_Attribute
+
+// A check box of a rule (Enable and the three triggers) holds "Y" when ticked, "N" when not.
+inline constexpr char Rules_Ticked[] = "Y";
+inline constexpr char Rules_Not_Ticked[] = "N";
+
+// The rules of a list are its child elements; comments and processing instructions between them
+// are no rules.
+inline bool Is_Rule_Node(const pugi::xml_node& node)
+{
+    return node.type() == pugi::node_element;
+}
+
+// Why a rules file without one of its lists (Rules_Element) is not taken: "no <list> list".
+inline QString Missing_List_Reason(const char* list)
+{
+    return QStringLiteral("no %1 list").arg(QLatin1String(list));
+}
