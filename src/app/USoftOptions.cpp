@@ -9,13 +9,9 @@
 #include "texts/Language_File.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTabWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -23,15 +19,12 @@ constexpr int Client_Width = 509;
 constexpr int Client_Height = 373;
 constexpr int First_Button_Left = 16;
 
-const QString Language_Extension = QStringLiteral(".lng");
-const QString Default_Flag = QStringLiteral("DefaultFlag.bmp");
-
 // Slot positions: picture and label, three rows in two columns.
 struct Slot_Place {
     QPoint Picture;
     QPoint Label;
 };
-constexpr Slot_Place Slot_Places[TFSoftOptions::Slots_Per_Page] = {
+constexpr Slot_Place Slot_Places[Languages_Per_Page] = {
     {{24, 40}, {80, 56}},   {{26, 94}, {80, 110}},   {{24, 148}, {80, 164}},
     {{254, 40}, {310, 56}}, {{254, 94}, {310, 110}}, {{254, 148}, {310, 164}}};
 
@@ -49,11 +42,12 @@ void Set_Check_Box_Text(QCheckBox* box, const QString& text)
     box->adjustSize();
 }
 
-// The flag of a language: its own picture, else the default one, else none (a null pixmap).
+// The flag of a language: the first of its flag files (Flag_File_Names) that reads as a
+// picture, else none (a null pixmap).
 // A file that is refused (Read_Program_File) or cannot be read as a picture counts as missing.
 QPixmap Flag_Of(const QString& folder, const QString& language)
 {
-    for (const QString& name : {language + QStringLiteral(".bmp"), Default_Flag}) {
+    for (const QString& name : Flag_File_Names(language)) {
         QByteArray bytes;
         QPixmap picture;
         if (Read_Program_File(folder + u'/' + name, bytes) == File_Read::Read &&
@@ -85,7 +79,7 @@ TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
     TS_Language = new QWidget;
     TS_Language->setObjectName(QStringLiteral("TS_Language"));
     L_Sel_Lang = Make_Label(TS_Language, "L_Sel_Lang", 12, 11);
-    for (int k = 0; k < Slots_Per_Page; ++k) {
+    for (int k = 0; k < Languages_Per_Page; ++k) {
         const QByteArray n = QByteArray::number(k + 1);
         I_L[k] = new QLabel(TS_Language);
         I_L[k]->setObjectName(QStringLiteral("I_L") + QString::fromLatin1(n));
@@ -205,53 +199,26 @@ void TFSoftOptions::Update_CheckBox()
 
 void TFSoftOptions::Create_Lang_List()
 {
-    SL_Languages.clear();
-    // Exactly ".lng": the loader opens name + ".lng", so "X.LNG" could never be loaded.
-    const QFileInfoList found =
-        QDir(State.Language_Folder)
-            .entryInfoList({QStringLiteral("*.lng")},
-                           QDir::Files | QDir::Hidden | QDir::CaseSensitive);
-    for (const QFileInfo& file : found) {
-        if (!file.isSymLink())
-            SL_Languages.append(file.fileName());
-    }
-    std::sort(SL_Languages.begin(), SL_Languages.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-    Show_Page = 1;
-    Update_Lang_Page(Show_Page);
-}
-
-int TFSoftOptions::Page_Count() const
-{
-    return static_cast<int>((SL_Languages.size() + Slots_Per_Page - 1) / Slots_Per_Page);
+    Pages.Set_Files(List_Language_Files(State.Language_Folder));
+    Update_Lang_Page();
 }
 
 void TFSoftOptions::Show_Page_Texts()
 {
     Set_Label_Text(L_Sel_Lang, State.Text(Soft_Options_Text::Selected_Language) + Language_In_Use);
-    Set_Label_Text(L_Page_Lang, State.Text(Soft_Options_Text::Page) + QString::number(Show_Page) +
+    Set_Label_Text(L_Page_Lang, State.Text(Soft_Options_Text::Page) +
+                                    QString::number(Pages.Page()) +
                                     State.Text(Soft_Options_Text::Page_Of) +
-                                    QString::number(Page_Count()));
+                                    QString::number(Pages.Page_Count()));
 }
 
-QString TFSoftOptions::Language_At(int slot) const
-{
-    const qsizetype index = static_cast<qsizetype>(Slots_Per_Page) * (Show_Page - 1) + slot - 1;
-    if (slot < 1 || slot > Slots_Per_Page || index < 0 || index >= SL_Languages.size())
-        return {};
-    return SL_Languages[index].chopped(Language_Extension.size());
-}
-
-void TFSoftOptions::Update_Lang_Page(int page)
+void TFSoftOptions::Update_Lang_Page()
 {
     Show_Page_Texts();
-    const int pages = Page_Count();
-    Btn_Prev->setVisible(page != 1);
-    Btn_Next->setVisible(page != pages);
-    for (int k = 1; k <= Slots_Per_Page; ++k) {
-        const QString name = Language_At(k);
+    Btn_Prev->setVisible(Pages.Shows_Previous());
+    Btn_Next->setVisible(Pages.Shows_Next());
+    for (int k = 1; k <= Languages_Per_Page; ++k) {
+        const QString name = Pages.Language_At(k);
         QLabel* picture = I_L[k - 1];
         QLabel* label = L_L[k - 1];
         label->setVisible(!name.isEmpty());
@@ -268,16 +235,16 @@ void TFSoftOptions::Update_Lang_Page(int page)
 
 void TFSoftOptions::Btn_NextClick(QPushButton* sender)
 {
-    if (sender == Btn_Next && Page_Count() >= Show_Page + 1)
-        ++Show_Page;
-    else if (sender == Btn_Prev && Show_Page - 1 > 0)
-        --Show_Page;
-    Update_Lang_Page(Show_Page);
+    if (sender == Btn_Next)
+        Pages.Next();
+    else if (sender == Btn_Prev)
+        Pages.Previous();
+    Update_Lang_Page();
 }
 
 void TFSoftOptions::LangClick(int slot)
 {
-    const QString name = Language_At(slot);
+    const QString name = Pages.Language_At(slot);
     if (name.isEmpty())
         return;
     const QString question = State.Text(Soft_Options_Text::Ask_Change_From) + Language_In_Use +
@@ -289,8 +256,7 @@ void TFSoftOptions::LangClick(int slot)
 
     // The texts change now; Language_Name (and the settings file) only on OK.
     Load_Language(State.Texts, State.Language_Folder, name);
-    if (Change_Language)
-        Change_Language();
+    Change_Language();
     Show_Page_Texts();
 }
 
@@ -336,7 +302,7 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (int k = 0; k < Slots_Per_Page; ++k) {
+        for (int k = 0; k < Languages_Per_Page; ++k) {
             if (watched == I_L[k] || watched == L_L[k]) {
                 LangClick(k + 1);
                 return true;

@@ -5,6 +5,7 @@
 #include "app/Version_Check.h"
 #include "common/UDialog.h"
 #include "state/Edges.h"
+#include "texts/Language_List.h"
 
 #include <QStringList>
 
@@ -23,8 +24,6 @@ class TFSoftOptions : public TFDialog {
     Q_OBJECT
 
 public:
-    static constexpr int Slots_Per_Page = 6;
-
     // change_language: the main window's Change_Language, run after a confirmed language choice.
     TFSoftOptions(AppState& state, const Edges& edges, std::function<void()> change_language,
                   QWidget* parent = nullptr);
@@ -41,9 +40,6 @@ public:
     void LL_Check_UpdateLinkClick(const QString& link);
     void Update_CheckBox();
 
-    // The language files found (names with extension, sorted) and the page shown, from 1.
-    const QStringList& Languages() const { return SL_Languages; }
-    int Shown_Page() const { return Show_Page; }
     // The language chosen in this dialog; it becomes Language_Name on OK.
     const QString& Chosen_Language() const { return Language_In_Use; }
 
@@ -52,18 +48,15 @@ protected:
 
 private:
     void Create_Lang_List();
-    void Update_Lang_Page(int page);
-    int Page_Count() const;
+    void Update_Lang_Page();
     void Show_Page_Texts();
     void Show_Check_Result(Version_Answer answer);
-    QString Language_At(int slot) const;
 
     AppState& State;
     Edges Edge;
     std::function<void()> Change_Language;
 
-    QStringList SL_Languages;
-    int Show_Page = 1;
+    Language_Pages Pages;
     QString Language_In_Use;
     int Check_Serial = 0;  // drops answers of checks started before the last showing
     bool Checking = false; // a check runs; its button waits for the answer
@@ -76,8 +69,8 @@ private:
     QWidget* TS_Soft_Settings = nullptr;
     QLabel* L_Sel_Lang = nullptr;
     QLabel* L_Page_Lang = nullptr;
-    std::array<QLabel*, Slots_Per_Page> I_L{};
-    std::array<QLabel*, Slots_Per_Page> L_L{};
+    std::array<QLabel*, Languages_Per_Page> I_L{};
+    std::array<QLabel*, Languages_Per_Page> L_L{};
     QPushButton* Btn_Prev = nullptr;
     QPushButton* Btn_Next = nullptr;
     QCheckBox* CB_En_Con = nullptr;

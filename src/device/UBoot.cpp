@@ -9,6 +9,7 @@
 #include "device/Ethernet_Update_Job.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
+#include "device/Reachability.h"
 #include "device/Update_Messages.h"
 #include "state/AppState.h"
 
@@ -16,15 +17,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QThread>
 #include <QTimer>
-
-#include <chrono>
-#include <future>
 
 namespace {
 
@@ -33,22 +29,11 @@ constexpr int Address_Height = 49;
 constexpr int Options_Height = 72;
 constexpr int Update_Button_Width = 228;
 
-constexpr int Echo_Timeout_Ms = 400;
-constexpr int Test_Limit_Ms = 5000;
-constexpr int Replies_Needed = 2;
-constexpr int Message_Pause_Ms = 10;
 // How long the update button shows how the updater ended before its caption returns.
 constexpr int End_Caption_Ms = 3000;
 
 constexpr int Octet_Lefts[4] = {35, 91, 147, 203};
 constexpr int Dot_Lefts[3] = {83, 139, 193};
-
-// Pauses one message period while the window keeps processing its messages.
-void Pause_And_Process()
-{
-    QThread::msleep(Message_Pause_Ms);
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 
@@ -167,11 +152,6 @@ QString TFBoot::Address_Text() const
            E_IP[3]->text();
 }
 
-void TFBoot::PingReply(const Echo_Result& reply)
-{
-    ping_res = reply.Outcome == Echo_Result::Kind::Reply && reply.Data_Bytes > 0 ? 1 : 2;
-}
-
 void TFBoot::Show_Update_Caption()
 {
     End_Caption->stop();
@@ -180,42 +160,17 @@ void TFBoot::Show_Update_Caption()
 
 bool TFBoot::Send_Ping()
 {
-    ping_res = 0;
-    Echo_Problem = {};
-    QElapsedTimer start;
-    start.start();
     const QString address = Address_Text();
-    Echo_Client* client = &Edge.Echo;
-
-    int replies = 0;
-    for (int attempt = 1;; ++attempt) {
-        Btn_Update->setText(Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
-        QElapsedTimer clock;
-        clock.start();
-        // The request runs on a worker thread so that the window keeps painting meanwhile.
-        std::future<Echo_Result> pending = std::async(std::launch::async, [client, address] {
-            return client->Echo(address, address.toUtf8(), Echo_Timeout_Ms);
-        });
-        while (pending.wait_for(std::chrono::milliseconds(Message_Pause_Ms)) !=
-               std::future_status::ready)
-            QCoreApplication::processEvents();
-        const Echo_Result result = pending.get();
-        if (result.Outcome == Echo_Result::Kind::Error) {
-            Echo_Problem = result;
-            return false;
-        }
-        PingReply(result);
-        // ping_res is not cleared between attempts: after the first outcome this pause runs
-        // once per attempt.
-        do
-            Pause_And_Process();
-        while (ping_res == 0 && clock.elapsed() <= Echo_Timeout_Ms);
-        if (ping_res == 1)
-            ++replies;
-        if (replies >= Replies_Needed || start.elapsed() > Test_Limit_Ms)
-            break;
-    }
-    return ping_res == 1;
+    const Reachability test = Run_Reachability_Test(
+        Edge.Echo, address,
+        [&](int attempt) {
+            Btn_Update->setText(
+                Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
+        },
+        [] { QCoreApplication::processEvents(); });
+    ping_res = test.Ping_Res;
+    Echo_Problem = test.Error.value_or(Echo_Result());
+    return test.Reached;
 }
 
 void TFBoot::Set_Busy(bool busy)

@@ -31,13 +31,10 @@ public:
     // updater; otherwise tells why. Nothing happens but a warning while an updater started
     // earlier still runs. The dialog stays open.
     void Btn_UpdateClick();
-    // The reachability test of the typed address: echo requests of 400 ms each until two were
-    // answered or 5000 ms have passed; true when the last one was answered. Window messages are
-    // processed every 10 ms meanwhile, user input is dropped, and the update button shows the
-    // attempt and the address.
+    // The reachability test of the typed address (Run_Reachability_Test); true when the last
+    // request was answered. Window messages are processed meanwhile, user input is dropped, and the
+    // update button shows the attempt and the address.
     bool Send_Ping();
-    // Outcome of one echo request: ping_res 1 for a reply with data, else 2.
-    void PingReply(const Echo_Result& reply);
     // Writes Ethernet_Update.xml from the dialog's current fields, the address in dotted decimals;
     // false, after telling the user, when it cannot be written or the images it would send do not
     // read back sound.

@@ -114,7 +114,7 @@ QString Load_Language(Text_Table& texts, const QString& folder, const QString& n
 {
     texts.Fill_Default_Texts();
     const auto file_of = [&folder](const QString& language) {
-        return folder + u'/' + language + QStringLiteral(".lng");
+        return folder + u'/' + language + Language_File_Extension;
     };
     // A name that is not a plain file name would reach outside the language folder: it counts as
     // a language without a file, and so does a file that cannot be read.

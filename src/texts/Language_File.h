@@ -10,6 +10,9 @@ class Text_Table;
 // The language of the built-in texts, and of the language file taken when another cannot be read.
 inline const QString English_Language = QStringLiteral("English");
 
+// A language's file is its name with this extension.
+inline const QString Language_File_Extension = QStringLiteral(".lng");
+
 // The text of a language file's bytes. A byte-order mark selects UTF-8 or UTF-16 (either byte
 // order) and is dropped; without one the bytes are read as Windows-1252, the code page in which
 // these files are written.

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,7 +39,8 @@ private slots:
         auto* options = w.findChild<TFSoftOptions*>();
         QVERIFY(options);
         options->FormShow();
-        QCOMPARE(options->Languages(), QStringList{"Test.lng"});
+        QCOMPARE(options->findChild<QLabel*>(QStringLiteral("L_L1"))->text(),
+                 QStringLiteral("Test"));
         edges.Messages.Expect_Question(
             QStringLiteral("Do you want to change the Language from English to Test?"), true);
         options->LangClick(1);

@@ -115,7 +115,6 @@ private slots:
         // Back, and back again past the first page, which changes nothing.
         o.Dialog.Btn_NextClick(o.Find<QPushButton>("Btn_Prev"));
         o.Dialog.Btn_NextClick(o.Find<QPushButton>("Btn_Prev"));
-        QCOMPARE(o.Dialog.Shown_Page(), 1);
         QCOMPARE(o.Label("L_Page_Lang"), page1);
         QCOMPARE(o.Slots().size(), slots1);
     }
@@ -140,8 +139,6 @@ private slots:
 
         // Without a default flag, languages without a readable picture show none.
         o.Dialog.FormShow();
-        QCOMPARE(o.Dialog.Languages(),
-                 QStringList({"alpha.lng", "Bravo.lng", "charlie.lng", "Delta.lng"}));
         QCOMPARE(o.Slots(), QStringList({"1:alpha+flag", "2:Bravo", "3:charlie", "4:Delta"}));
         QCOMPARE(o.Find<QLabel>("I_L1")->pixmap().size(), QSize(40, 30));
 
@@ -241,7 +238,7 @@ private slots:
                                                     "STR305 = Seite \xC2\xB6\r\n");
         o.Write_Language(QStringLiteral("English"));
         o.Dialog.FormShow();
-        QCOMPARE(o.Dialog.Languages(), QStringList({"Deutsch.lng", "English.lng"}));
+        QCOMPARE(o.Slots(), QStringList({"1:Deutsch", "2:English"}));
 
         o.Fx.Messages.Expect_Question(
             QStringLiteral("Do you want to change the Language from English to Deutsch?"), true);
