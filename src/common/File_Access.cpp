@@ -130,9 +130,12 @@ bool Check_Write_Target(const QString& path, QString* error)
     for (const QString& target : {path, QFileInfo(path).path()}) {
         struct stat info {};
         if (::lstat(QFile::encodeName(target).constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            // Whoever reports the failure names path; a link that is the folder is named here.
             if (error)
-                *error = QDir::toNativeSeparators(target) + QStringLiteral(": ") +
-                         qt_error_string(ELOOP);
+                *error =
+                    (target == path ? QString()
+                                    : QDir::toNativeSeparators(target) + QStringLiteral(": ")) +
+                    qt_error_string(ELOOP);
             return false;
         }
     }

@@ -62,7 +62,9 @@ File_Read Read_Program_File(const QString& path, QByteArray& bytes,
                             File_Problem* problem = nullptr);
 
 // True when a file may be written at path: neither path nor the folder holding it is a symbolic
-// link. Otherwise false with "<path of the link>: <the system's words>" in error.
+// link. Otherwise false with the system's words in error ("Too many levels of symbolic links"),
+// after "<folder>: " when the link is the folder holding path: whoever reports the failure names
+// path itself, as for any other reason a write fails.
 bool Check_Write_Target(const QString& path, QString* error = nullptr);
 
 // True when name names one entry directly inside a folder: not empty, no separator, not "." or

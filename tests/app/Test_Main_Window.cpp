@@ -237,15 +237,35 @@ private slots:
         VERIFY_MESSAGES(edges.Messages);
     }
 
+    // A settings file that cannot be written is reported with its path once and the reason;
+    // the window closes all the same.
+    void Closing_Writes_Settings_Even_When_Unwritable_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder where the file should go") << "folder"
+                                                           << "Is a directory";
+        QTest::newRow("the file is a link") << "link"
+                                            << "Too many levels of symbolic links";
+    }
     void Closing_Writes_Settings_Even_When_Unwritable()
     {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         Fake_Edges edges;
         TFFabricoreFirmWare w(dir.path(), edges.Edge);
         const QString path = dir.path() + "/Fabricor.xml";
-        QDir().mkpath(path); // a folder where the file should go
+        if (blocker == "folder") {
+            QDir().mkpath(path);
+        } else {
+            QFile kept(dir.path() + "/kept.xml");
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+            kept.close();
+            QVERIFY(QFile::link(dir.path() + "/kept.xml", path));
+        }
         edges.Messages.Expect_Error("Error! The program settings cannot be saved: " +
-                                    QDir::toNativeSeparators(path) + ": Is a directory");
+                                    QDir::toNativeSeparators(path) + ": " + reason);
         w.show();
         QVERIFY(w.close());
         QVERIFY(!w.isVisible());

@@ -132,28 +132,26 @@ private slots:
         QCOMPARE(fx.State->Texts.Text(File_Fault(parser)), QStringLiteral("b.xml: junk (line 2)"));
     }
 
-    // A write may not go through a link, neither at the file nor at the folder holding it.
+    // A write may not go through a link, neither at the file nor at the folder holding it. The
+    // reason names the folder that is the link; a file that is one is named by whoever reports
+    // the failure, so that its path appears once.
     void Write_Target_data()
     {
         QTest::addColumn<QString>("target"); // relative to the program folder
-        QTest::addColumn<QString>("link");   // the link the check must name, or empty
-        QTest::newRow("plain file") << "PROJECTS/A/ParGen.xml"
-                                    << "";
-        QTest::newRow("file not there yet") << "PROJECTS/A/new.xml"
-                                            << "";
-        QTest::newRow("file is a link") << "PROJECTS/A/Linked.xml"
-                                        << "PROJECTS/A/Linked.xml";
-        QTest::newRow("folder is a link") << "PROJECTS/L/ParGen.xml"
-                                          << "PROJECTS/L";
-        QTest::newRow("bin folder is a link") << "PROJECTS/A/binlink"
-                                              << "PROJECTS/A/binlink";
-        QTest::newRow("below a linked folder") << "PROJECTS/L/bin"
-                                               << "PROJECTS/L";
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("named"); // the folder the reason names, or empty
+        QTest::newRow("plain file") << "PROJECTS/A/ParGen.xml" << false << "";
+        QTest::newRow("file not there yet") << "PROJECTS/A/new.xml" << false << "";
+        QTest::newRow("file is a link") << "PROJECTS/A/Linked.xml" << true << "";
+        QTest::newRow("folder is a link") << "PROJECTS/L/ParGen.xml" << true << "PROJECTS/L";
+        QTest::newRow("bin folder is a link") << "PROJECTS/A/binlink" << true << "";
+        QTest::newRow("below a linked folder") << "PROJECTS/L/bin" << true << "PROJECTS/L";
     }
     void Write_Target()
     {
         QFETCH(QString, target);
-        QFETCH(QString, link);
+        QFETCH(bool, refused);
+        QFETCH(QString, named);
         Temp_Program fx;
         fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), "<Par_Gen/>");
         fx.Write_File(QStringLiteral("elsewhere/bin/x"), "");
@@ -164,10 +162,12 @@ private slots:
         QVERIFY(QFile::link(fx.Path(QStringLiteral("elsewhere/bin")),
                             fx.Path(QStringLiteral("PROJECTS/A/binlink"))));
         QString error;
-        QCOMPARE(Check_Write_Target(fx.Path(target), &error), link.isEmpty());
-        if (!link.isEmpty())
-            QVERIFY2(error.startsWith(QDir::toNativeSeparators(fx.Path(link)) + u':'),
-                     qPrintable(error));
+        QCOMPARE(Check_Write_Target(fx.Path(target), &error), !refused);
+        if (refused)
+            QCOMPARE(error,
+                     (named.isEmpty() ? QString()
+                                      : QDir::toNativeSeparators(fx.Path(named)) + u':' + u' ') +
+                         QStringLiteral("Too many levels of symbolic links"));
     }
 
     void Plain_File_Name_data()

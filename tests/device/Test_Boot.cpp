@@ -95,6 +95,7 @@ private slots:
     void Failed_Test_Keeps_The_Remembered_Choices();
     void Updater_That_Cannot_Start_Is_Reported_data();
     void Updater_That_Cannot_Start_Is_Reported();
+    void Job_That_Cannot_Be_Written_Stops_The_Update_data();
     void Job_That_Cannot_Be_Written_Stops_The_Update();
     void Only_One_Updater_Runs_At_A_Time();
     void Progress_While_The_Device_Is_Tested();
@@ -345,13 +346,27 @@ void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
     QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
 }
 
+void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("a folder where the job file belongs") << "folder";
+    QTest::newRow("the job file is a link") << "link";
+}
+
 void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
 {
+    QFETCH(QString, blocker);
     Dialog_Fixture f;
-    QDir().mkpath(f.Job_Path()); // a folder where the job file belongs
     QString reason;
-    QVERIFY(!Save_Update_Job(f.Job_Path(), {}, &reason));
-    QVERIFY(!reason.isEmpty());
+    if (blocker == "folder") {
+        QDir().mkpath(f.Job_Path());
+        QVERIFY(!Save_Update_Job(f.Job_Path(), {}, &reason));
+        QVERIFY(!reason.isEmpty());
+    } else {
+        // The path stands once in the message, before the reason.
+        QVERIFY(QFile::link(f.Fx.Write_File("elsewhere/job.xml", "<kept/>"), f.Job_Path()));
+        reason = "Too many levels of symbolic links";
+    }
     f.Dialog->FormShow();
     f.Fx.Messages.Expect_Error("The update job cannot be written: " +
                                QDir::toNativeSeparators(f.Job_Path()) + '\n' + reason);
