@@ -83,8 +83,6 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, const Ed
     FLoRa_Set_Access = new TFLoRa_Set_Access(*App, Edge, this);
 }
 
-TFFabricoreFirmWare::~TFFabricoreFirmWare() = default;
-
 void TFFabricoreFirmWare::Timer_UpdateTimer()
 {
     Timer_Update->stop();

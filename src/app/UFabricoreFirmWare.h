@@ -30,7 +30,6 @@ public:
     // creates reach the user and the outside world through edges.
     TFFabricoreFirmWare(const QString& program_folder, const Edges& edges,
                         QWidget* parent = nullptr);
-    ~TFFabricoreFirmWare() override;
 
     AppState& State() { return *App; }
 
