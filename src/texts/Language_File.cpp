@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 const QString English_Language = QStringLiteral("English");
@@ -36,6 +38,18 @@ QString Decode_With(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder(bytes);
 }
 
+// Bytes that hold a non-ASCII character and read as UTF-8 without a single fault: what every
+// Linux editor saves. Text in Windows-1252 with accented letters almost never passes.
+bool Is_Utf8_Text(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    return !decoded.isEmpty() && !decoder.hasError();
+}
+
 } // namespace
 
 QString Decode_Language_Bytes(const QByteArray& bytes)
@@ -47,6 +61,8 @@ QString Decode_Language_Bytes(const QByteArray& bytes)
         return Decode_With(QStringConverter::Utf16LE, view.sliced(2));
     if (view.startsWith("\xFE\xFF"))
         return Decode_With(QStringConverter::Utf16BE, view.sliced(2));
+    if (Is_Utf8_Text(view))
+        return Decode_With(QStringConverter::Utf8, view);
     return Decode_Cp1252(bytes);
 }
 

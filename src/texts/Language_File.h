@@ -9,8 +9,9 @@ class AppState;
 class Text_Table;
 
 // The text of a language file's bytes. A byte-order mark selects UTF-8 or UTF-16 (either byte
-// order) and is dropped; without one the bytes are read as Windows-1252, the code page in which
-// these files are written.
+// order) and is dropped. Without one, bytes that are valid UTF-8 and hold a non-ASCII character
+// are read as UTF-8 (a file saved by a Linux editor); all others as Windows-1252, the code page
+// in which these files were written on Windows.
 QString Decode_Language_Bytes(const QByteArray& bytes);
 
 // One line of a language file. True when it is an entry line that sets a text: number receives

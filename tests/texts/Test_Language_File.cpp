@@ -114,8 +114,21 @@ private slots:
             << QByteArray("STR302 = \x93x\x94 \x96 \x85") << QStringLiteral("“x” – …");
         QTest::newRow("windows-1252 undefined byte")
             << QByteArray("STR302 = a\x81z") << QStringLiteral("a\u0081z");
-        QTest::newRow("utf-8 without mark is read as windows-1252")
-            << QByteArray("STR302 = \xC3\xA7") << QStringLiteral("Ã§");
+        // Without a mark: UTF-8 when the bytes are valid UTF-8 with a non-ASCII character.
+        QTest::newRow("utf-8 without mark")
+            << QByteArray("STR302 = Ger\xC3\xA4t") << QStringLiteral("Gerät");
+        QTest::newRow("utf-8 pilcrows keep the blanks")
+            << QByteArray("STR302 = \xC2\xB6 Ger\xC3\xA4t \xC2\xB6") << QStringLiteral(" Gerät ");
+        QTest::newRow("utf-8 letter whose last byte is the windows-1252 pilcrow")
+            << QByteArray("STR302 = Gr\xC3\xB6\xC3\x9F"
+                          "e")
+            << QStringLiteral("Größe");
+        QTest::newRow("windows-1252 pilcrows keep the blanks")
+            << QByteArray("STR302 = \xB6 Ger\xE4t \xB6") << QStringLiteral(" Gerät ");
+        QTest::newRow("windows-1252 that is not valid utf-8")
+            << QByteArray("STR302 = Ger\xE4t \xC3") << QStringLiteral("Gerät Ã");
+        QTest::newRow("a faulty utf-8 sequence anywhere makes it windows-1252")
+            << QByteArray("STR302 = \xC3\xA4\r\nSTR1 = \xC0\xAF\r\n") << QStringLiteral("Ã¤");
         QTest::newRow("utf-16 outside the basic plane")
             << Utf16(QStringLiteral("STR302 = \U0001F600"), true) << QStringLiteral("\U0001F600");
     }
