@@ -4,6 +4,7 @@
 // the main window and passed by reference to every window; a test builds its own on a temporary
 // program folder.
 
+#include "texts/Qt_Translation.h"
 #include "texts/Text_Table.h"
 
 #include <QString>
@@ -24,13 +25,16 @@ struct Project_Files {
 
 class AppState {
 public:
-    // program_folder: the executable's folder, without trailing separator.
-    explicit AppState(const QString& program_folder);
+    // program_folder: where the program keeps its data (the executable's folder, or the user's
+    // data folder for an installed program), without trailing separator. shipped_languages: the
+    // languages installed with the program, when they lie elsewhere.
+    explicit AppState(const QString& program_folder, const QString& shipped_languages = QString());
 
     QString Program_Folder;
     QString Master_Folder;
     QString Projects_Folder;
     QString Language_Folder;
+    QString Shipped_Language_Folder; // empty: the languages are all in Language_Folder
 
     QString Active_Conf_Name;
     QString Active_Conf_Folder; // empty: no configuration is active
@@ -48,6 +52,7 @@ public:
     bool Read_Back_Option = true;
 
     Text_Table Texts;
+    Qt_Translation Qt_Texts; // Qt's own texts in the language of Texts
     QStringList Row_Clipboard;
 
     // Edges to the user and the outside world; the program installs the real ones, tests fakes.
@@ -66,6 +71,9 @@ public:
     void Set_Files();
 
     QString Text(int n) const { return Texts.Text(n); }
+
+    // The folders to look for languages in, the user's first: its files win on the same name.
+    QStringList Language_Folders() const;
 
     // Path of a file next to the executable, in the platform's separators for people and jobs.
     QString Program_File(const QString& name) const { return Program_Folder + u'/' + name; }

@@ -47,6 +47,7 @@ enum Texts {
     T_Hint_Update = 26,
     T_Already_Running = 92,
     T_Settings_Not_Saved = 96,
+    T_Data_Folder = 331,
 };
 
 constexpr int Client_Width = 694;
@@ -91,9 +92,16 @@ QLabel* Make_Grey_Label(QWidget* parent, const char* name, int left, int top, bo
 
 TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, Message_Box* messages,
                                          QWidget* parent)
+    : TFFabricoreFirmWare(Portable_Data_Folder(program_folder), messages, parent)
+{
+}
+
+TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& data, Message_Box* messages,
+                                         QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      App(std::make_unique<AppState>(program_folder)), Folder_Lock(program_folder)
+      App(std::make_unique<AppState>(data.Program_Folder, data.Shipped_Language_Folder)),
+      Folder_Lock(data.Program_Folder)
 {
     setObjectName(QStringLiteral("TFFabricoreFirmWare"));
     if (!messages) {
@@ -109,7 +117,7 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, Message_
     App->Runner = Own_Runner.get();
     Own_Version = std::make_unique<Http_Version_Source>(Maker_Host);
     App->Version = Own_Version.get();
-    FormCreate();
+    FormCreate(data);
 
     // The other windows, created once in a fixed order after the main window's start-up, because
     // each reads the texts and the software code when created.
@@ -139,12 +147,7 @@ void TFFabricoreFirmWare::Timer_UpdateTimer()
 {
     Timer_Update->stop();
     App->Version->Check_Version(this, [this](Version_Answer answer) {
-        if (answer == Version_Answer::Newer) {
-            LL_Update->setText(Download_Link(App->Text(T_New_Version)));
-            LL_Update->show();
-        } else {
-            LL_Update->hide();
-        }
+        LL_Update->setVisible(answer == Version_Answer::Newer);
         Timer_Update->setInterval(Update_Interval_Next);
         Enable_Update_Timer();
     });
@@ -155,7 +158,7 @@ QString TFFabricoreFirmWare::Settings_Path() const
     return App->Program_File(QStringLiteral("Fabricor.xml"));
 }
 
-void TFFabricoreFirmWare::FormCreate()
+void TFFabricoreFirmWare::FormCreate(const Data_Folder& data)
 {
     Prepare_Window(this);
     Place_Controls();
@@ -173,6 +176,10 @@ void TFFabricoreFirmWare::FormCreate()
     Set_Lang();
     App->Set_Files();
     App->Row_Clipboard.clear();
+    // The data are not where the program is: say where they are, the first time.
+    if (!data.Portable && data.First_Start && Owns_Folder)
+        App->Messages->Information(App->Text(T_Data_Folder) +
+                                   QDir::toNativeSeparators(App->Program_Folder));
 }
 
 void TFFabricoreFirmWare::Place_Controls()
@@ -331,6 +338,7 @@ void TFFabricoreFirmWare::Set_Lang()
     Btn_Info->setToolTip(App->Text(T_Hint_Info));
     Btn_Opz->setToolTip(App->Text(T_Hint_Opz));
     Btn_Close->setToolTip(App->Text(T_Hint_Close));
+    LL_Update->setText(Download_Link(App->Text(T_New_Version)));
     Btn_New->setText(App->Text(T_New));
     Btn_Open->setText(App->Text(T_Open));
     Btn_CreateBin->setText(App->Text(T_Update));

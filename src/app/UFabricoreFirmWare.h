@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/Program_Lock.h"
+#include "common/Data_Folder.h"
 
 #include <QWidget>
 #include <memory>
@@ -25,9 +26,13 @@ class TFSoftOptions;
 class TFFabricoreFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // program_folder: the executable's folder. Runs the whole start-up sequence. Boxes go to
-    // messages (the real boxes when none is given). The other edges (echo, updater, version
-    // service, desktop links) are the real ones; a test may replace them in State().
+    // data: where the program keeps its data. Runs the whole start-up sequence; the first start
+    // in the user's data folder says where that folder is. Boxes go to messages (the real boxes
+    // when none is given). The other edges (echo, updater, version service, desktop links) are
+    // the real ones; a test may replace them in State().
+    explicit TFFabricoreFirmWare(const Data_Folder& data, Message_Box* messages = nullptr,
+                                 QWidget* parent = nullptr);
+    // The portable program in program_folder.
     explicit TFFabricoreFirmWare(const QString& program_folder, Message_Box* messages = nullptr,
                                  QWidget* parent = nullptr);
     ~TFFabricoreFirmWare() override;
@@ -59,7 +64,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const Data_Folder& data);
     void Place_Controls();
     void Create_Program_Folders();
     // One configurator per program folder: the lock is taken, or the user is told it is not.

@@ -7,14 +7,11 @@
 #include "texts/Language_File.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QTabWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -71,17 +68,20 @@ void Set_Check_Box_Text(QCheckBox* box, const QString& text)
     box->adjustSize();
 }
 
-// The flag of a language: its own picture, else the default one, else none (a null pixmap).
-// A file that is there but cannot be read as a picture counts as missing.
-QPixmap Flag_Of(const QString& folder, const QString& language)
+// The flag of a language: its own picture, else the default one, else none (a null pixmap),
+// each looked for in the language folders in order. A file that is there but cannot be read as a
+// picture counts as missing.
+QPixmap Flag_Of(const QStringList& folders, const QString& language)
 {
     for (const QString& name : {language + QStringLiteral(".bmp"), Default_Flag}) {
-        const QString path = folder + u'/' + name;
-        if (!QFileInfo(path).isFile())
-            continue;
-        QPixmap picture(path);
-        if (!picture.isNull())
-            return picture;
+        for (const QString& folder : folders) {
+            const QString path = folder + u'/' + name;
+            if (!QFileInfo(path).isFile())
+                continue;
+            QPixmap picture(path);
+            if (!picture.isNull())
+                return picture;
+        }
     }
     return {};
 }
@@ -232,20 +232,7 @@ void TFSoftOptions::Update_CheckBox()
 
 void TFSoftOptions::Create_Lang_List()
 {
-    SL_Languages.clear();
-    // Exactly ".lng": the loader opens name + ".lng", so "X.LNG" could never be loaded.
-    const QFileInfoList found =
-        QDir(State.Language_Folder)
-            .entryInfoList({QStringLiteral("*.lng")},
-                           QDir::Files | QDir::Hidden | QDir::CaseSensitive);
-    for (const QFileInfo& file : found) {
-        if (!file.isSymLink())
-            SL_Languages.append(file.fileName());
-    }
-    std::sort(SL_Languages.begin(), SL_Languages.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    SL_Languages = List_Language_Files(State.Language_Folders());
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }
@@ -286,7 +273,7 @@ void TFSoftOptions::Update_Lang_Page(int page)
             continue;
         }
         Set_Label_Text(label, name);
-        const QPixmap flag = Flag_Of(State.Language_Folder, name);
+        const QPixmap flag = Flag_Of(State.Language_Folders(), name);
         picture->setPixmap(flag);
         picture->setVisible(!flag.isNull());
     }

@@ -111,6 +111,11 @@ void Qt_Message_Box::Warning(const QString& text)
     Show_Box(Parent, QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
+void Qt_Message_Box::Information(const QString& text)
+{
+    Show_Box(Parent, QMessageBox::Information, text, QMessageBox::Ok);
+}
+
 bool Qt_Message_Box::Ask_Yes_No(const QString& text)
 {
     return Show_Box(Parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==

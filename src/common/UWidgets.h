@@ -46,6 +46,7 @@ public:
     explicit Qt_Message_Box(QWidget* parent = nullptr) : Parent(parent) {}
     void Error(const QString& text) override;
     void Warning(const QString& text) override;
+    void Information(const QString& text) override;
     bool Ask_Yes_No(const QString& text) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "common/Text_Utils.h"
 #include "texts/Text_Table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -13,6 +14,7 @@
 namespace {
 
 const QString English_Language = QStringLiteral("English");
+const QString Language_Extension = QStringLiteral(".lng");
 
 // The code points of Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves
 // undefined keep their C1 control code, as the Windows converter does.
@@ -105,7 +107,26 @@ bool Read_Language_Line(const QString& line, int& number, QString& text)
     return true;
 }
 
-bool Load_Language_File(const QString& path, Text_Table& table)
+bool Read_Locale_Line(const QString& line, QString& locale)
+{
+    const QString entry = Trim_Text(line);
+    static const QString key = QStringLiteral("LOCALE");
+    if (!entry.startsWith(key))
+        return false;
+    const qsizetype equals = entry.indexOf(u'=');
+    if (equals < 0 || !Trim_Text(entry.mid(key.size(), equals - key.size())).isEmpty())
+        return false;
+    QString code = Trim_Text(entry.mid(equals + 1));
+    const qsizetype remark = code.indexOf(QLatin1String("/#/"));
+    if (remark >= 0)
+        code = Trim_Text(code.left(remark));
+    if (code.isEmpty())
+        return false;
+    locale = code;
+    return true;
+}
+
+bool Load_Language_File(const QString& path, Text_Table& table, QString* locale)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -115,6 +136,8 @@ bool Load_Language_File(const QString& path, Text_Table& table)
         return false;
 
     const QString content = Decode_Language_Bytes(bytes);
+    if (locale)
+        locale->clear();
     int number = 0;
     QString text;
     qsizetype start = 0;
@@ -124,8 +147,11 @@ bool Load_Language_File(const QString& path, Text_Table& table)
         qsizetype end = start;
         while (end < size && content[end] != u'\r' && content[end] != u'\n')
             ++end;
-        if (Read_Language_Line(content.mid(start, end - start), number, text))
+        const QString line = content.mid(start, end - start);
+        if (Read_Language_Line(line, number, text))
             table.Set(number, text);
+        else if (locale)
+            Read_Locale_Line(line, *locale);
         if (end < size && content[end] == u'\r' && end + 1 < size && content[end + 1] == u'\n')
             ++end;
         start = end + 1;
@@ -133,19 +159,47 @@ bool Load_Language_File(const QString& path, Text_Table& table)
     return true;
 }
 
+QString Language_File_Path(const QStringList& folders, const QString& name)
+{
+    for (const QString& folder : folders) {
+        const QString path = folder + u'/' + name + Language_Extension;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+QStringList List_Language_Files(const QStringList& folders)
+{
+    QStringList names;
+    for (const QString& folder : folders) {
+        // Exactly ".lng": the loader opens name + ".lng", so "X.LNG" could never be loaded.
+        const QFileInfoList found =
+            QDir(folder).entryInfoList({QLatin1Char('*') + Language_Extension},
+                                       QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+        for (const QFileInfo& file : found) {
+            if (!file.isSymLink() && !names.contains(file.fileName()))
+                names.append(file.fileName());
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
 void Load_Language(AppState& state)
 {
     state.Texts.Fill_Default_Texts();
-    const auto file_of = [&state](const QString& name) {
-        return state.Language_Folder + u'/' + name + QStringLiteral(".lng");
-    };
-    const QString chosen = file_of(state.Language_Name);
-    if (QFileInfo(chosen).isFile()) {
-        Load_Language_File(chosen, state.Texts);
-        return;
+    const QStringList folders = state.Language_Folders();
+    QString path = Language_File_Path(folders, state.Language_Name);
+    if (path.isEmpty()) {
+        state.Language_Name = English_Language;
+        path = Language_File_Path(folders, English_Language);
     }
-    state.Language_Name = English_Language;
-    const QString english = file_of(English_Language);
-    if (QFileInfo(english).isFile())
-        Load_Language_File(english, state.Texts);
+    QString file_locale;
+    if (!path.isEmpty())
+        Load_Language_File(path, state.Texts, &file_locale);
+    state.Qt_Texts.Use(Language_Locale(state.Language_Name, file_locale));
 }

@@ -79,6 +79,34 @@ private slots:
         QVERIFY(!w.Update_Timer_Active());
     }
 
+    // An installed program says where it keeps the data on its first start in the user's data
+    // folder, and only then.
+    void First_Start_In_The_Users_Data_Folder()
+    {
+        QTemporaryDir dir;
+        const QString user = dir.path() + "/home/.local/share/Fabricor";
+        const Data_Folder first{user, dir.path() + "/usr/share/fabricor/LANGUAGE", false, true};
+        {
+            Message_Recorder boxes;
+            boxes.Expect_Information(
+                "The configurator keeps your settings, configurations and languages, the MASTER "
+                "folder and Ethernet_Update.exe in this folder: " +
+                user);
+            TFFabricoreFirmWare w(first, &boxes);
+            VERIFY_MESSAGES(boxes);
+            QCOMPARE(w.State().Program_Folder, user);
+            for (const char* f : {"MASTER", "PROJECTS", "LANGUAGE"})
+                QVERIFY2(QFileInfo(user + '/' + f).isDir(), f);
+            w.close();
+        }
+        QVERIFY(QFileInfo(user + "/Fabricor.xml").isFile());
+        Data_Folder again = first;
+        again.First_Start = false;
+        Message_Recorder boxes;
+        TFFabricoreFirmWare w(again, &boxes);
+        VERIFY_MESSAGES(boxes);
+    }
+
     void Layout_After_Start()
     {
         QTemporaryDir dir;
@@ -200,6 +228,16 @@ private slots:
         }
         QCOMPARE(service.Checks, 5);
         VERIFY_MESSAGES(boxes);
+
+        // The link speaks the language chosen later too.
+        QFile lng(dir.path() + "/LANGUAGE/Deutsch.lng");
+        QVERIFY(lng.open(QIODevice::WriteOnly));
+        lng.write("STR19 = Neue Version\r\n");
+        lng.close();
+        w.State().Language_Name = "Deutsch";
+        Load_Language(w.State());
+        w.Change_Language();
+        QVERIFY(link->text().contains(">Neue Version</a>"));
     }
 
     void Closing_Writes_Settings_Even_When_Unwritable()

@@ -3,3 +3,7 @@ if(TARGET Test_Shipped_Languages)
   target_compile_definitions(Test_Shipped_Languages PRIVATE
     FAB_LANG_SOURCE_DIR="${PROJECT_SOURCE_DIR}/lang")
 endif()
+if(TARGET Test_Qt_Translation)
+  target_compile_definitions(Test_Qt_Translation PRIVATE
+    FAB_LANG_SOURCE_DIR="${PROJECT_SOURCE_DIR}/lang")
+endif()
