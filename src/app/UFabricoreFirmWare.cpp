@@ -338,18 +338,26 @@ void TFFabricoreFirmWare::Set_Lang()
     Btn_Info->setToolTip(App->Text(T_Hint_Info));
     Btn_Opz->setToolTip(App->Text(T_Hint_Opz));
     Btn_Close->setToolTip(App->Text(T_Hint_Close));
-    LL_Update->setText(Download_Link(App->Text(T_New_Version)));
-    Btn_New->setText(App->Text(T_New));
-    Btn_Open->setText(App->Text(T_Open));
-    Btn_CreateBin->setText(App->Text(T_Update));
-    Btn_Prm_Gen->setText(App->Text(T_Prm_Gen));
-    Btn_LoRaWAN_Access->setText(App->Text(T_LoRaWAN_Access));
+    Set_Update_Link();
+    Set_Button_Text(Btn_New, App->Text(T_New), App->Text(T_Hint_New));
+    Set_Button_Text(Btn_Open, App->Text(T_Open), App->Text(T_Hint_Open));
+    Set_Button_Text(Btn_CreateBin, App->Text(T_Update), App->Text(T_Hint_Update));
+    Set_Button_Text(Btn_Prm_Gen, App->Text(T_Prm_Gen), App->Text(T_Hint_Prm_Gen));
+    Set_Button_Text(Btn_LoRaWAN_Access, App->Text(T_LoRaWAN_Access),
+                    App->Text(T_Hint_LoRaWAN_Access));
     Show_Configuration_Lines();
-    Btn_New->setToolTip(App->Text(T_Hint_New));
-    Btn_Open->setToolTip(App->Text(T_Hint_Open));
-    Btn_Prm_Gen->setToolTip(App->Text(T_Hint_Prm_Gen));
-    Btn_LoRaWAN_Access->setToolTip(App->Text(T_Hint_LoRaWAN_Access));
-    Btn_CreateBin->setToolTip(App->Text(T_Hint_Update));
+}
+
+void TFFabricoreFirmWare::Set_Update_Link()
+{
+    // The link keeps its width: a longer text ends in "…" and the hint shows it whole.
+    const QString text = App->Text(T_New_Version);
+    LL_Update->setText(Download_Link(text));
+    const int margins =
+        LL_Update->sizeHint().width() - LL_Update->fontMetrics().horizontalAdvance(text);
+    const QString shown = Fit_Text(LL_Update->fontMetrics(), text, LL_Update->width() - margins);
+    LL_Update->setText(Download_Link(shown));
+    LL_Update->setToolTip(shown == text ? QString() : text);
 }
 
 void TFFabricoreFirmWare::Change_Language()

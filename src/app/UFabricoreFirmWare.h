@@ -72,6 +72,7 @@ private:
     void Read_Settings_File();
     void Restore_Configuration();
     void Show_Configuration_Lines();
+    void Set_Update_Link();
     // The periodic version check runs only while internet access and the check are both allowed.
     void Enable_Update_Timer();
     QString Settings_Path() const;

@@ -59,11 +59,9 @@ void TFNew_Project::Set_Lang()
     setWindowTitle(State.Text(T_Caption));
     Set_Label_Text(L_SW_Desc, State.Text(T_Desc));
     Set_Label_Text(Label1, State.Text(T_Label));
-    Btn_OK->setText(State.Text(T_OK));
-    Btn_Cancel->setText(State.Text(T_Cancel));
     E_New_Proj->setToolTip(State.Text(T_Hint_Name));
-    Btn_OK->setToolTip(State.Text(T_Hint_OK));
-    Btn_Cancel->setToolTip(State.Text(T_Hint_Cancel));
+    Set_Button_Text(Btn_OK, State.Text(T_OK), State.Text(T_Hint_OK));
+    Set_Button_Text(Btn_Cancel, State.Text(T_Cancel), State.Text(T_Hint_Cancel));
 }
 
 void TFNew_Project::showEvent(QShowEvent* event)

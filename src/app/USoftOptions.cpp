@@ -62,10 +62,17 @@ QCheckBox* Make_Check_Box(QWidget* parent, const char* name, int left, int top)
     return box;
 }
 
+constexpr int Dialog_Width = 509;
+constexpr int Page_Margin = 12; // between a check box and the page's right edge
+
+// A check box takes the width of its caption, up to the page's right edge; a longer caption ends
+// in "…" and its hint shows it whole.
 void Set_Check_Box_Text(QCheckBox* box, const QString& text)
 {
     box->setText(text);
     box->adjustSize();
+    box->resize(qMin(box->width(), Dialog_Width - Page_Margin - box->x()), box->height());
+    Set_Button_Text(box, text);
 }
 
 // The flag of a language: its own picture, else the default one, else none (a null pixmap),
@@ -96,14 +103,14 @@ TFSoftOptions::TFSoftOptions(AppState& state, std::function<void()> change_langu
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Prepare_Window(this);
-    setFixedSize(509, 373);
+    setFixedSize(Dialog_Width, 373);
 
-    const Title_Panel title = Make_Title_Panel(this, 509);
+    const Title_Panel title = Make_Title_Panel(this, Dialog_Width);
     L_SW_Desc = title.L_SW_Desc;
 
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
-    PC_Options->setGeometry(0, 69, 509, 264);
+    PC_Options->setGeometry(0, 69, Dialog_Width, 264);
 
     TS_Language = new QWidget;
     TS_Language->setObjectName(QStringLiteral("TS_Language"));
@@ -155,7 +162,7 @@ TFSoftOptions::TFSoftOptions(AppState& state, std::function<void()> change_langu
 
     auto* buttons = new QWidget(this);
     buttons->setObjectName(QStringLiteral("P_Buttons"));
-    buttons->setGeometry(0, 333, 509, 40);
+    buttons->setGeometry(0, 333, Dialog_Width, 40);
     Btn_OK = Make_Button(buttons, "Btn_OK", {16, 6, 110, 28}, QStyle::SP_DialogOkButton);
     Btn_Cancel =
         Make_Button(buttons, "Btn_Cancel", {134, 6, 110, 28}, QStyle::SP_DialogCancelButton);
@@ -174,13 +181,13 @@ void TFSoftOptions::Set_Lang()
     PC_Options->setTabText(PC_Options->indexOf(TS_Con_Options), s.Text(Txt::Page_Connection));
     PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings), s.Text(Txt::Page_Settings));
     Show_Page_Texts();
-    Btn_Prev->setText(s.Text(Txt::Previous));
-    Btn_Next->setText(s.Text(Txt::Next));
+    Set_Button_Text(Btn_Prev, s.Text(Txt::Previous));
+    Set_Button_Text(Btn_Next, s.Text(Txt::Next));
     Set_Check_Box_Text(CB_En_Con, s.Text(Txt::Enable_Internet));
     Set_Check_Box_Text(CB_Update, s.Text(Txt::Check_At_Start));
-    Btn_Check_Update->setText(s.Text(Txt::Check_Now));
-    Btn_OK->setText(s.Text(Txt::OK));
-    Btn_Cancel->setText(s.Text(Txt::Cancel));
+    Set_Button_Text(Btn_Check_Update, s.Text(Txt::Check_Now));
+    Set_Button_Text(Btn_OK, s.Text(Txt::OK));
+    Set_Button_Text(Btn_Cancel, s.Text(Txt::Cancel));
     Set_Check_Box_Text(CB_Soft_Set_Jump_Table, s.Text(Txt::Jump_Table));
     Set_Check_Box_Text(CB_DoubleClick_Auto_Size, s.Text(Txt::Auto_Size));
     if (Shown_Answer)

@@ -139,15 +139,18 @@ void TFBoot::Set_Lang()
     CB_Update_Options->addItems({State.Text(T_Option_All), State.Text(T_Option_Firmware),
                                  State.Text(T_Option_Configuration)});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(State.Text(T_Read_Back));
-    Btn_Cancel->setText(State.Text(T_Cancel));
+    Set_Button_Text(CB_Update_Option_Read_Back, State.Text(T_Read_Back),
+                    State.Text(T_Hint_Read_Back));
+    Set_Button_Text(Btn_Cancel, State.Text(T_Cancel), State.Text(T_Hint_Cancel));
     Show_Update_Caption();
     for (int k = 0; k < 4; ++k)
         E_IP[k]->setToolTip(State.Text(T_Hint_IP1 + k));
     CB_Update_Options->setToolTip(State.Text(T_Hint_Options));
-    CB_Update_Option_Read_Back->setToolTip(State.Text(T_Hint_Read_Back));
-    Btn_Cancel->setToolTip(State.Text(T_Hint_Cancel));
-    Btn_Update->setToolTip(State.Text(T_Hint_Update));
+}
+
+void TFBoot::Set_Update_Caption(const QString& caption)
+{
+    Set_Button_Text(Btn_Update, caption, State.Text(T_Hint_Update));
 }
 
 void TFBoot::showEvent(QShowEvent* event)
@@ -200,7 +203,7 @@ void TFBoot::PingReply(const Echo_Result& reply)
 void TFBoot::Show_Update_Caption()
 {
     End_Caption->stop();
-    Btn_Update->setText(State.Text(Boot_Text::Update));
+    Set_Update_Caption(State.Text(Boot_Text::Update));
 }
 
 bool TFBoot::Send_Ping()
@@ -216,7 +219,7 @@ bool TFBoot::Send_Ping()
 
     int replies = 0;
     for (int attempt = 1;; ++attempt) {
-        Btn_Update->setText(Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
+        Set_Update_Caption(Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
         QElapsedTimer clock;
         clock.start();
         // The request runs on a worker thread so that the window keeps painting meanwhile.
@@ -316,7 +319,7 @@ void TFBoot::Run_Updater()
         const qint64 seconds = elapsed_ms / 1000;
         if (seconds != shown) {
             shown = seconds;
-            Btn_Update->setText(Updater_Running_Caption(State.Texts, elapsed_ms));
+            Set_Update_Caption(Updater_Running_Caption(State.Texts, elapsed_ms));
         }
         QCoreApplication::processEvents();
     };
@@ -329,7 +332,7 @@ void TFBoot::Run_Updater()
         State.Messages->Error(Updater_Failure_Message(State.Texts, updater, error));
         return;
     }
-    Btn_Update->setText(Updater_End_Caption(State.Texts, outcome, State.Runner->Last_Exit()));
+    Set_Update_Caption(Updater_End_Caption(State.Texts, outcome, State.Runner->Last_Exit()));
     End_Caption->start();
 }
 

@@ -26,3 +26,8 @@ if(TARGET Test_Installed_Program)
     FAB_BUILD_DIR="${CMAKE_BINARY_DIR}"
     CMAKE_COMMAND="${CMAKE_COMMAND}")
 endif()
+
+# The fit of the texts is measured with the shipped languages where they are kept.
+if(TARGET Test_Texts_Fit)
+  target_compile_definitions(Test_Texts_Fit PRIVATE FAB_LANG_SOURCE_DIR="${PROJECT_SOURCE_DIR}/lang")
+endif()
