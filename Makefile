@@ -1,9 +1,10 @@
 # The two commands of the README: `make run` starts the configurator, `make test` runs the whole
-# test suite on both test builds. Both install what is missing and build first.
+# test suite on both test builds. Both install what is missing and build first. `make package`
+# builds the Debian package in build/release.
 
 JOBS ?= 2
 
-.PHONY: run test bench setup
+.PHONY: run test bench setup package
 
 setup:
 	bash scripts/setup.sh
@@ -12,6 +13,11 @@ run: setup
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	./build/release/bin/Fabricor
+
+package: setup
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	cd build/release && cpack
 
 # One build of the test suite and its run: build folder, then CMake options.
 define test_suite

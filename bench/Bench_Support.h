@@ -21,6 +21,7 @@ class Counting_Boxes : public Message_Box {
 public:
     void Error(const QString&) override { ++Shown; }
     void Warning(const QString&) override { ++Shown; }
+    void Information(const QString&) override { ++Shown; }
     bool Ask_Yes_No(const QString&) override
     {
         ++Shown;

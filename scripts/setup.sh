@@ -3,9 +3,14 @@
 set -euo pipefail
 
 # iputils-ping, iproute2 and util-linux (setpriv) serve the device echo and its tests;
-# qt6-base-private-dev lets the update dialog's test queue input as the desktop does.
+# qt6-base-private-dev lets the update dialog's test queue input as the desktop does;
+# qt6-translations-l10n gives the standard buttons the user's language; librsvg2-bin draws the
+# icon's pictures; dpkg-dev and file let CPack find the package's dependencies;
+# desktop-file-utils checks the desktop entry; fonts-dejavu-extra holds the narrow face of the
+# tables' headers.
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
-          libcurl4-openssl-dev fonts-dejavu-core iputils-ping iproute2 util-linux)
+          libcurl4-openssl-dev fonts-dejavu-core iputils-ping iproute2 util-linux
+          qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra)
 
 missing=()
 for p in "${packages[@]}"; do

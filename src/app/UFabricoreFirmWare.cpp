@@ -64,12 +64,19 @@ QLabel* Make_Grey_Label(QWidget* parent, const char* name, int left, int top, bo
 
 TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, const Edges& edges,
                                          QWidget* parent)
+    : TFFabricoreFirmWare(Portable_Data_Folder(program_folder), edges, parent)
+{
+}
+
+TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& data, const Edges& edges,
+                                         QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      App(std::make_unique<AppState>(program_folder)), Edge(edges), Folder_Lock(program_folder)
+      App(std::make_unique<AppState>(data.Program_Folder, data.Shipped_Language_Folder)),
+      Edge(edges), Folder_Lock(data.Program_Folder)
 {
     setObjectName(QStringLiteral("TFFabricoreFirmWare"));
-    FormCreate();
+    FormCreate(data);
 
     // The other windows, created once in a fixed order after the main window's start-up, because
     // each reads the texts and the software code when created.
@@ -87,12 +94,7 @@ void TFFabricoreFirmWare::Timer_UpdateTimer()
 {
     Timer_Update->stop();
     Edge.Version.Check_Version(this, [this](Version_Answer answer) {
-        if (answer == Version_Answer::Newer) {
-            LL_Update->setText(Download_Link(App->Text(Main_Window_Text::New_Version)));
-            LL_Update->show();
-        } else {
-            LL_Update->hide();
-        }
+        LL_Update->setVisible(answer == Version_Answer::Newer);
         Timer_Update->setInterval(Update_Interval_Next);
         Enable_Update_Timer();
     });
@@ -103,7 +105,7 @@ QString TFFabricoreFirmWare::Settings_Path() const
     return App->Program_File(Settings_File_Name);
 }
 
-void TFFabricoreFirmWare::FormCreate()
+void TFFabricoreFirmWare::FormCreate(const Data_Folder& data)
 {
     Prepare_Window(this);
     Place_Controls();
@@ -114,10 +116,14 @@ void TFFabricoreFirmWare::FormCreate()
     setWindowTitle(Window_Title);
     Set_Label_Text(L_SW_Code, Software_Code);
     Set_Label_Text(L_SW_Desc, Software_Description);
-    App->Language_Name = Load_Language(App->Texts, App->Language_Folder, App->Language_Name);
+    App->Language_Name = App->Use_Language(App->Language_Name);
     Take_Program_Folder();
     Set_Lang();
     App->Row_Clipboard.clear();
+    // The data are not where the program is: say where they are, the first time.
+    if (!data.Portable && data.First_Start && Owns_Folder)
+        Edge.Messages.Information(App->Text(Main_Window_Text::Data_Folder) +
+                                  QDir::toNativeSeparators(App->Program_Folder));
 }
 
 void TFFabricoreFirmWare::Place_Controls()
@@ -249,17 +255,25 @@ void TFFabricoreFirmWare::Set_Lang()
     Btn_Info->setToolTip(App->Text(Info_Hint));
     Btn_Opz->setToolTip(App->Text(Options_Hint));
     Btn_Close->setToolTip(App->Text(Close_Hint));
-    Btn_New->setText(App->Text(New));
-    Btn_Open->setText(App->Text(Open));
-    Btn_CreateBin->setText(App->Text(Update));
-    Btn_Prm_Gen->setText(App->Text(Prm_Gen));
-    Btn_LoRaWAN_Access->setText(App->Text(LoRaWAN_Access));
+    Set_Update_Link();
+    Set_Button_Text(Btn_New, App->Text(New), App->Text(New_Hint));
+    Set_Button_Text(Btn_Open, App->Text(Open), App->Text(Open_Hint));
+    Set_Button_Text(Btn_CreateBin, App->Text(Update), App->Text(Update_Hint));
+    Set_Button_Text(Btn_Prm_Gen, App->Text(Prm_Gen), App->Text(Prm_Gen_Hint));
+    Set_Button_Text(Btn_LoRaWAN_Access, App->Text(LoRaWAN_Access), App->Text(LoRaWAN_Access_Hint));
     Show_Configuration_Lines();
-    Btn_New->setToolTip(App->Text(New_Hint));
-    Btn_Open->setToolTip(App->Text(Open_Hint));
-    Btn_Prm_Gen->setToolTip(App->Text(Prm_Gen_Hint));
-    Btn_LoRaWAN_Access->setToolTip(App->Text(LoRaWAN_Access_Hint));
-    Btn_CreateBin->setToolTip(App->Text(Update_Hint));
+}
+
+void TFFabricoreFirmWare::Set_Update_Link()
+{
+    // The link keeps its width: a longer text ends in "…" and the hint shows it whole.
+    const QString text = App->Text(Main_Window_Text::New_Version);
+    LL_Update->setText(Download_Link(text));
+    const int margins =
+        LL_Update->sizeHint().width() - LL_Update->fontMetrics().horizontalAdvance(text);
+    const QString shown = Fit_Text(LL_Update->fontMetrics(), text, LL_Update->width() - margins);
+    LL_Update->setText(Download_Link(shown));
+    LL_Update->setToolTip(shown == text ? QString() : text);
 }
 
 void TFFabricoreFirmWare::Change_Language()

@@ -4,6 +4,7 @@
 // it closes.
 
 #include "app/Program_Lock.h"
+#include "common/Data_Folder.h"
 #include "state/AppState.h"
 #include "state/Edges.h"
 
@@ -26,8 +27,11 @@ class TFSoftOptions;
 class TFFabricoreFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // program_folder: the executable's folder. Runs the whole start-up sequence; the windows it
-    // creates reach the user and the outside world through edges.
+    // data: where the program keeps its data. Runs the whole start-up sequence; the first start
+    // in the user's data folder says where that folder is. The windows it creates reach the user
+    // and the outside world through edges.
+    TFFabricoreFirmWare(const Data_Folder& data, const Edges& edges, QWidget* parent = nullptr);
+    // The portable program in program_folder.
     TFFabricoreFirmWare(const QString& program_folder, const Edges& edges,
                         QWidget* parent = nullptr);
 
@@ -53,12 +57,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate();
+    void FormCreate(const Data_Folder& data);
     void Place_Controls();
     void Create_Program_Folders();
     // One configurator per program folder: the lock is taken, or the user is told it is not.
     void Take_Program_Folder();
     void Show_Configuration_Lines();
+    void Set_Update_Link();
     // The periodic version check runs only while internet access and the check are both allowed.
     void Enable_Update_Timer();
     QString Settings_Path() const;

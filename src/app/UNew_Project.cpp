@@ -48,11 +48,9 @@ void TFNew_Project::Set_Lang()
     setWindowTitle(State.Text(Caption));
     Set_Label_Text(L_SW_Desc, State.Text(Description));
     Set_Label_Text(Label1, State.Text(Name));
-    Btn_OK->setText(State.Text(OK));
-    Btn_Cancel->setText(State.Text(Cancel));
     E_New_Proj->setToolTip(State.Text(Name_Hint));
-    Btn_OK->setToolTip(State.Text(OK_Hint));
-    Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
+    Set_Button_Text(Btn_OK, State.Text(OK), State.Text(OK_Hint));
+    Set_Button_Text(Btn_Cancel, State.Text(Cancel), State.Text(Cancel_Hint));
 }
 
 void TFNew_Project::FormShow()

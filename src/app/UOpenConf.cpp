@@ -56,11 +56,9 @@ void TFOpenConf::Set_Lang()
     setWindowTitle(State.Text(Caption));
     Set_Label_Text(L_SW_Desc, State.Text(Description));
     Set_Label_Text(Label1, State.Text(List));
-    Btn_OK->setText(State.Text(OK));
-    Btn_Cancel->setText(State.Text(Cancel));
     ListBox1->setToolTip(State.Text(List_Hint));
-    Btn_OK->setToolTip(State.Text(OK_Hint));
-    Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
+    Set_Button_Text(Btn_OK, State.Text(OK), State.Text(OK_Hint));
+    Set_Button_Text(Btn_Cancel, State.Text(Cancel), State.Text(Cancel_Hint));
 }
 
 void TFOpenConf::Load_Existing_Configuration()

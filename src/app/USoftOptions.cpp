@@ -18,6 +18,7 @@ namespace {
 constexpr int Client_Width = 509;
 constexpr int Client_Height = 373;
 constexpr int First_Button_Left = 16;
+constexpr int Page_Margin = 12; // between a check box and the page's right edge
 
 // Slot positions: picture and label, three rows in two columns.
 struct Slot_Place {
@@ -36,23 +37,29 @@ QCheckBox* Make_Check_Box(QWidget* parent, const char* name, int left, int top)
     return box;
 }
 
+// A check box takes the width of its caption, up to the page's right edge; a longer caption ends
+// in "…" and its hint shows it whole.
 void Set_Check_Box_Text(QCheckBox* box, const QString& text)
 {
     box->setText(text);
     box->adjustSize();
+    box->resize(qMin(box->width(), Client_Width - Page_Margin - box->x()), box->height());
+    Set_Button_Text(box, text);
 }
 
 // The flag of a language: the first of its flag files (Flag_File_Names) that reads as a
-// picture, else none (a null pixmap).
+// picture, each looked for in the language folders in order, else none (a null pixmap).
 // A file that is refused (Read_Program_File) or cannot be read as a picture counts as missing.
-QPixmap Flag_Of(const QString& folder, const QString& language)
+QPixmap Flag_Of(const QStringList& folders, const QString& language)
 {
     for (const QString& name : Flag_File_Names(language)) {
-        QByteArray bytes;
-        QPixmap picture;
-        if (Read_Program_File(folder + u'/' + name, bytes) == File_Read::Read &&
-            picture.loadFromData(bytes))
-            return picture;
+        for (const QString& folder : folders) {
+            QByteArray bytes;
+            QPixmap picture;
+            if (Read_Program_File(folder + u'/' + name, bytes) == File_Read::Read &&
+                picture.loadFromData(bytes))
+                return picture;
+        }
     }
     return {};
 }
@@ -149,13 +156,13 @@ void TFSoftOptions::Set_Lang()
     PC_Options->setTabText(PC_Options->indexOf(TS_Soft_Settings),
                            s.Text(Soft_Options_Text::Page_Settings));
     Show_Page_Texts();
-    Btn_Prev->setText(s.Text(Soft_Options_Text::Previous));
-    Btn_Next->setText(s.Text(Soft_Options_Text::Next));
+    Set_Button_Text(Btn_Prev, s.Text(Soft_Options_Text::Previous));
+    Set_Button_Text(Btn_Next, s.Text(Soft_Options_Text::Next));
     Set_Check_Box_Text(CB_En_Con, s.Text(Soft_Options_Text::Enable_Internet));
     Set_Check_Box_Text(CB_Update, s.Text(Soft_Options_Text::Check_At_Start));
-    Btn_Check_Update->setText(s.Text(Soft_Options_Text::Check_Now));
-    Btn_OK->setText(s.Text(Soft_Options_Text::OK));
-    Btn_Cancel->setText(s.Text(Soft_Options_Text::Cancel));
+    Set_Button_Text(Btn_Check_Update, s.Text(Soft_Options_Text::Check_Now));
+    Set_Button_Text(Btn_OK, s.Text(Soft_Options_Text::OK));
+    Set_Button_Text(Btn_Cancel, s.Text(Soft_Options_Text::Cancel));
     Set_Check_Box_Text(CB_Soft_Set_Jump_Table, s.Text(Soft_Options_Text::Jump_Table));
     Set_Check_Box_Text(CB_DoubleClick_Auto_Size, s.Text(Soft_Options_Text::Auto_Size));
     if (Shown_Answer)
@@ -199,7 +206,7 @@ void TFSoftOptions::Update_CheckBox()
 
 void TFSoftOptions::Create_Lang_List()
 {
-    Pages.Set_Files(List_Language_Files(State.Language_Folder));
+    Pages.Set_Files(List_Language_Files(State.Language_Folders()));
     Update_Lang_Page();
 }
 
@@ -227,7 +234,7 @@ void TFSoftOptions::Update_Lang_Page()
             continue;
         }
         Set_Label_Text(label, name);
-        const QPixmap flag = Flag_Of(State.Language_Folder, name);
+        const QPixmap flag = Flag_Of(State.Language_Folders(), name);
         picture->setPixmap(flag);
         picture->setVisible(!flag.isNull());
     }
@@ -255,7 +262,7 @@ void TFSoftOptions::LangClick(int slot)
     Language_In_Use = name;
 
     // The texts change now; Language_Name (and the settings file) only on OK.
-    Load_Language(State.Texts, State.Language_Folder, name);
+    State.Use_Language(name);
     Change_Language();
     Show_Page_Texts();
 }

@@ -1,17 +1,121 @@
 #include "app/UFabricoreFirmWare.h"
 #include "app/Version_Check.h"
+#include "common/Data_Folder.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStyle>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const Help =
+    "Usage: Fabricor [--help | --version]\n"
+    "\n"
+    "The configurator of the CFX4410 converter (Modbus Slave / LoRaWAN - Converter): creates and\n"
+    "edits its configurations, builds the device images and starts the updater.\n"
+    "\n"
+    "  --help     Shows this text and where the data are kept.\n"
+    "  --version  Shows the program's version.\n"
+    "\n"
+    "The data (the settings Fabricor.xml, the configurations in PROJECTS, the languages in\n"
+    "LANGUAGE, the firmware in MASTER and the updater Ethernet_Update.exe) lie next to the\n"
+    "program while its folder can be written, otherwise in the user's data folder.\n";
+
+bool Has_Argument(int argc, char** argv, const char* argument)
+{
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], argument) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Print(const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+}
+
+// The answer to --help: the usage, then where this program keeps its data.
+int Show_Help(int argc, char** argv)
+{
+    const QCoreApplication app(argc, argv);
+    const Data_Folder data = Locate_Data_Folder(QCoreApplication::applicationDirPath());
+    Print(QString::fromLatin1(Help));
+    Print(QStringLiteral("\nData folder: ") + QDir::toNativeSeparators(data.Program_Folder) +
+          u'\n');
+    if (!data.Shipped_Language_Folder.isEmpty())
+        Print(QStringLiteral("Languages installed in: ") +
+              QDir::toNativeSeparators(data.Shipped_Language_Folder) + u'\n');
+    return 0;
+}
+
+int Stop_Pipe[2] = {-1, -1};
+
+void On_Stop_Signal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(Stop_Pipe[1], &byte, 1);
+}
+
+// A desktop that ends the session, or Ctrl+C in a terminal, closes the window as its close box
+// does, so that the settings are saved. The signals are caught from the start and kept in a pipe
+// until the window is there to close.
+void Catch_Stop_Signals()
+{
+    if (::pipe2(Stop_Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = On_Stop_Signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+void Close_On_Stop_Signals(QWidget& window)
+{
+    if (Stop_Pipe[0] < 0)
+        return;
+    auto* notifier = new QSocketNotifier(Stop_Pipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char byte = 0;
+        while (::read(Stop_Pipe[0], &byte, 1) > 0) {
+        }
+        window.close();
+        QCoreApplication::quit();
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    Name_Application();
+    // Answers on the terminal come before anything that would open a window.
+    if (Has_Argument(argc, argv, "--version")) {
+        Print(QStringLiteral("Fabricor ") + Software_Version + u'\n');
+        return 0;
+    }
+    if (Has_Argument(argc, argv, "--help") || Has_Argument(argc, argv, "-h"))
+        return Show_Help(argc, argv);
+
     QApplication app(argc, argv);
+    Catch_Stop_Signals();
+    QGuiApplication::setDesktopFileName(QStringLiteral("fabricor"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("fabricor")));
 
     // The program's edges: the real boxes, echo requests, updater runner, version service and
     // desktop links. They outlive every window.
@@ -22,9 +126,11 @@ int main(int argc, char** argv)
     Desktop_Url_Opener urls;
     const Edges edges{boxes, echo, runner, version, urls};
 
-    TFFabricoreFirmWare main_window(QCoreApplication::applicationDirPath(), edges);
+    TFFabricoreFirmWare main_window(Locate_Data_Folder(QCoreApplication::applicationDirPath()),
+                                    edges);
     if (!main_window.Owns_Program_Folder())
         return 1;
+    Close_On_Stop_Signals(main_window);
     main_window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                 main_window.size(),
                                                 app.primaryScreen()->availableGeometry()));

@@ -1,6 +1,7 @@
 // fabricor-cli: the update step's checks and image build for scripts and batch work, on the same
 // logic as the configurator.
 
+#include "common/Data_Folder.h"
 #include "common/Identity.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
@@ -54,11 +55,19 @@ void Err(const QString& text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// The help, and where the configurator of this tool's installation keeps its configurations.
+QString Usage(const Data_Folder& data)
+{
+    return QString::fromLatin1(Help) +
+           QStringLiteral("\nConfigurations made with the configurator lie in: ") +
+           QDir::toNativeSeparators(data.Program_Folder + QStringLiteral("/PROJECTS")) + u'\n';
+}
+
 // One line saying what is wrong with the command line, then the usage.
-int Usage_Error(const QString& what)
+int Usage_Error(const QString& what, const Data_Folder& data)
 {
     Err(QStringLiteral("fabricor-cli: ") + what);
-    std::fputs(Help, stderr);
+    std::fputs(Usage(data).toLocal8Bit().constData(), stderr);
     return Exit_Usage;
 }
 
@@ -132,29 +141,33 @@ int main(int argc, char** argv)
 {
     // Qt's own remarks (about the locale, say) are not this tool's output.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    Name_Application();
     QCoreApplication app(argc, argv);
+    // The same data folder as the configurator's.
+    const Data_Folder data = Locate_Data_Folder(app.applicationDirPath());
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
-        return Usage_Error(QStringLiteral("no command given"));
+        return Usage_Error(QStringLiteral("no command given"), data);
     const QString command = args[0];
     const bool option = command == QLatin1String("--help") || command == QLatin1String("-h") ||
                         command == QLatin1String("--version");
     const QStringList commands{"check", "build", "dump"};
     if (!option && !commands.contains(command))
-        return Usage_Error(QStringLiteral("unknown command: ") + command);
+        return Usage_Error(QStringLiteral("unknown command: ") + command, data);
     if (option && args.size() != 1)
-        return Usage_Error(command + QStringLiteral(" takes no argument"));
+        return Usage_Error(command + QStringLiteral(" takes no argument"), data);
     if (!option && args.size() != 2)
         return Usage_Error(command + (command == QLatin1String("dump")
                                           ? QStringLiteral(" takes one argument, an image file")
                                           : QStringLiteral(" takes one argument, a configuration "
-                                                           "folder")));
+                                                           "folder")),
+                           data);
     if (command == QLatin1String("--version")) {
         Out(QStringLiteral("fabricor-cli ") + Software_Version + u'\n');
         return Exit_Ok;
     }
     if (option) {
-        Out(QString::fromLatin1(Help));
+        Out(Usage(data));
         return Exit_Ok;
     }
     // The messages are the configurator's, in English.

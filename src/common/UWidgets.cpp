@@ -2,8 +2,10 @@
 
 #include "common/Identity.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,40 @@ void Set_Label_Text(QLabel* label, const QString& text)
     label->adjustSize();
 }
 
+QString Fit_Text(const QFontMetrics& metrics, const QString& text, int width)
+{
+    return metrics.elidedText(text, Qt::ElideRight, qMax(width, 0));
+}
+
+void Set_Label_Text(QLabel* label, const QString& text, int max_width)
+{
+    Set_Label_Text(label, text);
+    if (label->width() <= max_width) {
+        label->setToolTip(QString());
+        return;
+    }
+    const int margins = label->width() - label->fontMetrics().horizontalAdvance(text);
+    Set_Label_Text(label, Fit_Text(label->fontMetrics(), text, max_width - margins));
+    label->setToolTip(text);
+}
+
+void Set_Button_Text(QAbstractButton* button, const QString& text, const QString& hint)
+{
+    button->setText(text);
+    const int need = button->sizeHint().width();
+    QString shown = text;
+    if (need > button->width()) {
+        // Frame, picture and spacing stay; the caption gets what is left.
+        const int room = button->width() - (need - button->fontMetrics().horizontalAdvance(text));
+        shown = Fit_Text(button->fontMetrics(), text, room);
+        button->setText(shown);
+    }
+    if (shown == text)
+        button->setToolTip(hint);
+    else
+        button->setToolTip(hint.isEmpty() ? text : text + u'\n' + hint);
+}
+
 void Click_Label::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
@@ -85,6 +121,11 @@ void Qt_Message_Box::Error(const QString& text)
 void Qt_Message_Box::Warning(const QString& text)
 {
     Show_Box(Parent, QMessageBox::Warning, text, QMessageBox::Ok);
+}
+
+void Qt_Message_Box::Information(const QString& text)
+{
+    Show_Box(Parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool Qt_Message_Box::Ask_Yes_No(const QString& text)

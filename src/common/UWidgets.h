@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+class QAbstractButton;
+class QFontMetrics;
 class QLineEdit;
 class QWidget;
 
@@ -30,6 +32,17 @@ QLabel* Make_Label(QWidget* parent, const char* name, int left, int top);
 // Sets a label's text and fits its size to it (labels of fixed-geometry windows grow with text).
 void Set_Label_Text(QLabel* label, const QString& text);
 
+// The same for a label with room for max_width pixels: a longer text ends in "…" (never cut
+// mid-letter) and the label's hint shows it whole.
+void Set_Label_Text(QLabel* label, const QString& text, int max_width);
+
+// Sets a button's caption and hint. A caption wider than the button ends in "…" (never cut
+// mid-letter) and the hint then begins with the whole caption.
+void Set_Button_Text(QAbstractButton* button, const QString& text, const QString& hint = QString());
+
+// text, ending in "…" where it is wider than width pixels in metrics.
+QString Fit_Text(const QFontMetrics& metrics, const QString& text, int width);
+
 // The real boxes: QMessageBox with the icons and buttons of each kind, titled with the
 // software code. Their texts are shown as written, never read as markup.
 class Qt_Message_Box : public Message_Box {
@@ -37,6 +50,7 @@ public:
     explicit Qt_Message_Box(QWidget* parent = nullptr) : Parent(parent) {}
     void Error(const QString& text) override;
     void Warning(const QString& text) override;
+    void Information(const QString& text) override;
     bool Ask_Yes_No(const QString& text) override;
 
 private:

@@ -107,15 +107,17 @@ void TFBoot::Set_Lang()
     CB_Update_Options->addItems(
         {State.Text(Option_All), State.Text(Option_Firmware), State.Text(Option_Configuration)});
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(State.Text(Read_Back));
-    Btn_Cancel->setText(State.Text(Cancel));
+    Set_Button_Text(CB_Update_Option_Read_Back, State.Text(Read_Back), State.Text(Read_Back_Hint));
+    Set_Button_Text(Btn_Cancel, State.Text(Cancel), State.Text(Cancel_Hint));
     Show_Update_Caption();
     for (int k = 0; k < 4; ++k)
         E_IP[k]->setToolTip(State.Text(IP_Octet_Hint + k));
     CB_Update_Options->setToolTip(State.Text(Options_Hint));
-    CB_Update_Option_Read_Back->setToolTip(State.Text(Read_Back_Hint));
-    Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
-    Btn_Update->setToolTip(State.Text(Update_Hint));
+}
+
+void TFBoot::Set_Update_Caption(const QString& caption)
+{
+    Set_Button_Text(Btn_Update, caption, State.Text(Boot_Text::Update_Hint));
 }
 
 void TFBoot::FormShow()
@@ -155,7 +157,7 @@ QString TFBoot::Address_Text() const
 void TFBoot::Show_Update_Caption()
 {
     End_Caption->stop();
-    Btn_Update->setText(State.Text(Boot_Text::Update));
+    Set_Update_Caption(State.Text(Boot_Text::Update));
 }
 
 bool TFBoot::Send_Ping()
@@ -164,8 +166,7 @@ bool TFBoot::Send_Ping()
     const Reachability test = Run_Reachability_Test(
         Edge.Echo, address,
         [&](int attempt) {
-            Btn_Update->setText(
-                Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
+            Set_Update_Caption(Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
         },
         [] { QCoreApplication::processEvents(); });
     ping_res = test.Ping_Res;
@@ -244,7 +245,7 @@ void TFBoot::Run_Updater()
         const qint64 seconds = elapsed_ms / 1000;
         if (seconds != shown) {
             shown = seconds;
-            Btn_Update->setText(Updater_Running_Caption(State.Texts, elapsed_ms));
+            Set_Update_Caption(Updater_Running_Caption(State.Texts, elapsed_ms));
         }
         QCoreApplication::processEvents();
     };
@@ -257,7 +258,7 @@ void TFBoot::Run_Updater()
         Edge.Messages.Error(Updater_Failure_Message(State.Texts, updater, error));
         return;
     }
-    Btn_Update->setText(Updater_End_Caption(State.Texts, outcome, Edge.Runner.Last_Exit()));
+    Set_Update_Caption(Updater_End_Caption(State.Texts, outcome, Edge.Runner.Last_Exit()));
     End_Caption->start();
 }
 

@@ -60,6 +60,8 @@ private:
     // a moment, how it ended.
     void Run_Updater();
     void Show_Update_Caption();
+    // The update button's caption, with its hint.
+    void Set_Update_Caption(const QString& caption);
 
     AppState& State;
     Edges Edge;

@@ -418,14 +418,15 @@ void TFParGen::Set_Lang()
 {
     using namespace Par_Gen_Text;
     const auto text = [this](int n) { return State.Text(n); };
-    const auto label = [&text](QLabel* l, int n) { Set_Label_Text(l, text(n)); };
+    // A row's label has the room up to its control.
+    const auto label = [&text](QLabel* l, int n) {
+        Set_Label_Text(l, text(n), Control_X - Label_X - Control_Raise);
+    };
 
     setWindowTitle(text(Caption));
     Set_Label_Text(L_SW_Desc, text(Description));
-    Btn_OK->setText(text(OK));
-    Btn_Cancel->setText(text(Cancel));
-    Btn_OK->setToolTip(text(OK_Hint));
-    Btn_Cancel->setToolTip(text(Cancel_Hint));
+    Set_Button_Text(Btn_OK, text(OK), text(OK_Hint));
+    Set_Button_Text(Btn_Cancel, text(Cancel), text(Cancel_Hint));
     CP_LoRa->Set_Title(QStringLiteral("1. ") + text(LoRa_Title));
     CP_Modbus_Slave->Set_Title(QStringLiteral("2. ") + text(Modbus_Slave_Title));
     CP_Ethernet->Set_Title(QStringLiteral("3. ") + text(Ethernet_Title));
@@ -476,8 +477,7 @@ void TFParGen::Set_Lang()
         {CB_Ethernet_DNS, DNS, DNS_Hint},
     };
     for (const auto& box : boxes) {
-        box.Box->setText(text(box.Caption));
-        box.Box->setToolTip(text(box.Hint));
+        Set_Button_Text(box.Box, text(box.Caption), text(box.Hint));
     }
 
     label(L_Ethernet_IP, IP_Address);

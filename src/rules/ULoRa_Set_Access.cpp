@@ -134,10 +134,8 @@ void TFLoRa_Set_Access::Set_Lang()
         {Btn_CopyRow, {Rules_Text::Btn_CopyRow, Hint_CopyRow}},
         {Btn_PasteRow, {Rules_Text::Btn_PasteRow, Hint_PasteRow}},
     };
-    for (const auto& [b, texts] : buttons) {
-        b->setText(State.Text(texts.first));
-        b->setToolTip(State.Text(texts.second));
-    }
+    for (const auto& [b, texts] : buttons)
+        Set_Button_Text(b, State.Text(texts.first), State.Text(texts.second));
     PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Uplink), State.Text(Tab_Uplink));
     PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Downlink), State.Text(Tab_Downlink));
     Hint_UpLink = Texts_Of(State, Uplink_Hints);

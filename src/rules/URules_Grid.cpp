@@ -1,5 +1,6 @@
 #include "rules/URules_Grid.h"
 
+#include "common/UWidgets.h"
 #include "state/AppState.h"
 
 #include <QFontMetrics>
@@ -82,13 +83,18 @@ QVariant Rules_Grid_Model::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= Cells.Column_Count())
         return QVariant();
+    const QString full = Cells.Cell(0, section);
+    const QString shown = Shown_Headers.value(section, full);
     if (role == Qt::DisplayRole)
-        return Cells.Cell(0, section);
+        return shown;
+    if (role != Qt::ToolTipRole)
+        return QVariant();
     // Hints belong to the data columns by their position among all columns, hidden ones
     // included.
-    if (role == Qt::ToolTipRole && section > 0)
-        return Hints.value(section - 1);
-    return QVariant();
+    const QString hint = section > 0 ? Hints.value(section - 1) : QString();
+    if (shown == full)
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    return hint.isEmpty() ? full : full + u'\n' + hint;
 }
 
 void Rules_Grid_Model::Set_Cell(int row, int column, const QString& text)
@@ -103,6 +109,15 @@ void Rules_Grid_Model::Set_Headers(const QStringList& headers, const QStringList
     for (int c = 0; c < Cells.Column_Count(); ++c)
         Cells.Set_Cell(0, c, headers.value(c));
     Hints = hints;
+    Shown_Headers.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, Cells.Column_Count() - 1);
+}
+
+void Rules_Grid_Model::Set_Shown_Headers(const QStringList& shown)
+{
+    if (shown == Shown_Headers)
+        return;
+    Shown_Headers = shown;
     emit headerDataChanged(Qt::Horizontal, 0, Cells.Column_Count() - 1);
 }
 
@@ -144,7 +159,10 @@ Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table::Kind kind, QList<
     horizontalHeader()->setFixedHeight(Row_Height); // the header row is a row like the others
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
-    QFont header_font(QStringLiteral("Tahoma"));
+    // Tahoma where it is installed, else its free narrow look-alike; the wide face that stands in
+    // for a missing font would not fit the headers in their columns.
+    QFont header_font;
+    header_font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     header_font.setPointSize(8);
     header_font.setBold(true);
     horizontalHeader()->setFont(header_font);
@@ -167,6 +185,40 @@ Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table::Kind kind, QList<
             [this](int column) { DblClickCell(0, column); });
     connect(header, &QHeaderView::sectionHandleDoubleClicked, this,
             [this](int column) { DblClickCell(0, column); });
+    connect(header, &QHeaderView::sectionResized, this, &Rules_Grid_View::Fit_Headers);
+    connect(Grid_Model, &QAbstractItemModel::headerDataChanged, this,
+            &Rules_Grid_View::Fit_Headers);
+}
+
+int Rules_Grid_View::Header_Width(int column, const QString& text) const
+{
+    // The header's own size for the text it shows now, less that text, gives its margins. Texts
+    // are measured as the header measures them.
+    const QHeaderView* header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const auto width_of = [&metrics](const QString& t) {
+        return metrics.size(Qt::TextSingleLine, t).width();
+    };
+    const QString now = Grid_Model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return header->sectionSizeHint(column) - width_of(now) + width_of(text);
+}
+
+void Rules_Grid_View::Fit_Headers()
+{
+    const QHeaderView* header = horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    QStringList shown;
+    for (int c = 0; c < Table().Column_Count(); ++c) {
+        const QString text = Table().Cell(0, c);
+        if (header->isSectionHidden(c) || Header_Width(c, text) <= header->sectionSize(c)) {
+            shown << text;
+            continue;
+        }
+        // One pixel spare for the rounding of the two measures.
+        const int margins = Header_Width(c, QString()) + 1;
+        shown << Fit_Text(metrics, text, header->sectionSize(c) - margins);
+    }
+    Grid_Model->Set_Shown_Headers(shown);
 }
 
 void Rules_Grid_View::Set_Column_Hidden(int column, bool hidden)
@@ -199,10 +251,13 @@ void Rules_Grid_View::Set_Current_Cell(int row, int column)
 
 void Rules_Grid_View::Fit_Column_Width(int column)
 {
-    int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(Table().Cell(0, column));
+    // The widest text with the margins the header and the cells draw it in, so none is cut.
+    int width = Header_Width(column, Table().Cell(0, column));
     const QFontMetrics cell_metrics(font());
+    const int cell_margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     for (int r = 1; r < Table().Row_Count(); ++r)
-        width = qMax(width, cell_metrics.horizontalAdvance(Table().Cell(r, column)));
+        width = qMax(width, cell_metrics.horizontalAdvance(Table().Cell(r, column)) + cell_margins);
     setColumnWidth(column, width);
 }
 

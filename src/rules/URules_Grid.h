@@ -36,6 +36,10 @@ public:
     // Header texts (table row 0) and the hints of data columns 1 .. C-1 (entry k: column k + 1).
     void Set_Headers(const QStringList& headers, const QStringList& hints);
 
+    // The header texts as the columns show them: a text wider than its column ends in "…" and
+    // the column's hint then begins with the whole text.
+    void Set_Shown_Headers(const QStringList& shown);
+
     // Around a change of the row count to rows (header included) and of many cells at once.
     // Rows are added or removed, not the model reset, so the view keeps its column widths and
     // hidden columns.
@@ -46,6 +50,7 @@ private:
     Rules_Table Cells;
     QList<QColor> Tints;
     QStringList Hints;
+    QStringList Shown_Headers;
     enum class Pending { None, Insert, Remove } Row_Change = Pending::None;
 };
 
@@ -77,6 +82,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Each header text as wide as its column lets it be.
+    void Fit_Headers();
+    // The width a column needs to show text in its header cell, as its header draws it.
+    int Header_Width(int column, const QString& text) const;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:

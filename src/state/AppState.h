@@ -6,6 +6,7 @@
 
 #include "state/Project_Files.h"
 #include "state/Settings_File.h"
+#include "texts/Qt_Translation.h"
 #include "texts/Text_Table.h"
 
 #include <QString>
@@ -13,13 +14,16 @@
 
 class AppState : public Program_Options {
 public:
-    // program_folder: the executable's folder, without trailing separator.
-    explicit AppState(const QString& program_folder);
+    // program_folder: where the program keeps its data (the executable's folder, or the user's
+    // data folder for an installed program), without trailing separator. shipped_languages: the
+    // languages installed with the program, when they lie elsewhere.
+    explicit AppState(const QString& program_folder, const QString& shipped_languages = QString());
 
     QString Program_Folder;
     QString Master_Folder;
     QString Projects_Folder;
     QString Language_Folder;
+    QString Shipped_Language_Folder; // empty: the languages are all in Language_Folder
 
     QString Active_Conf_Name;
     QString Active_Conf_Folder; // empty: no configuration is active
@@ -30,6 +34,7 @@ public:
     bool Read_Back_Option = true;
 
     Text_Table Texts;
+    Qt_Translation Qt_Texts; // Qt's own texts in the language of Texts
     QStringList Row_Clipboard;
 
     bool Has_Active_Configuration() const { return !Active_Conf_Folder.isEmpty(); }
@@ -44,6 +49,14 @@ public:
 
     // What the settings file keeps of the state.
     Program_Settings Settings() const;
+
+    // The folders to look for languages in, the user's first: its files win on the same name.
+    QStringList Language_Folders() const;
+
+    // Texts become the English defaults overlaid by the file of language name (Load_Language),
+    // and Qt's own texts follow its locale. Returns the language loaded: name, or "English" when
+    // name's file cannot be read.
+    QString Use_Language(const QString& name);
 
     QString Text(int n) const { return Texts.Text(n); }
     QString Text(const Fault& fault) const { return Texts.Text(fault); }

@@ -2,9 +2,12 @@
 
 #include "common/File_Access.h"
 #include "common/Text_Utils.h"
+#include "texts/Qt_Translation.h"
 #include "texts/Text_Table.h"
 
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,18 @@ QString Decode_With(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder(bytes);
 }
 
+// Bytes that hold a non-ASCII character and read as UTF-8 without a single fault: what every
+// Linux editor saves. Text in Windows-1252 with accented letters almost never passes.
+bool Is_Utf8_Text(QByteArrayView bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = decoder(bytes);
+    return !decoded.isEmpty() && !decoder.hasError();
+}
+
 } // namespace
 
 QString Decode_Language_Bytes(const QByteArray& bytes)
@@ -43,6 +58,8 @@ QString Decode_Language_Bytes(const QByteArray& bytes)
         return Decode_With(QStringConverter::Utf16LE, view.sliced(2));
     if (view.startsWith("\xFE\xFF"))
         return Decode_With(QStringConverter::Utf16BE, view.sliced(2));
+    if (Is_Utf8_Text(view))
+        return Decode_With(QStringConverter::Utf8, view);
     return Decode_Cp1252(bytes);
 }
 
@@ -85,13 +102,34 @@ bool Read_Language_Line(const QString& line, int& number, QString& text)
     return true;
 }
 
-bool Load_Language_File(const QString& path, Text_Table& table)
+bool Read_Locale_Line(const QString& line, QString& locale)
+{
+    const QString entry = Trim_Text(line);
+    static const QString key = QStringLiteral("LOCALE");
+    if (!entry.startsWith(key))
+        return false;
+    const qsizetype equals = entry.indexOf(u'=');
+    if (equals < 0 || !Trim_Text(entry.mid(key.size(), equals - key.size())).isEmpty())
+        return false;
+    QString code = Trim_Text(entry.mid(equals + 1));
+    const qsizetype remark = code.indexOf(QLatin1String("/#/"));
+    if (remark >= 0)
+        code = Trim_Text(code.left(remark));
+    if (code.isEmpty())
+        return false;
+    locale = code;
+    return true;
+}
+
+bool Load_Language_File(const QString& path, Text_Table& table, QString* locale)
 {
     QByteArray bytes;
     if (Read_Program_File(path, bytes) != File_Read::Read)
         return false;
 
     const QString content = Decode_Language_Bytes(bytes);
+    if (locale)
+        locale->clear();
     int number = 0;
     QString text;
     qsizetype start = 0;
@@ -101,8 +139,11 @@ bool Load_Language_File(const QString& path, Text_Table& table)
         qsizetype end = start;
         while (end < size && content[end] != u'\r' && content[end] != u'\n')
             ++end;
-        if (Read_Language_Line(content.mid(start, end - start), number, text))
+        const QString line = content.mid(start, end - start);
+        if (Read_Language_Line(line, number, text))
             table.Set(number, text);
+        else if (locale)
+            Read_Locale_Line(line, *locale);
         if (end < size && content[end] == u'\r' && end + 1 < size && content[end + 1] == u'\n')
             ++end;
         start = end + 1;
@@ -110,16 +151,27 @@ bool Load_Language_File(const QString& path, Text_Table& table)
     return true;
 }
 
-QString Load_Language(Text_Table& texts, const QString& folder, const QString& name)
+QString Load_Language(Text_Table& texts, const QStringList& folders, const QString& name,
+                      QString* locale)
 {
     texts.Fill_Default_Texts();
-    const auto file_of = [&folder](const QString& language) {
-        return folder + u'/' + language + Language_File_Extension;
+    // The first folder whose file of the language reads. A name that is not a plain file name
+    // would reach outside the language folders: it counts as a language without a file, and so
+    // does a file that cannot be read.
+    QString file_locale;
+    const auto load = [&](const QString& language) {
+        if (!Is_Plain_File_Name(language))
+            return false;
+        for (const QString& folder : folders)
+            if (Load_Language_File(folder + u'/' + language + Language_File_Extension, texts,
+                                   &file_locale))
+                return true;
+        return false;
     };
-    // A name that is not a plain file name would reach outside the language folder: it counts as
-    // a language without a file, and so does a file that cannot be read.
-    if (Is_Plain_File_Name(name) && Load_Language_File(file_of(name), texts))
-        return name;
-    Load_Language_File(file_of(English_Language), texts);
-    return English_Language;
+    const QString loaded = load(name) ? name : English_Language;
+    if (loaded != name)
+        load(English_Language);
+    if (locale)
+        *locale = Language_Locale(loaded, file_locale);
+    return loaded;
 }

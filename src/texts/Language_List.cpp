@@ -6,15 +6,17 @@
 #include <QFileInfo>
 #include <algorithm>
 
-QStringList List_Language_Files(const QString& folder)
+QStringList List_Language_Files(const QStringList& folders)
 {
     QStringList files;
-    // Exactly ".lng": the loader opens name + ".lng", so "X.LNG" could never be loaded.
-    const QFileInfoList found = QDir(folder).entryInfoList(
-        {u'*' + Language_File_Extension}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
-    for (const QFileInfo& file : found)
-        if (!file.isSymLink())
-            files.append(file.fileName());
+    for (const QString& folder : folders) {
+        // Exactly ".lng": the loader opens name + ".lng", so "X.LNG" could never be loaded.
+        const QFileInfoList found = QDir(folder).entryInfoList(
+            {u'*' + Language_File_Extension}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+        for (const QFileInfo& file : found)
+            if (!file.isSymLink() && !files.contains(file.fileName()))
+                files.append(file.fileName());
+    }
     std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

@@ -1,5 +1,5 @@
 #pragma once
-// The languages the options dialog offers: the language files of the language folder, six to a
+// The languages the options dialog offers: the language files of the language folders, six to a
 // page, each shown with its flag.
 
 #include <QString>
@@ -7,10 +7,11 @@
 
 inline constexpr int Languages_Per_Page = 6;
 
-// The language files of folder, names with their extension: regular files (hidden ones too, but
-// no symbolic links) whose name ends exactly in ".lng", the extension the loader opens. Sorted by
-// name ignoring case, names that differ only in case by their characters' codes.
-QStringList List_Language_Files(const QString& folder);
+// The language files of folders, names with their extension, each name once: regular files
+// (hidden ones too, but no symbolic links) whose name ends exactly in ".lng", the extension the
+// loader opens. Sorted by name ignoring case, names that differ only in case by their characters'
+// codes.
+QStringList List_Language_Files(const QStringList& folders);
 
 // The pictures that may show a language's flag, in the order they are tried: its own
 // "<language>.bmp", then "DefaultFlag.bmp".

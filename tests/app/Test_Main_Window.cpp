@@ -102,6 +102,34 @@ private slots:
         QVERIFY(!Update_Timer(w).isActive());
     }
 
+    // An installed program says where it keeps the data on its first start in the user's data
+    // folder, and only then.
+    void First_Start_In_The_Users_Data_Folder()
+    {
+        QTemporaryDir dir;
+        const QString user = dir.path() + "/home/.local/share/Fabricor";
+        const Data_Folder first{user, dir.path() + "/usr/share/fabricor/LANGUAGE", false, true};
+        {
+            Fake_Edges edges;
+            edges.Messages.Expect_Information(
+                "The configurator keeps your settings, configurations and languages, the MASTER "
+                "folder and Ethernet_Update.exe in this folder: " +
+                user);
+            TFFabricoreFirmWare w(first, edges.Edge);
+            VERIFY_MESSAGES(edges.Messages);
+            QCOMPARE(w.State().Program_Folder, user);
+            for (const char* f : {"MASTER", "PROJECTS", "LANGUAGE"})
+                QVERIFY2(QFileInfo(user + '/' + f).isDir(), f);
+            w.close();
+        }
+        QVERIFY(QFileInfo(user + "/Fabricor.xml").isFile());
+        Data_Folder again = first;
+        again.First_Start = false;
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(again, edges.Edge);
+        VERIFY_MESSAGES(edges.Messages);
+    }
+
     void Layout_After_Start()
     {
         QTemporaryDir dir;
@@ -235,6 +263,15 @@ private slots:
         }
         QCOMPARE(service.Checks, 5);
         VERIFY_MESSAGES(edges.Messages);
+
+        // The link speaks the language chosen later too.
+        QFile lng(dir.path() + "/LANGUAGE/Deutsch.lng");
+        QVERIFY(lng.open(QIODevice::WriteOnly));
+        lng.write("STR19 = Neue Version\r\n");
+        lng.close();
+        w.State().Use_Language("Deutsch");
+        w.Change_Language();
+        QVERIFY(link->text().contains(">Neue Version</a>"));
     }
 
     // A settings file that cannot be written is reported with its path once and the reason;
@@ -412,8 +449,7 @@ private slots:
         Fake_Edges edges;
         TFFabricoreFirmWare w(dir.path(), edges.Edge);
         w.State().Activate_Configuration("Kiln");
-        w.State().Language_Name =
-            Load_Language(w.State().Texts, w.State().Language_Folder, "Italiano");
+        w.State().Language_Name = w.State().Use_Language("Italiano");
         w.Change_Language();
         QCOMPARE(Label(w, "L_Name_Conf"), QString("Configurazione aperta: "));
         QCOMPARE(Label(w, "L_Name_Conf_L2"), QString("Kiln"));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -150,6 +151,45 @@ private slots:
         QCOMPARE(o.Find<QLabel>("I_L1")->pixmap().size(), QSize(40, 30));
         QCOMPARE(o.Find<QLabel>("I_L2")->pixmap().size(), QSize(20, 20));
         QCOMPARE(o.Find<QLabel>("I_L3")->pixmap().size(), QSize(20, 20));
+    }
+
+    // An installed program lists the languages installed with it and the user's own, each name
+    // once; the user's file and flags win on the same name.
+    void Installed_And_Own_Languages()
+    {
+        Options_Fixture o;
+        QTemporaryDir installed;
+        o.Fx.State->Shipped_Language_Folder = installed.path();
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write(installed.path() + QStringLiteral("/Deutsch.lng"), "STR0 = Beginn\r\n");
+        write(installed.path() + QStringLiteral("/English.lng"), "STR0 = Begin\r\n");
+        QImage flag(QSize(30, 20), QImage::Format_RGB32);
+        flag.fill(Qt::red);
+        QVERIFY(flag.save(installed.path() + QStringLiteral("/Deutsch.bmp"), "BMP"));
+        QVERIFY(
+            flag.scaled(10, 10).save(installed.path() + QStringLiteral("/DefaultFlag.bmp"), "BMP"));
+        o.Write_Language(QStringLiteral("Deutsch"), "STR0 = Mein Beginn\r\n");
+        o.Write_Language(QStringLiteral("Klingon"), "STR0 = Tagh\r\n");
+        o.Write_Flag(QStringLiteral("English.bmp"), {20, 20});
+
+        o.Dialog.FormShow();
+        QCOMPARE(o.Slots(), QStringList({"1:Deutsch+flag", "2:English+flag", "3:Klingon+flag"}));
+        QCOMPARE(o.Find<QLabel>("I_L1")->pixmap().size(), QSize(30, 20));
+        QCOMPARE(o.Find<QLabel>("I_L2")->pixmap().size(), QSize(20, 20));
+        QCOMPARE(o.Find<QLabel>("I_L3")->pixmap().size(), QSize(10, 10));
+
+        o.Fx.Messages.Expect_Question("Do you want to change the Language from English to Deutsch?",
+                                      true);
+        o.Dialog.LangClick(1);
+        QCOMPARE(o.Fx.State->Text(0), QStringLiteral("Mein Beginn"));
+        o.Fx.Messages.Expect_Question("Do you want to change the Language from Deutsch to English?",
+                                      true);
+        o.Dialog.LangClick(2);
+        QCOMPARE(o.Fx.State->Text(0), QStringLiteral("Begin"));
     }
 
     // CB_Update needs the internet; the check button needs CB_Update enabled and ticked.

@@ -16,3 +16,18 @@ if(TARGET Test_Program_Lock AND TARGET Fabricor)
   add_dependencies(Test_Program_Lock Fabricor)
   target_compile_definitions(Test_Program_Lock PRIVATE FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>")
 endif()
+
+# The installed-program test runs the real program and installs the whole build into a staging
+# folder, so everything that is installed must be built first.
+if(TARGET Test_Installed_Program)
+  add_dependencies(Test_Installed_Program Fabricor fabricor-cli fab_icons fab_languages)
+  target_compile_definitions(Test_Installed_Program PRIVATE
+    FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>"
+    FAB_BUILD_DIR="${CMAKE_BINARY_DIR}"
+    CMAKE_COMMAND="${CMAKE_COMMAND}")
+endif()
+
+# The fit of the texts is measured with the shipped languages where they are kept.
+if(TARGET Test_Texts_Fit)
+  target_compile_definitions(Test_Texts_Fit PRIVATE FAB_LANG_SOURCE_DIR="${PROJECT_SOURCE_DIR}/lang")
+endif()

@@ -47,13 +47,14 @@ class Test_Message_Box : public QObject {
 private slots:
     void Texts_Are_Shown_As_Written_data()
     {
-        QTest::addColumn<int>("kind"); // 0 error, 1 warning, 2 question
+        QTest::addColumn<int>("kind"); // 0 error, 1 warning, 2 question, 3 information
         QTest::addColumn<int>("icon");
         QTest::addColumn<int>("buttons");
         QTest::newRow("error") << 0 << int(QMessageBox::Critical) << int(QMessageBox::Ok);
         QTest::newRow("warning") << 1 << int(QMessageBox::Warning) << int(QMessageBox::Ok);
         QTest::newRow("question") << 2 << int(QMessageBox::Question)
                                   << int(QMessageBox::Yes | QMessageBox::No);
+        QTest::newRow("information") << 3 << int(QMessageBox::Information) << int(QMessageBox::Ok);
     }
     void Texts_Are_Shown_As_Written()
     {
@@ -69,6 +70,8 @@ private slots:
             boxes.Error(text);
         else if (kind == 1)
             boxes.Warning(text);
+        else if (kind == 3)
+            boxes.Information(text);
         else
             QVERIFY(boxes.Ask_Yes_No(text));
         QCOMPARE(seen.Title, QStringLiteral("CFX4410"));

@@ -499,13 +499,19 @@ private slots:
         ed.Fx.State->Enable_Auto_Size = true;
         ed.Up->DblClickCell(1, 9);
         QCOMPARE(ed.Up->columnWidth(9), 280);
+        // The widest text fits with the cell's own margins, and no more than those.
         emit ed.Up->horizontalHeader()->sectionDoubleClicked(9);
-        QCOMPARE(ed.Up->columnWidth(9),
-                 QFontMetrics(ed.Up->font()).horizontalAdvance(QString(60, u'W')));
-        // The header text counts too: column 0 holds only short numbers.
-        emit ed.Up->horizontalHeader()->sectionHandleDoubleClicked(2);
-        QCOMPARE(ed.Up->columnWidth(2), QFontMetrics(ed.Up->horizontalHeader()->font())
-                                            .horizontalAdvance(QStringLiteral("Start Byte")));
+        const int text = QFontMetrics(ed.Up->font()).horizontalAdvance(QString(60, u'W'));
+        QVERIFY2(ed.Up->columnWidth(9) > text && ed.Up->columnWidth(9) <= text + 10,
+                 qPrintable(QString::number(ed.Up->columnWidth(9))));
+        // The header text counts too, drawn whole: column 2 holds only short numbers.
+        QHeaderView* header = ed.Up->horizontalHeader();
+        emit header->sectionHandleDoubleClicked(2);
+        QVERIFY(ed.Up->columnWidth(2) >= header->sectionSizeHint(2));
+        QVERIFY(ed.Up->columnWidth(2) <=
+                QFontMetrics(header->font()).horizontalAdvance(QStringLiteral("Start Byte")) + 12);
+        QCOMPARE(ed.Up->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("Start Byte"));
     }
 
     void Language_Change_Rewrites_Headers()

@@ -11,6 +11,8 @@ QString Kind_Name(Message_Recorder::Kind kind)
         return QStringLiteral("error");
     case Message_Recorder::Kind::Warning:
         return QStringLiteral("warning");
+    case Message_Recorder::Kind::Information:
+        return QStringLiteral("information");
     case Message_Recorder::Kind::Question:
         return QStringLiteral("question");
     }

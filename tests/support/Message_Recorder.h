@@ -13,7 +13,7 @@
 
 class Message_Recorder : public Message_Box {
 public:
-    enum class Kind { Error, Warning, Question };
+    enum class Kind { Error, Warning, Information, Question };
 
     Message_Recorder() = default;
     Message_Recorder(const Message_Recorder&) = delete;
@@ -22,6 +22,10 @@ public:
 
     void Expect_Error(const QString& text) { Expected.push_back({Kind::Error, text, false}); }
     void Expect_Warning(const QString& text) { Expected.push_back({Kind::Warning, text, false}); }
+    void Expect_Information(const QString& text)
+    {
+        Expected.push_back({Kind::Information, text, false});
+    }
     void Expect_Question(const QString& text, bool answer_yes)
     {
         Expected.push_back({Kind::Question, text, answer_yes});
@@ -29,6 +33,7 @@ public:
 
     void Error(const QString& text) override { Take(Kind::Error, text); }
     void Warning(const QString& text) override { Take(Kind::Warning, text); }
+    void Information(const QString& text) override { Take(Kind::Information, text); }
     bool Ask_Yes_No(const QString& text) override { return Take(Kind::Question, text); }
 
     // Empty when every box expected so far has come; otherwise one line per box still awaited.

@@ -115,8 +115,21 @@ private slots:
             << QByteArray("STR302 = \x93x\x94 \x96 \x85") << QStringLiteral("“x” – …");
         QTest::newRow("windows-1252 undefined byte")
             << QByteArray("STR302 = a\x81z") << QStringLiteral("a\u0081z");
-        QTest::newRow("utf-8 without mark is read as windows-1252")
-            << QByteArray("STR302 = \xC3\xA7") << QStringLiteral("Ã§");
+        // Without a mark: UTF-8 when the bytes are valid UTF-8 with a non-ASCII character.
+        QTest::newRow("utf-8 without mark")
+            << QByteArray("STR302 = Ger\xC3\xA4t") << QStringLiteral("Gerät");
+        QTest::newRow("utf-8 pilcrows keep the blanks")
+            << QByteArray("STR302 = \xC2\xB6 Ger\xC3\xA4t \xC2\xB6") << QStringLiteral(" Gerät ");
+        QTest::newRow("utf-8 letter whose last byte is the windows-1252 pilcrow")
+            << QByteArray("STR302 = Gr\xC3\xB6\xC3\x9F"
+                          "e")
+            << QStringLiteral("Größe");
+        QTest::newRow("windows-1252 pilcrows keep the blanks")
+            << QByteArray("STR302 = \xB6 Ger\xE4t \xB6") << QStringLiteral(" Gerät ");
+        QTest::newRow("windows-1252 that is not valid utf-8")
+            << QByteArray("STR302 = Ger\xE4t \xC3") << QStringLiteral("Gerät Ã");
+        QTest::newRow("a faulty utf-8 sequence anywhere makes it windows-1252")
+            << QByteArray("STR302 = \xC3\xA4\r\nSTR1 = \xC0\xAF\r\n") << QStringLiteral("Ã¤");
         QTest::newRow("utf-16 outside the basic plane")
             << Utf16(QStringLiteral("STR302 = \U0001F600"), true) << QStringLiteral("\U0001F600");
     }
@@ -242,7 +255,7 @@ private slots:
         }
         fx.State->Language_Name = language;
         fx.State->Language_Name =
-            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
+            Load_Language(fx.State->Texts, {fx.State->Language_Folder}, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(0), entry0);
         QCOMPARE(fx.State->Language_Name, name_after);
         QCOMPARE(fx.State->Texts.Size(), Text_Table::Text_Table_Size);
@@ -258,9 +271,56 @@ private slots:
         QVERIFY(QFile::link(outside, fx.State->Language_Folder + QStringLiteral("/Evil.lng")));
         fx.State->Language_Name = QStringLiteral("Evil");
         fx.State->Language_Name =
-            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
+            Load_Language(fx.State->Texts, {fx.State->Language_Folder}, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(0), QStringLiteral("english"));
         QCOMPARE(fx.State->Language_Name, QStringLiteral("English"));
+    }
+
+    // The user's folder comes first, then the languages installed with the program; the locale
+    // is the file's own, else the one the language's name gives.
+    void Users_And_Installed_Languages_data()
+    {
+        QTest::addColumn<QStringList>("files"); // "<folder>/<file>", written "STR0 = <folder>"
+        QTest::addColumn<QString>("entry0");
+        QTest::addColumn<QString>("name_after");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("the user's file wins")
+            << QStringList{"user/Deutsch.lng", "installed/Deutsch.lng"} << "user"
+            << "Deutsch"
+            << "de";
+        QTest::newRow("only installed") << QStringList{"installed/Deutsch.lng"} << "installed"
+                                        << "Deutsch"
+                                        << "de";
+        QTest::newRow("the user's is no file")
+            << QStringList{"user/Deutsch.lng/", "installed/Deutsch.lng"} << "installed"
+            << "Deutsch"
+            << "de";
+        QTest::newRow("English from the installed folder")
+            << QStringList{"installed/English.lng"} << "installed"
+            << "English"
+            << "en";
+    }
+    void Users_And_Installed_Languages()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, entry0);
+        QFETCH(QString, name_after);
+        QFETCH(QString, locale);
+        Temp_Program fx;
+        for (const QString& f : files) {
+            if (f.endsWith(u'/')) {
+                QVERIFY(QDir().mkpath(fx.Path(f)));
+                continue;
+            }
+            fx.Write_File(f, "STR0 = " + f.section(u'/', 0, 0).toUtf8() + "\n");
+        }
+        Text_Table texts;
+        QString got_locale;
+        QCOMPARE(Load_Language(texts, {fx.Path("user"), fx.Path("installed")},
+                               QStringLiteral("Deutsch"), &got_locale),
+                 name_after);
+        QCOMPARE(texts.Text(0), entry0);
+        QCOMPARE(got_locale, locale);
     }
 
     // Every load starts from the defaults: nothing of an earlier language survives.
@@ -271,11 +331,11 @@ private slots:
         fx.Write_File(QStringLiteral("LANGUAGE/B.lng"), "STR0 = b0\n");
         fx.State->Language_Name = QStringLiteral("A");
         fx.State->Language_Name =
-            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
+            Load_Language(fx.State->Texts, {fx.State->Language_Folder}, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(1), QStringLiteral("a1"));
         fx.State->Language_Name = QStringLiteral("B");
         fx.State->Language_Name =
-            Load_Language(fx.State->Texts, fx.State->Language_Folder, fx.State->Language_Name);
+            Load_Language(fx.State->Texts, {fx.State->Language_Folder}, fx.State->Language_Name);
         QCOMPARE(fx.State->Texts.Text(0), QStringLiteral("b0"));
         QCOMPARE(fx.State->Texts.Text(1), QStringLiteral("Step 1"));
     }

@@ -25,9 +25,17 @@ private slots:
         // Only regular files ending exactly in ".lng", hidden ones too; by name ignoring case,
         // and names that differ only in case by their codes.
         QCOMPARE(
-            List_Language_Files(fx.State->Language_Folder),
+            List_Language_Files({fx.State->Language_Folder}),
             QStringList({".hidden.lng", "Alpha.lng", "alpha.lng", "Bravo.lng", "charlie.lng"}));
-        QCOMPARE(List_Language_Files(fx.Path(QStringLiteral("none"))), QStringList());
+        QCOMPARE(List_Language_Files({fx.Path(QStringLiteral("none"))}), QStringList());
+
+        // A second folder (the languages installed with the program) adds its names; a name
+        // both have is listed once.
+        fx.Write_File(QStringLiteral("installed/Bravo.lng"), "STR0 = y");
+        fx.Write_File(QStringLiteral("installed/delta.lng"), "STR0 = y");
+        QCOMPARE(List_Language_Files({fx.State->Language_Folder, fx.Path("installed")}),
+                 QStringList({".hidden.lng", "Alpha.lng", "alpha.lng", "Bravo.lng", "charlie.lng",
+                              "delta.lng"}));
     }
 
     void Pages_data()
