@@ -42,7 +42,12 @@ QPushButton* Make_Image_Button(QWidget* parent, const char* name, int left,
 {
     QPushButton* b = Make_Button(parent, name, QRect(left, 8, 50, 50), picture);
     b->setIconSize(QSize(48, 48));
-    b->setFlat(true);
+    // Only the picture shows, as on a flat button; unlike a flat button of the style, a frame
+    // marks the keyboard focus and a shade the press.
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid transparent; border-radius: 4px; }"
+                       " QPushButton:focus { border-color: palette(highlight); }"
+                       " QPushButton:pressed { background-color: palette(midlight); }"));
     return b;
 }
 
@@ -192,9 +197,17 @@ void TFFabricoreFirmWare::Place_Controls()
 
     setFixedSize(Client_Width, Btn_CreateBin->y() + 152);
 
-    for (QPushButton* b : {Btn_Info, Btn_Opz, Btn_Close, Btn_New, Btn_Open, Btn_Prm_Gen,
-                           Btn_LoRaWAN_Access, Btn_CreateBin})
+    // The keyboard goes through the steps in their order, then the picture buttons; it starts
+    // on step 1.
+    const QList<QPushButton*> buttons{Btn_New,       Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access,
+                                      Btn_CreateBin, Btn_Info, Btn_Opz,     Btn_Close};
+    for (qsizetype k = 0; k < buttons.size(); ++k) {
+        QPushButton* b = buttons[k];
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+        if (k > 0)
+            setTabOrder(buttons[k - 1], b);
+    }
+    Btn_New->setFocus();
 
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
@@ -321,6 +334,12 @@ void TFFabricoreFirmWare::Open_Project()
         return;
     App->Activate_Configuration(FOpenConf->Name_Conf);
     Show_Configuration_Lines();
+}
+
+void TFFabricoreFirmWare::keyPressEvent(QKeyEvent* event)
+{
+    if (!Press_Focused_Button(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 void TFFabricoreFirmWare::closeEvent(QCloseEvent* event)

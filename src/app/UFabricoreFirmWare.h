@@ -55,6 +55,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter on the focused button presses it (Press_Focused_Button).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate(const Data_Folder& data);

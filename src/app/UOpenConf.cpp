@@ -11,7 +11,10 @@ namespace {
 
 constexpr int Client_Width = 377;
 constexpr int Client_Height = 351;
-constexpr int Right_Margin = 16; // right of the last button
+constexpr int Margin = 16; // left and right of the list, right of the last button
+constexpr int List_Top = 94;
+constexpr int List_Bottom_Margin = 46; // from the list's bottom to the dialog's
+constexpr int Min_List_Height = 64;    // three lines of the list
 
 } // namespace
 
@@ -19,6 +22,9 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
     : TFDialog("TFOpenConf", parent), State(state)
 {
     resize(Client_Width, Client_Height);
+    // However small the user makes it, the list shows a few lines and both buttons show whole.
+    setMinimumSize(Margin + Bar_Button_Step + Button_Size.width() + Margin,
+                   List_Top + Min_List_Height + List_Bottom_Margin);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     P_Title = title.Panel;
     L_SW_Desc = title.L_SW_Desc;
@@ -30,6 +36,8 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
     P_Button = Make_Button_Bar(this);
     Btn_OK = Make_Bar_Button(P_Button, "Btn_OK", 0, QStyle::SP_DialogOkButton);
     Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 0, QStyle::SP_DialogCancelButton);
+    // Enter in the list opens the configuration chosen there.
+    Btn_OK->setDefault(true);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
@@ -43,9 +51,9 @@ void TFOpenConf::resizeEvent(QResizeEvent* event)
     const int w = width();
     const int h = height();
     P_Title->resize(w, Title_Height);
-    ListBox1->setGeometry(16, 94, qMax(0, w - 16 - 16), qMax(0, h - 94 - 46));
+    ListBox1->setGeometry(Margin, List_Top, w - 2 * Margin, h - List_Top - List_Bottom_Margin);
     Place_Button_Bar(P_Button);
-    const int cancel_left = w - Right_Margin - Button_Size.width();
+    const int cancel_left = w - Margin - Button_Size.width();
     Btn_OK->move(cancel_left - Bar_Button_Step, Bar_Button_Top);
     Btn_Cancel->move(cancel_left, Bar_Button_Top);
 }

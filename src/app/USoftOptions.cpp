@@ -9,6 +9,7 @@
 #include "texts/Language_File.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTabWidget>
@@ -98,6 +99,10 @@ TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
             clickable->setCursor(Qt::PointingHandCursor);
             clickable->installEventFilter(this);
         }
+        // The keyboard reaches a slot by its name, in slot order, and marks it as a selection.
+        L_L[k]->setFocusPolicy(Qt::StrongFocus);
+        L_L[k]->setStyleSheet(QStringLiteral("QLabel:focus { background-color: palette(highlight); "
+                                             "color: palette(highlighted-text); }"));
     }
     Btn_Prev =
         Make_Button(TS_Language, "Btn_Prev", QRect({12, 204}, Button_Size), QStyle::SP_ArrowLeft);
@@ -222,8 +227,6 @@ void TFSoftOptions::Show_Page_Texts()
 void TFSoftOptions::Update_Lang_Page()
 {
     Show_Page_Texts();
-    Btn_Prev->setVisible(Pages.Shows_Previous());
-    Btn_Next->setVisible(Pages.Shows_Next());
     for (int k = 1; k <= Languages_Per_Page; ++k) {
         const QString name = Pages.Language_At(k);
         QLabel* picture = I_L[k - 1];
@@ -238,6 +241,19 @@ void TFSoftOptions::Update_Lang_Page()
         picture->setPixmap(flag);
         picture->setVisible(!flag.isNull());
     }
+
+    // A page button that vanishes while it has the focus hands it to the other page button, or
+    // to the first language, so that the keyboard stays on the page rather than moving on to OK.
+    const bool previous = Pages.Shows_Previous();
+    const bool next = Pages.Shows_Next();
+    if (previous)
+        Btn_Prev->show();
+    if (next)
+        Btn_Next->show();
+    if ((Btn_Prev->hasFocus() && !previous) || (Btn_Next->hasFocus() && !next))
+        (previous ? Btn_Prev : next ? Btn_Next : static_cast<QWidget*>(L_L[0]))->setFocus();
+    Btn_Prev->setVisible(previous);
+    Btn_Next->setVisible(next);
 }
 
 void TFSoftOptions::Btn_NextClick(QPushButton* sender)
@@ -307,8 +323,18 @@ void TFSoftOptions::LL_Check_UpdateLinkClick(const QString& link)
 
 bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    // A slot is chosen by a left click on its picture or name, or by Space or Enter on its
+    // name when it has the focus.
+    bool chosen = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        chosen = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        chosen = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+                 (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+                  key->key() == Qt::Key_Enter);
+    }
+    if (chosen) {
         for (int k = 0; k < Languages_Per_Page; ++k) {
             if (watched == I_L[k] || watched == L_L[k]) {
                 LangClick(k + 1);

@@ -2,6 +2,7 @@
 
 #include "common/Identity.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 
 TFDialog::TFDialog(const char* name, QWidget* parent, Qt::WindowFlags flags)
@@ -16,6 +17,12 @@ void TFDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TFDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!Press_Focused_Button(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 Title_Panel Make_Title_Panel(QWidget* parent, int width)

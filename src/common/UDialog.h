@@ -5,7 +5,8 @@
 // Every dialog is created once and shown again and again. A real showing starts afresh (FormShow
 // loads what the dialog shows); a showing that is only the desktop restoring a minimised window
 // keeps what the user entered. The language can change while a dialog exists: Set_Lang takes
-// the texts again, and the main window calls it on every dialog through this base.
+// the texts again, and the main window calls it on every dialog through this base. Enter on a
+// focused button presses it in every dialog, whether or not the button is a default one.
 
 #include "common/UWidgets.h"
 
@@ -32,6 +33,8 @@ protected:
 
     // Runs FormShow on a real showing only, once the dialog is placed.
     void showEvent(QShowEvent* event) override;
+    // Enter on the focused button presses it (Press_Focused_Button); other keys as in QDialog.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The title panel P_Title at the top of a dialog, width wide and Title_Height high: L_SW_Code at

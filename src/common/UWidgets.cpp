@@ -30,9 +30,26 @@ QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometr
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
+    // No button takes an Enter typed in a field by itself; Enter presses the focused button
+    // (Press_Focused_Button), and a dialog names its default button where it has one.
+    button->setAutoDefault(false);
     if (picture != QStyle::SP_CustomBase)
         button->setIcon(button->style()->standardIcon(picture));
     return button;
+}
+
+bool Press_Focused_Button(QWidget* window, QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) ||
+        modifiers != Qt::NoModifier)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    if (!button || !button->isVisible() || !button->isEnabled())
+        return false;
+    event->accept();
+    button->click();
+    return true;
 }
 
 QLabel* Make_Label(QWidget* parent, const char* name, int left, int top)

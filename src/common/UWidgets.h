@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QFontMetrics;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -22,9 +23,14 @@ inline const QColor Title_Grey(128, 128, 128);
 // Background colour and the Verdana 8 pt face of every window.
 void Prepare_Window(QWidget* window);
 
-// A push button with objectName name at geometry, showing a standard picture.
+// A push button with objectName name at geometry, showing a standard picture. It is never a
+// default button by itself (autoDefault is off).
 QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
                          QStyle::StandardPixmap picture = QStyle::SP_CustomBase);
+
+// Enter or Return, as it reaches window, on a push button of window that has the focus presses
+// that button, as Space does. True when the key pressed a button; the event is then accepted.
+bool Press_Focused_Button(QWidget* window, QKeyEvent* event);
 
 // A plain label with objectName name at (left, top), sized to its text whenever it changes.
 QLabel* Make_Label(QWidget* parent, const char* name, int left, int top);

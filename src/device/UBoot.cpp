@@ -80,8 +80,6 @@ TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
     Btn_Update = Make_Button(P_Button, "Btn_Update",
                              QRect(132, Bar_Button_Top, Update_Button_Width, Button_Size.height()),
                              QStyle::SP_ArrowUp);
-    Btn_Cancel->setAutoDefault(false);
-    Btn_Update->setAutoDefault(false);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::reject);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
 

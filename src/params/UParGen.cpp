@@ -267,8 +267,6 @@ TFParGen::TFParGen(AppState& state, const Edges& edges, QWidget* parent)
     Btn_OK = Make_Bar_Button(buttons, "Btn_OK", First_Button_Left, QStyle::SP_DialogOkButton);
     Btn_Cancel = Make_Bar_Button(buttons, "Btn_Cancel", First_Button_Left + Bar_Button_Step,
                                  QStyle::SP_DialogCancelButton);
-    Btn_OK->setAutoDefault(false);
-    Btn_Cancel->setAutoDefault(false);
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -93,7 +93,6 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     int next_left = First_Button_Left;
     const auto button = [buttons, &next_left](const char* name, QStyle::StandardPixmap picture) {
         QPushButton* b = Make_Bar_Button(buttons, name, next_left, picture);
-        b->setAutoDefault(false); // Enter belongs to the tables, never to a button
         next_left += Bar_Button_Step;
         return b;
     };
