@@ -60,6 +60,44 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// cmake --install of the build into stage, as under the prefix /usr.
+void Install_Into(const QString& stage)
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DESTDIR"), stage);
+    const Run_Result installed =
+        Run(QStringLiteral(CMAKE_COMMAND),
+            {"--install", QStringLiteral(FAB_BUILD_DIR), "--prefix", "/usr"}, e);
+    QVERIFY2(installed.Exit == 0, qPrintable(installed.Out + installed.Err));
+}
+
+// The Debian package of the build, made in folder, unpacked into stage; every package it depends
+// on is one that Debian's package manager knows here.
+void Unpack_Package(const QString& folder, const QString& stage)
+{
+    const QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    const Run_Result made =
+        Run(QStringLiteral(CPACK_COMMAND),
+            {"-B", folder, "--config", QStringLiteral(FAB_BUILD_DIR "/CPackConfig.cmake")}, e);
+    QVERIFY2(made.Exit == 0, qPrintable(made.Out + made.Err));
+    const QStringList debs = QDir(folder).entryList({QStringLiteral("fabricor_*.deb")});
+    QCOMPARE(debs.size(), 1);
+    const QString deb = folder + u'/' + debs.first();
+
+    const Run_Result depends = Run(QStringLiteral("dpkg-deb"), {"-f", deb, "Depends"}, e);
+    QVERIFY2(depends.Exit == 0, qPrintable(depends.Err));
+    QStringList names;
+    for (const QString& dependency : depends.Out.split(u',', Qt::SkipEmptyParts))
+        names << dependency.section(u'|', 0, 0).section(u'(', 0, 0).trimmed();
+    QVERIFY2(names.contains(QStringLiteral("qt6-qpa-plugins")), qPrintable(depends.Out));
+    const Run_Result known =
+        Run(QStringLiteral("dpkg-query"), QStringList{"-W", "-f", "${Package}\n"} + names, e);
+    QVERIFY2(known.Exit == 0, qPrintable(depends.Out + known.Err));
+
+    const Run_Result unpacked = Run(QStringLiteral("dpkg-deb"), {"-x", deb, stage}, e);
+    QVERIFY2(unpacked.Exit == 0, qPrintable(unpacked.Err));
+}
+
 } // namespace
 
 class Test_Installed_Program : public QObject {
@@ -129,19 +167,26 @@ private slots:
                  qPrintable(own.Out));
     }
 
-    // cmake --install into a staging folder puts every piece where the desktop looks for it, and
-    // the installed program, started as the user, keeps its data in the user's data folder and
-    // finds the languages it was installed with.
+    // cmake --install into a staging folder, or the Debian package unpacked there, puts every
+    // piece where the desktop looks for it, and the installed program, started as the user, keeps
+    // its data in the user's data folder and finds the languages it was installed with.
+    void Install_And_Start_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::newRow("cmake --install") << false;
+        QTest::newRow("Debian package") << true;
+    }
     void Install_And_Start()
     {
+        QFETCH(bool, package);
         QTemporaryDir dir;
         const QString stage = dir.path() + QStringLiteral("/stage");
-        QProcessEnvironment install_env = QProcessEnvironment::systemEnvironment();
-        install_env.insert(QStringLiteral("DESTDIR"), stage);
-        const Run_Result installed =
-            Run(QStringLiteral(CMAKE_COMMAND),
-                {"--install", QStringLiteral(FAB_BUILD_DIR), "--prefix", "/usr"}, install_env);
-        QVERIFY2(installed.Exit == 0, qPrintable(installed.Out + installed.Err));
+        if (package)
+            Unpack_Package(dir.path(), stage);
+        else
+            Install_Into(stage);
+        if (QTest::currentTestFailed())
+            return;
 
         const QString usr = stage + QStringLiteral("/usr");
         for (const char* file :

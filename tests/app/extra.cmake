@@ -17,14 +17,15 @@ if(TARGET Test_Program_Lock AND TARGET Fabricor)
   target_compile_definitions(Test_Program_Lock PRIVATE FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>")
 endif()
 
-# The installed-program test runs the real program and installs the whole build into a staging
-# folder, so everything that is installed must be built first.
+# The installed-program test runs the real program, installs the whole build into a staging
+# folder and makes the Debian package of it, so everything that is installed must be built first.
 if(TARGET Test_Installed_Program)
   add_dependencies(Test_Installed_Program Fabricor fabricor-cli fab_icons fab_languages)
   target_compile_definitions(Test_Installed_Program PRIVATE
     FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>"
     FAB_BUILD_DIR="${CMAKE_BINARY_DIR}"
-    CMAKE_COMMAND="${CMAKE_COMMAND}")
+    CMAKE_COMMAND="${CMAKE_COMMAND}"
+    CPACK_COMMAND="${CMAKE_CPACK_COMMAND}")
 endif()
 
 # The fit of the texts is measured with the shipped languages where they are kept.
