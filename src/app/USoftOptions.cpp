@@ -330,9 +330,8 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
         chosen = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        chosen = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-                 (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-                  key->key() == Qt::Key_Enter);
+        chosen = Is_Enter_Key(*key) ||
+                 (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier);
     }
     if (chosen) {
         for (int k = 0; k < Languages_Per_Page; ++k) {

@@ -38,11 +38,15 @@ QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometr
     return button;
 }
 
+bool Is_Enter_Key(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool Press_Focused_Button(QWidget* window, QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) ||
-        modifiers != Qt::NoModifier)
+    if (!Is_Enter_Key(*event))
         return false;
     auto* button = qobject_cast<QPushButton*>(window->focusWidget());
     if (!button || !button->isVisible() || !button->isEnabled())

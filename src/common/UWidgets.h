@@ -28,6 +28,10 @@ void Prepare_Window(QWidget* window);
 QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
                          QStyle::StandardPixmap picture = QStyle::SP_CustomBase);
 
+// Return, or Enter of the keypad, without Shift, Ctrl or Alt: the key that presses what has the
+// focus.
+bool Is_Enter_Key(const QKeyEvent& event);
+
 // Enter or Return, as it reaches window, on a push button of window that has the focus presses
 // that button, as Space does. True when the key pressed a button; the event is then accepted.
 bool Press_Focused_Button(QWidget* window, QKeyEvent* event);
