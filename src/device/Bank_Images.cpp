@@ -166,10 +166,7 @@ bool Load_Rule_List(pugi::xml_node list, bool uplink, std::uint8_t port_mode,
     for (pugi::xml_node row : list.children()) {
         if (!Is_Rule_Node(row))
             continue;
-        // A row without Enable counts as enabled, as the rules editor shows it.
-        const pugi::xml_attribute enable = row.attribute(Rules_Attribute::Enable);
-        if (enable &&
-            Upper_Text(Trim_Text(Xml_String(enable.value()))) != QLatin1String(Rules_Ticked))
+        if (!Is_Packed_Rule(row))
             continue;
         if (count >= Rule_Table_Capacity) {
             Set_Problem(problem, Where(path, QStringLiteral("%1 enables more than %2 rules")
