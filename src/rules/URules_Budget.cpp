@@ -174,6 +174,9 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     header->setFixedHeight(2 * header->fontMetrics().height() + 6);
+    // The findings take the width the figures leave; their full text is in the hint.
+    header->setMinimumSectionSize(Cell_Padding);
+    ACG_Budget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ACG_Budget, &QTableView::clicked, this, [this](const QModelIndex& index) {
         emit Rule_Clicked(Budget().Rules[index.row()].Row);
     });
@@ -198,10 +201,10 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     popup_layout->setContentsMargins(1, 1, 1, 1);
     popup_layout->addWidget(LB_Findings);
 
+    // The radio settings take the width the title leaves; they wrap only when it is too short.
     auto* top = new QHBoxLayout;
     top->addWidget(L_Budget_Title);
-    top->addStretch(1);
-    top->addWidget(L_Budget_Radio);
+    top->addWidget(L_Budget_Radio, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(L_Budget_Totals, 1);
     bottom->addWidget(Btn_Findings);
