@@ -209,7 +209,7 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     bottom->addWidget(L_Budget_Totals, 1);
     bottom->addWidget(Btn_Findings);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(2, 2, 4, 2); // the radio settings end short of the window's edge
     layout->setSpacing(2);
     layout->addLayout(top);
     layout->addWidget(ACG_Budget, 1);
@@ -293,4 +293,11 @@ void Rules_Budget_View::Btn_FindingsClick()
         Btn_Findings->mapToGlobal(QPoint(Btn_Findings->width(), Btn_Findings->height()));
     P_Findings->move(below.x() - width, below.y());
     P_Findings->show();
+    // As high as its wrapped lines, up to the greatest height, which scrolls.
+    LB_Findings->doItemsLayout();
+    const int count = LB_Findings->count();
+    const int lines =
+        count > 0 ? LB_Findings->visualItemRect(LB_Findings->item(count - 1)).bottom() + 1 : 0;
+    P_Findings->resize(width, std::min(Popup_Max_Height, lines + P_Findings->height() -
+                                                             LB_Findings->viewport()->height()));
 }

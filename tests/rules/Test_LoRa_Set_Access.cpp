@@ -581,8 +581,7 @@ private slots:
         QTest::keyClick(ed.Up, Qt::Key_Space); // On Timer
         editor = Start_Typing(ed.Up, 1, 7, QStringLiteral("60"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(Budget_Line(budget, 0),
-                     (QStringList{"0", "61.696", "60", "88.842", ""}));
+        QTRY_COMPARE(Budget_Line(budget, 0), (QStringList{"0", "61.696", "60", "88.842", ""}));
         QCOMPARE(totals->text(),
                  QStringLiteral("Total per day: 1440 frames, 88.842 s on air (fair use: 30 s)"));
         QCOMPARE(findings->text(), QStringLiteral("Findings: 1"));
