@@ -138,14 +138,6 @@ int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position);
 // The unsigned 32-bit sum of the first 2044 bytes of a parameter image.
 std::uint32_t Bank1_Checksum(std::span<const std::uint8_t> bytes);
 
-// "0" characters in front of text until it has length characters.
-QString Pad_Zero_Left(const QString& text, int length);
-
-// Fills field with the bytes written as hexadecimal pairs in text, first pair first, after
-// padding it with zeros on the left; a pair that is not hexadecimal gives 0. False, leaving the
-// field untouched, when the text has more characters than the field has digits.
-bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field);
-
 // The data-rate number of a data-rate list item: what stands before its first "-", trimmed, as
 // a number; 0 for an item without "-" or with no number there.
 int Data_Rate_Number(const QString& item);

@@ -31,6 +31,11 @@ std::optional<Par_Gen_Fault> Check_Octets(const Octet_Texts& octets, int first_t
 
 } // namespace
 
+bool IDDevice_In_Range(const QString& text)
+{
+    return In_Range(text, 1, 247);
+}
+
 std::optional<Par_Gen_Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_payload)
 {
     using namespace Par_Gen_Text;
@@ -48,7 +53,7 @@ std::optional<Par_Gen_Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_pay
         return Par_Gen_Fault{Error_Activation_Method_Empty, 0};
     if (f.Modbus_Slave_StopBits > 0 && f.Modbus_Slave_Parity > 0)
         return Par_Gen_Fault{Error_Two_Stop_Bits_With_Parity, 0};
-    if (!In_Range(f.Modbus_Slave_IDDevice, 1, 247))
+    if (!IDDevice_In_Range(f.Modbus_Slave_IDDevice))
         return Par_Gen_Fault{Error_IDDevice_Range, 0};
     if (auto fault = Check_Octets(f.Ethernet_IP, Error_IP_Octet))
         return fault;

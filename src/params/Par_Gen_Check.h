@@ -15,6 +15,10 @@ struct Par_Gen_Fault {
     bool operator==(const Par_Gen_Fault&) const = default;
 };
 
+// True when the ID Device text is a Modbus slave address: a number from 1 to 247 (0 is the
+// broadcast address, 248 to 255 are reserved).
+bool IDDevice_In_Range(const QString& text);
+
 // The first failed check of the fields, or nothing when they may be saved. max_payload is the
 // maximum payload of the selected band and data rate.
 std::optional<Par_Gen_Fault> Controllo_Dati(const Par_Gen_Fields& fields, int max_payload);

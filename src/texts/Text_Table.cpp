@@ -22,3 +22,21 @@ QString Text_Table::Format(int n, int value) const
     QString text = Text(n);
     return text.replace(QStringLiteral("%d"), QString::number(value));
 }
+
+QString Text_Table::Format_Values(int n, const QStringList& values) const
+{
+    const QString text = Text(n);
+    const QLatin1String mark("%d");
+    QString result;
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(mark, from);
+        if (at < 0)
+            break;
+        result += QStringView(text).mid(from, at - from);
+        result += value;
+        from = at + mark.size();
+    }
+    result += QStringView(text).mid(from);
+    return result;
+}

@@ -27,6 +27,10 @@ public:
     // Text n with its "%d" replaced by value.
     QString Format(int n, int value) const;
 
+    // Text n with its "%d"s replaced, in order, by values already written as text (a figure with
+    // decimals, "15½"). A "%d" without a value stays; a value without its "%d" is left out.
+    QString Format_Values(int n, const QStringList& values) const;
+
 private:
     QStringList Entries;
 };
