@@ -71,7 +71,10 @@ Key_Field::Key_Field(QWidget* parent, const char* name, Key_Kind kind, const Tex
             setText(upper);
             setCursorPosition(cursor);
         }
-        setMaxLength(qMax(Digit_Limit, static_cast<int>(text.size())));
+        // Setting the limit clears the undo history: only when it changes.
+        const int limit = qMax(Digit_Limit, static_cast<int>(text.size()));
+        if (limit != maxLength())
+            setMaxLength(limit);
     });
     connect(this, &QLineEdit::textChanged, this, &Key_Field::Show_Fill);
     Set_Lang();
@@ -156,9 +159,14 @@ QAction* Key_Field::Copy_Action(Key_Copy_Form form) const
 QMenu* Key_Field::Make_Context_Menu()
 {
     QMenu* menu = createStandardContextMenu();
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        disconnect(paste, nullptr, this, nullptr);
-        connect(paste, &QAction::triggered, this,
+    // The standard paste entry, known by its caption as the line edit translates it, pastes
+    // cleaned too.
+    const QString paste_caption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) != paste_caption)
+            continue;
+        disconnect(action, nullptr, this, nullptr);
+        connect(action, &QAction::triggered, this,
                 [this] { Paste_Text(QApplication::clipboard()->text()); });
     }
     menu->addSeparator();

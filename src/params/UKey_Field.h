@@ -9,6 +9,7 @@
 #include "params/Par_Gen_Help.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <array>
@@ -16,7 +17,6 @@
 #include <optional>
 
 class QAction;
-class QLabel;
 class QMenu;
 class Text_Table;
 
