@@ -32,10 +32,10 @@ public:
     // Receives the short message of a refused paste or drop; the window shows it.
     using Refusal_Report = std::function<void(const QString& message)>;
 
-    // A field named name (its objectName) in parent, with at most twice kind's bytes of digits
-    // typed. Its count label, L_<name without "E_">_Count, is a sibling in parent, placed in the
-    // label column under the field's caption until Place_Count_Label says otherwise. texts must
-    // outlive the field; Set_Lang re-reads them.
+    // A field named name (its objectName) in parent, which must not be null: it holds the count
+    // label too. At most twice kind's bytes of digits can be typed. The count label,
+    // L_<name without "E_">_Count, is placed in the label column under the field's caption until
+    // Place_Count_Label says otherwise. texts must outlive the field; Set_Lang re-reads them.
     Key_Field(QWidget* parent, const char* name, Key_Kind kind, const Text_Table& texts,
               Refusal_Report refused);
 
