@@ -265,8 +265,7 @@ void Key_Field::Show_Fill()
 {
     const QString count = Key_Count_Text(Texts, text(), Field_Kind);
     QPalette palette = Count->palette();
-    palette.setColor(QPalette::WindowText,
-                     Is_Complete() ? Key_Count_Complete_Colour : Key_Count_Warning_Colour);
+    palette.setColor(QPalette::WindowText, Is_Complete() ? Note_Colour : Warning_Note_Colour);
     Count->setPalette(palette);
     Set_Label_Text(Count, count);
     setToolTip(Key_Field_Hint(Texts, Field_Kind, text()));

@@ -8,7 +8,6 @@
 
 #include "params/Par_Gen_Help.h"
 
-#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,11 +18,6 @@ class Message_Box;
 class QAction;
 class QMenu;
 class Text_Table;
-
-// Colours of the byte count: while the field holds fewer or more bytes than it needs, and when
-// it holds exactly those.
-inline const QColor Key_Count_Warning_Colour(200, 80, 0);
-inline const QColor Key_Count_Complete_Colour(96, 96, 96);
 
 class Key_Field : public QLineEdit {
     Q_OBJECT

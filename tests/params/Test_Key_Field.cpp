@@ -3,6 +3,7 @@
 
 #include "Message_Recorder.h"
 #include "common/Text_Utils.h"
+#include "common/UWidgets.h"
 #include "params/Par_Gen_Texts.h"
 #include "params/UKey_Field.h"
 #include "texts/Text_Table.h"
@@ -304,7 +305,7 @@ private slots:
         QCOMPARE(label->text(), count);
         QCOMPARE(t.field->Is_Complete(), complete);
         QCOMPARE(label->palette().color(QPalette::WindowText),
-                 complete ? Key_Count_Complete_Colour : Key_Count_Warning_Colour);
+                 complete ? Note_Colour : Warning_Note_Colour);
         QVERIFY(label->width() >= label->sizeHint().width());
         // The hint says the same, with both byte orders once there is something to show.
         const QString hint = t.field->toolTip();
