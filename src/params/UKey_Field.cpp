@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +22,9 @@
 namespace {
 
 constexpr int Count_Pixel_Size = 9;
+// A full key of 32 digits fits the 238-pixel field beside its picture in a fixed-pitch face of
+// this size, which also keeps 0 apart from O and 8 from B.
+constexpr int Key_Pixel_Size = 10;
 
 // Text numbers of the copy entries, in the order of Key_Copy_Form.
 constexpr int Copy_Caption[] = {
@@ -46,6 +50,9 @@ Key_Field::Key_Field(QWidget* parent, const char* name, Key_Kind kind, const Tex
 {
     setObjectName(QString::fromLatin1(name));
     setMaxLength(Digit_Limit);
+    QFont face = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    face.setPixelSize(Key_Pixel_Size);
+    setFont(face);
 
     Count = Make_Label(parent, Count_Label_Name(objectName()).toLatin1().constData(), 0, 0);
     QFont small = Count->font();

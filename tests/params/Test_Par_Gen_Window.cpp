@@ -648,6 +648,29 @@ private slots:
         QVERIFY(t.w->Read_Fields() == expected);
     }
 
+    // A full key of the widest digits shows whole beside the field's picture: the text does not
+    // scroll away from its first digit.
+    void Full_Keys_Fit_Their_Fields()
+    {
+        Window_Fixture t;
+        t.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));
+        t.List("CB_LoRa_Activation_Method")->setCurrentIndex(0);
+        for (const char* name :
+             {"E_LoRa_JoinEUI", "E_LoRa_Device_Address", "E_LoRa_Network_Session_Key",
+              "E_LoRa_Application_Session_Key", "E_LoRa_Application_Key"}) {
+            QLineEdit* edit = t.Field(name);
+            edit->show(); // the application key is hidden with personalisation
+            // The widest hexadecimal digit of a proportional face, and a plain one.
+            for (const QChar widest : {u'D', u'0'}) {
+                edit->setText(QString(edit->maxLength(), widest));
+                edit->end(false);
+                edit->repaint(); // the field scrolls its text when it paints
+                QVERIFY2(edit->cursorPositionAt(QPoint(4, edit->height() / 2)) == 0, name);
+            }
+        }
+    }
+
     // A key one digit short: OK asks first, naming the field; No stops before the checks, Yes
     // goes on to them and saves the key as typed, which the device image pads on the left.
     void Short_Key_Asks_Before_Saving_data()
