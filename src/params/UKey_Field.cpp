@@ -25,6 +25,9 @@ constexpr int Count_Pixel_Size = 9;
 // A full key of 32 digits fits the 238-pixel field beside its picture in a fixed-pitch face of
 // this size, which also keeps 0 apart from O and 8 from B.
 constexpr int Key_Pixel_Size = 10;
+// The count stands in the label column, on the line under the field's caption.
+constexpr int Count_Left = 14;
+constexpr int Count_Offset = 16;
 
 // Text numbers of the copy entries, in the order of Key_Copy_Form.
 constexpr int Copy_Caption[] = {
@@ -54,7 +57,8 @@ Key_Field::Key_Field(QWidget* parent, const char* name, Key_Kind kind, const Tex
     face.setPixelSize(Key_Pixel_Size);
     setFont(face);
 
-    Count = Make_Label(parent, Count_Label_Name(objectName()).toLatin1().constData(), 0, 0);
+    Count = Make_Label(parent, Count_Label_Name(objectName()).toLatin1().constData(), Count_Left,
+                       Count_Offset);
     QFont small = Count->font();
     small.setPixelSize(Count_Pixel_Size);
     Count->setFont(small);
@@ -86,13 +90,6 @@ Key_Field::Key_Field(QWidget* parent, const char* name, Key_Kind kind, const Tex
     });
     connect(this, &QLineEdit::textChanged, this, &Key_Field::Show_Fill);
     Set_Lang();
-}
-
-void Key_Field::Place_Count_Label(int left, int offset)
-{
-    Count_Left = left;
-    Count_Offset = offset;
-    Count->move(Count_Left, y() + Count_Offset);
 }
 
 void Key_Field::Set_Key_Text(const QString& text)
@@ -157,11 +154,6 @@ void Key_Field::Copy_As(Key_Copy_Form form) const
     const QString copied = Copy_Text(form);
     if (!copied.isEmpty())
         QApplication::clipboard()->setText(copied);
-}
-
-QAction* Key_Field::Copy_Action(Key_Copy_Form form) const
-{
-    return Act_Copy[static_cast<size_t>(form)];
 }
 
 QMenu* Key_Field::Make_Context_Menu()

@@ -25,18 +25,15 @@ class Key_Field : public QLineEdit {
 public:
     // A field named name (its objectName) in parent, which must not be null: it holds the count
     // label too. At most twice kind's bytes of digits can be typed. The count label,
-    // L_<name without "E_">_Count, is placed in the label column under the field's caption until
-    // Place_Count_Label says otherwise. texts must outlive the field; Set_Lang re-reads them. A
-    // refused paste or drop is said in an error box of messages.
+    // L_<name without "E_">_Count, stands in the label column under the field's caption wherever
+    // the field moves. texts must outlive the field; Set_Lang re-reads them. A refused paste or
+    // drop is said in an error box of messages. The actions are the field's children "Generate"
+    // and "Copy_Hex_MSB_First", "Copy_Hex_LSB_First", "Copy_C_Array_MSB_First",
+    // "Copy_C_Array_LSB_First".
     Key_Field(QWidget* parent, const char* name, Key_Kind kind, const Text_Table& texts,
               Message_Box& messages);
 
     Key_Kind Kind() const { return Field_Kind; }
-    QLabel* Count_Label() const { return Count; }
-
-    // Keeps the count label at left in the parent and offset pixels below the field's top,
-    // wherever the field moves. By default: left 14, offset 16 (the caption's line below it).
-    void Place_Count_Label(int left, int offset);
 
     // Shows a text as loaded from the file: the limit holds back typing only, so a longer text is
     // shown whole (and can only be shortened) instead of being cut.
@@ -61,9 +58,6 @@ public:
     // text longer than the field, which the image refuses. Copy_As puts them on the clipboard.
     QString Copy_Text(Key_Copy_Form form) const;
     void Copy_As(Key_Copy_Form form) const;
-
-    QAction* Generate_Action() const { return Act_Generate; }
-    QAction* Copy_Action(Key_Copy_Form form) const;
 
     // The context menu: the standard editing entries (its paste cleaned as above), "Generate" and
     // the "Copy as" entries. The caller owns it.
@@ -90,8 +84,6 @@ private:
     Message_Box& Messages;
     int Digit_Limit;
     QPointer<QLabel> Count;
-    int Count_Left = 14;
-    int Count_Offset = 16;
     QAction* Act_Generate = nullptr;
     std::array<QAction*, 4> Act_Copy{}; // in the order of Key_Copy_Form
 };

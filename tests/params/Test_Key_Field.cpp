@@ -20,6 +20,14 @@
 
 namespace {
 
+template <class T> T* Child(const QObject* parent, const QString& name)
+{
+    T* child = parent->findChild<T*>(name);
+    if (!child)
+        qFatal("no child %s", qPrintable(name));
+    return child;
+}
+
 const QString Known_Key = QStringLiteral("2B7E151628AED2A6ABF7158809CF4F3C");
 
 // A field of the given kind in a panel, with the texts it reads and the boxes it shows.
@@ -28,10 +36,14 @@ struct Field_Fixture {
                            const char* name = "E_LoRa_Application_Key")
     {
         texts.Fill_Default_Texts();
+        this->name = QString::fromLatin1(name);
         panel.resize(460, 200);
         field = new Key_Field(&panel, name, kind, texts, messages);
         field->setGeometry(191, 40, 238, 21);
     }
+
+    QLabel* Count() const { return Child<QLabel>(&panel, "L_" + name.mid(2) + "_Count"); }
+    QAction* Action(const QString& action) const { return Child<QAction>(field, action); }
 
     QString Refused_Not_Hex() const { return texts.Text(Par_Gen_Text::Paste_Not_Hexadecimal); }
 
@@ -39,6 +51,7 @@ struct Field_Fixture {
     Text_Table texts;
     QWidget panel;
     Key_Field* field = nullptr;
+    QString name;
 };
 
 // How a paste reaches the field.
@@ -89,7 +102,6 @@ bool Only_Upper_Hex(const QString& text)
 
 Q_DECLARE_METATYPE(Route)
 Q_DECLARE_METATYPE(Key_Kind)
-Q_DECLARE_METATYPE(Key_Copy_Form)
 
 class Test_Key_Field : public QObject {
     Q_OBJECT
@@ -199,15 +211,15 @@ private slots:
         Field_Fixture t(Key_Kind::Device_Address, "E_LoRa_Device_Address");
         t.field->Set_Key_Text(QStringLiteral("26011F2A05"));
         QCOMPARE(t.field->text(), QStringLiteral("26011F2A05"));
-        QCOMPARE(t.field->Count_Label()->text(), QStringLiteral("5 of 4 bytes"));
-        QVERIFY(!t.field->Copy_Action(Key_Copy_Form::Hex_MSB_First)->isEnabled());
+        QCOMPARE(t.Count()->text(), QStringLiteral("5 of 4 bytes"));
+        QVERIFY(!t.Action("Copy_Hex_MSB_First")->isEnabled());
         t.field->end(false);
         QTest::keyClick(t.field, Qt::Key_Backspace);
         QTest::keyClicks(t.field, "77");
         QCOMPARE(t.field->text(), QStringLiteral("26011F2A0"));
         QTest::keyClick(t.field, Qt::Key_Backspace);
-        QCOMPARE(t.field->Count_Label()->text(), QStringLiteral("4 of 4 bytes"));
-        QVERIFY(t.field->Copy_Action(Key_Copy_Form::Hex_MSB_First)->isEnabled());
+        QCOMPARE(t.Count()->text(), QStringLiteral("4 of 4 bytes"));
+        QVERIFY(t.Action("Copy_Hex_MSB_First")->isEnabled());
     }
 
     void Generate_data()
@@ -224,7 +236,7 @@ private slots:
         QFETCH(int, digits);
         Field_Fixture t(kind, "E_Key");
         t.field->setText(QStringLiteral("0123"));
-        QAction* generate = t.field->Generate_Action();
+        QAction* generate = t.Action("Generate");
         // The picture inside the field and the context menu carry the same action.
         QVERIFY(t.field->actions().contains(generate));
         std::unique_ptr<QMenu> menu(t.field->Make_Context_Menu());
@@ -248,24 +260,24 @@ private slots:
 
     void Copy_Forms_data()
     {
-        QTest::addColumn<Key_Copy_Form>("form");
+        QTest::addColumn<QString>("form"); // the action's name
         QTest::addColumn<QString>("copied");
-        QTest::newRow("hexadecimal as stored")
-            << Key_Copy_Form::Hex_MSB_First << "2B7E151628AED2A6ABF7158809CF4F3C";
-        QTest::newRow("hexadecimal reversed")
-            << Key_Copy_Form::Hex_LSB_First << "3C4FCF098815F7ABA6D2AE2816157E2B";
+        QTest::newRow("hexadecimal as stored") << "Copy_Hex_MSB_First"
+                                               << "2B7E151628AED2A6ABF7158809CF4F3C";
+        QTest::newRow("hexadecimal reversed") << "Copy_Hex_LSB_First"
+                                              << "3C4FCF098815F7ABA6D2AE2816157E2B";
         QTest::newRow("C array as stored")
-            << Key_Copy_Form::C_Array_MSB_First
+            << "Copy_C_Array_MSB_First"
             << "{ 0x2B, 0x7E, 0x15, 0x16, 0x28, 0xAE, 0xD2, 0xA6, 0xAB, 0xF7, 0x15, 0x88, 0x09, "
                "0xCF, 0x4F, 0x3C }";
         QTest::newRow("C array reversed")
-            << Key_Copy_Form::C_Array_LSB_First
+            << "Copy_C_Array_LSB_First"
             << "{ 0x3C, 0x4F, 0xCF, 0x09, 0x88, 0x15, 0xF7, 0xAB, 0xA6, 0xD2, 0xAE, 0x28, 0x16, "
                "0x15, 0x7E, 0x2B }";
     }
     void Copy_Forms()
     {
-        QFETCH(Key_Copy_Form, form);
+        QFETCH(QString, form);
         QFETCH(QString, copied);
         Field_Fixture t;
         t.field->setText(Known_Key);
@@ -275,7 +287,7 @@ private slots:
         auto* copy_as = menu->findChild<QMenu*>(QStringLiteral("Copy_As"));
         QVERIFY(copy_as);
         QCOMPARE(copy_as->title(), QStringLiteral("Copy as"));
-        QAction* action = t.field->Copy_Action(form);
+        QAction* action = t.Action(form);
         QVERIFY(copy_as->actions().contains(action));
         action->trigger();
         QCOMPARE(QApplication::clipboard()->text(), copied);
@@ -298,7 +310,7 @@ private slots:
         QFETCH(QString, count);
         QFETCH(bool, complete);
         Field_Fixture t;
-        QLabel* label = t.field->Count_Label();
+        QLabel* label = t.Count();
         QCOMPARE(label->objectName(), QStringLiteral("L_LoRa_Application_Key_Count"));
         QCOMPARE(label->parentWidget(), &t.panel);
         t.field->setText(text);
@@ -319,15 +331,13 @@ private slots:
     void Count_Follows_The_Field()
     {
         Field_Fixture t;
-        QLabel* label = t.field->Count_Label();
+        QLabel* label = t.Count();
         t.panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.panel));
         t.field->move(191, 100);
         QCOMPARE(label->pos(), QPoint(14, 116));
-        t.field->Place_Count_Label(20, 22);
-        QCOMPARE(label->pos(), QPoint(20, 122));
         t.field->move(191, 50);
-        QCOMPARE(label->pos(), QPoint(20, 72));
+        QCOMPARE(label->pos(), QPoint(14, 66));
         t.field->setVisible(false);
         QVERIFY(!label->isVisible());
         t.field->show();
@@ -348,9 +358,9 @@ private slots:
                     QStringLiteral("C-Array, niedrigstwertiges Byte zuerst"));
         t.texts.Set(Par_Gen_Text::Device_Address_Prefix_Note, QStringLiteral("Präfix"));
         t.field->Set_Lang();
-        QCOMPARE(t.field->Count_Label()->text(), QStringLiteral("4 von 4 Bytes"));
-        QCOMPARE(t.field->Generate_Action()->text(), QStringLiteral("Erzeugen"));
-        QCOMPARE(t.field->Copy_Action(Key_Copy_Form::C_Array_LSB_First)->text(),
+        QCOMPARE(t.Count()->text(), QStringLiteral("4 von 4 Bytes"));
+        QCOMPARE(t.Action("Generate")->text(), QStringLiteral("Erzeugen"));
+        QCOMPARE(t.Action("Copy_C_Array_LSB_First")->text(),
                  QStringLiteral("C-Array, niedrigstwertiges Byte zuerst"));
         QVERIFY(t.field->toolTip().endsWith(QStringLiteral("\nPräfix")));
     }

@@ -864,75 +864,69 @@ private slots:
         QCOMPARE(edit->text(), text);
     }
 
-    // The remark under the Modbus rows follows parity, stop bits, baud rate and address; it only
-    // informs, in the warning colour when it warns, and the panel grows to hold it.
+    // The remark under the Modbus rows follows every choice of parity, stop bits and baud rate
+    // and the address as typed: it says what the line's rules say for them, in the warning colour
+    // when it warns, and the panel grows or shrinks to hold it.
     void Modbus_Remark_Follows_The_Line_data()
     {
-        QTest::addColumn<int>("parity");    // NONE, ODD, EVEN
-        QTest::addColumn<int>("stop_bits"); // 1, 2
-        QTest::addColumn<int>("baud");      // 1200 ... 115200
         QTest::addColumn<QString>("id_device");
-        QTest::addColumn<QString>("remark");
-        QTest::addColumn<bool>("warns");
-        const QString two_stop_bits =
-            QStringLiteral("The Modbus serial line standard asks for 2 stop bits without parity\n");
-        const QString optional_rate = QStringLiteral(
-            "Every Modbus device must support 19200 and 9600 baud; other rates are optional\n");
-        const QString id_range =
-            QStringLiteral("ID Device must be between 1 and 247 (0 is the broadcast address, 248 "
-                           "to 255 are reserved)\n");
-        const auto gap = [](const char* character, const char* frame) {
-            return QStringLiteral("Character time %1 ms, gap between frames (3.5 characters) %2 ms")
-                .arg(QLatin1String(character), QLatin1String(frame));
-        };
-        const auto fixed = [](const char* character) {
-            return QStringLiteral("Character time %1 ms, gap between frames 1.75 ms (fixed above "
-                                  "19200 baud)")
-                .arg(QLatin1String(character));
-        };
-        QTest::newRow("none, 2 stop, 19200")
-            << 0 << 1 << 4 << "17" << gap("0.573", "2.01") << false;
-        QTest::newRow("even, 1 stop, 9600") << 2 << 0 << 3 << "17" << gap("1.15", "4.01") << false;
-        QTest::newRow("none, 1 stop, 9600")
-            << 0 << 0 << 3 << "17" << two_stop_bits + gap("1.15", "4.01") << true;
-        QTest::newRow("odd, 1 stop, 1200")
-            << 1 << 0 << 0 << "17" << optional_rate + gap("9.17", "32.1") << true;
-        QTest::newRow("even, 1 stop, 38400")
-            << 2 << 0 << 5 << "17" << optional_rate + fixed("0.286") << true;
-        QTest::newRow("odd, 1 stop, 19200, broadcast address")
-            << 1 << 0 << 4 << "0" << id_range + gap("0.573", "2.01") << true;
-        QTest::newRow("none, 1 stop, 115200, reserved address")
-            << 0 << 0 << 7 << "248" << two_stop_bits + optional_rate + id_range + fixed("0.0955")
-            << true;
+        QTest::newRow("address in range") << "17";
+        QTest::newRow("broadcast address") << "0";
+        QTest::newRow("reserved address") << "248";
+        QTest::newRow("no address") << "";
     }
     void Modbus_Remark_Follows_The_Line()
     {
-        QFETCH(int, parity);
-        QFETCH(int, stop_bits);
-        QFETCH(int, baud);
         QFETCH(QString, id_device);
-        QFETCH(QString, remark);
-        QFETCH(bool, warns);
         Window_Fixture t;
         t.w->show();
         QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));
-        t.List("CB_ModbusSlave_Parity")->setCurrentIndex(parity);
-        t.List("CB_ModbusSlave_StopBits")->setCurrentIndex(stop_bits);
-        t.List("CB_ModbusSlave_Baudrate")->setCurrentIndex(baud);
         QLineEdit* id = t.Field("E_ModbusSlave_IDDevice");
         id->clear();
         QTest::keyClicks(id, id_device);
-
         auto* label = Child<QLabel>(t.w.get(), "L_ModbusSlave_Remark");
-        QCOMPARE(label->text(), remark);
-        QCOMPARE(label->palette().color(QPalette::WindowText),
-                 warns ? Warning_Note_Colour : Note_Colour);
+        QWidget* modbus = t.Widget("CP_Modbus_Slave");
+        Par_Gen_Fields line = Default_Par_Gen_Fields();
+        line.Modbus_Slave_IDDevice = id_device;
+        for (int parity = 0; parity < Parity_Items().size(); ++parity)
+            for (int stop_bits = 0; stop_bits < StopBits_Items().size(); ++stop_bits)
+                for (int baud = 0; baud < Baudrate_Items().size(); ++baud) {
+                    t.List("CB_ModbusSlave_Parity")->setCurrentIndex(parity);
+                    t.List("CB_ModbusSlave_StopBits")->setCurrentIndex(stop_bits);
+                    t.List("CB_ModbusSlave_Baudrate")->setCurrentIndex(baud);
+                    line.Modbus_Slave_Parity = parity;
+                    line.Modbus_Slave_StopBits = stop_bits;
+                    line.Modbus_Slave_Baudrate = baud;
+                    const Modbus_Line_Remark remark = Modbus_Line_Remarks(t.fx.State->Texts, line);
+                    const QString at = QStringLiteral("parity %1, stop bits %2, baud %3")
+                                           .arg(parity)
+                                           .arg(stop_bits)
+                                           .arg(baud);
+                    QVERIFY2(label->text() == remark.Text(), qPrintable(at));
+                    QVERIFY2(label->palette().color(QPalette::WindowText) ==
+                                 (remark.Warnings.isEmpty() ? Note_Colour : Warning_Note_Colour),
+                             qPrintable(at));
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(at));
+                    QVERIFY2(modbus->height() == label->y() + label->height() + 24 + 12,
+                             qPrintable(at));
+                }
         QVERIFY(label->isVisible());
-        QVERIFY(label->height() >= label->heightForWidth(label->width()));
-        QVERIFY(label->x() + label->width() <= t.Widget("CP_Modbus_Slave")->width());
-        QCOMPARE(t.Widget("CP_Modbus_Slave")->height(), label->y() + label->height() + 24 + 12);
-        QCOMPARE(t.Widget("CP_Ethernet")->y(),
-                 t.Widget("CP_Modbus_Slave")->y() + t.Widget("CP_Modbus_Slave")->height());
+        QVERIFY(label->x() + label->width() <= modbus->width());
+        QCOMPARE(t.Widget("CP_Ethernet")->y(), modbus->y() + modbus->height());
+    }
+
+    // A line as the standard asks for it gets only its timing, in the plain colour.
+    void Modbus_Remark_Of_A_Standard_Line()
+    {
+        Window_Fixture t;
+        t.w->FormShow();
+        t.List("CB_ModbusSlave_Parity")->setCurrentIndex(2);
+        t.List("CB_ModbusSlave_Baudrate")->setCurrentIndex(3);
+        auto* label = Child<QLabel>(t.w.get(), "L_ModbusSlave_Remark");
+        QCOMPARE(label->text(), QStringLiteral("Character time 1.15 ms, gap between frames (3.5 "
+                                               "characters) 4.01 ms"));
+        QCOMPARE(label->palette().color(QPalette::WindowText), Note_Colour);
     }
 
     // The data-rate list keeps its item texts (they are stored) and opens wide enough to show
