@@ -916,17 +916,93 @@ private slots:
         QCOMPARE(t.Widget("CP_Ethernet")->y(), modbus->y() + modbus->height());
     }
 
-    // A line as the standard asks for it gets only its timing, in the plain colour.
-    void Modbus_Remark_Of_A_Standard_Line()
+    // The remark as the user reads it for lines chosen in the lists and addresses typed: a line
+    // as the standard asks for it gets only its timing, in the plain colour; every departure is
+    // said first, in the warning colour. The address's hint names its range before any typing.
+    void Modbus_Remark_Texts_data()
     {
+        QTest::addColumn<QString>("parity");
+        QTest::addColumn<QString>("stop_bits");
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<QString>("id_device");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<bool>("warns");
+        const QString no_parity =
+            QStringLiteral("The Modbus serial line standard asks for 2 stop bits without parity\n");
+        const QString optional = QStringLiteral(
+            "Every Modbus device must support 19200 and 9600 baud; other rates are optional\n");
+        const QString id_range = QStringLiteral("ID Device must be between 1 and 247 (0 is the "
+                                                "broadcast address, 248 to 255 are reserved)\n");
+        const QString at_9600 =
+            QStringLiteral("Character time 1.15 ms, gap between frames (3.5 characters) 4.01 ms");
+        QTest::newRow("even, 1 stop, 9600: the standard") << "EVEN"
+                                                          << "1 Stop Bits"
+                                                          << "9600"
+                                                          << "17" << at_9600 << false;
+        QTest::newRow("none, 2 stop, 19200: the standard")
+            << "NONE"
+            << "2 Stop Bits"
+            << "19200"
+            << "247"
+            << QStringLiteral(
+                   "Character time 0.573 ms, gap between frames (3.5 characters) 2.01 ms")
+            << false;
+        QTest::newRow("none, 1 stop, 19200")
+            << "NONE"
+            << "1 Stop Bits"
+            << "19200"
+            << "1"
+            << no_parity +
+                   QStringLiteral(
+                       "Character time 0.573 ms, gap between frames (3.5 characters) 2.01 ms")
+            << true;
+        QTest::newRow("odd, 1 stop, 4800")
+            << "ODD"
+            << "1 Stop Bits"
+            << "4800"
+            << "17"
+            << optional + QStringLiteral(
+                              "Character time 2.29 ms, gap between frames (3.5 characters) 8.02 ms")
+            << true;
+        QTest::newRow("none, 1 stop, 115200")
+            << "NONE"
+            << "1 Stop Bits"
+            << "115200"
+            << "17"
+            << no_parity + optional +
+                   QStringLiteral("Character time 0.0955 ms, gap between frames 1.75 ms (fixed "
+                                  "above 19200 baud)")
+            << true;
+        QTest::newRow("broadcast address") << "EVEN"
+                                           << "1 Stop Bits"
+                                           << "9600"
+                                           << "0" << id_range + at_9600 << true;
+        QTest::newRow("reserved address") << "EVEN"
+                                          << "1 Stop Bits"
+                                          << "9600"
+                                          << "248" << id_range + at_9600 << true;
+    }
+    void Modbus_Remark_Texts()
+    {
+        QFETCH(QString, parity);
+        QFETCH(QString, stop_bits);
+        QFETCH(QString, baud);
+        QFETCH(QString, id_device);
+        QFETCH(QString, remark);
+        QFETCH(bool, warns);
         Window_Fixture t;
         t.w->FormShow();
-        t.List("CB_ModbusSlave_Parity")->setCurrentIndex(2);
-        t.List("CB_ModbusSlave_Baudrate")->setCurrentIndex(3);
+        QVERIFY(t.Field("E_ModbusSlave_IDDevice")->toolTip().contains(QStringLiteral("1 to 247")));
+        t.List("CB_ModbusSlave_Parity")->setCurrentText(parity);
+        t.List("CB_ModbusSlave_StopBits")->setCurrentText(stop_bits);
+        t.List("CB_ModbusSlave_Baudrate")->setCurrentText(baud);
+        QLineEdit* id = t.Field("E_ModbusSlave_IDDevice");
+        id->clear();
+        QTest::keyClicks(id, id_device);
         auto* label = Child<QLabel>(t.w.get(), "L_ModbusSlave_Remark");
-        QCOMPARE(label->text(), QStringLiteral("Character time 1.15 ms, gap between frames (3.5 "
-                                               "characters) 4.01 ms"));
-        QCOMPARE(label->palette().color(QPalette::WindowText), Note_Colour);
+        QCOMPARE(label->text(), remark);
+        QCOMPARE(label->palette().color(QPalette::WindowText),
+                 warns ? Warning_Note_Colour : Note_Colour);
     }
 
     // The data-rate list keeps its item texts (they are stored) and opens wide enough to show
