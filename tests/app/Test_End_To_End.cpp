@@ -3,6 +3,7 @@
 // Every file the walk produces is checked.
 
 #include "Fake_Edges.h"
+#include "Find_Child.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "common/Xml_Doc.h"
@@ -43,14 +44,6 @@ QByteArray Read(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-template <class T> T* Child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
 }
 
 // Runs body inside the next modal loop that starts.

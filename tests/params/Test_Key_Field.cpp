@@ -1,6 +1,7 @@
 // The LoRaWAN key field with real widgets: pastes, drops, typing, Generate, the copy forms, the
 // byte count beside the field and its hint.
 
+#include "Find_Child.h"
 #include "Message_Recorder.h"
 #include "common/Text_Utils.h"
 #include "common/UWidgets.h"
@@ -19,14 +20,6 @@
 #include <memory>
 
 namespace {
-
-template <class T> T* Child(const QObject* parent, const QString& name)
-{
-    T* child = parent->findChild<T*>(name);
-    if (!child)
-        qFatal("no child %s", qPrintable(name));
-    return child;
-}
 
 const QString Known_Key = QStringLiteral("2B7E151628AED2A6ABF7158809CF4F3C");
 

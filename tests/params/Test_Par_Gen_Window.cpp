@@ -1,3 +1,4 @@
+#include "Find_Child.h"
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
 #include "common/UTab_List.h"
@@ -22,14 +23,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-template <class T> T* Child(const QObject* parent, const QString& name)
-{
-    T* child = parent->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
 
 // A window on a temporary program with configuration "A" active.
 struct Window_Fixture {
