@@ -239,6 +239,24 @@ void Rules_Budget_View::Set_Lang()
         Budget_Col::Period,
         std::max(width(QStringLiteral("86400")), width(State.Text(Airtime_Budget_Text::On_Event))));
     ACG_Budget->setColumnWidth(Budget_Col::Airtime_Per_Day, width(QStringLiteral("00000.000")));
+    // ... and wide enough for its header in two lines at most, in every language.
+    QHeaderView* header = ACG_Budget->horizontalHeader();
+    const QFontMetrics header_metrics(header->font());
+    for (int c = 0; c < Budget_Col::Findings; ++c) {
+        const QString text =
+            Budget_Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int one_line = header->sectionSizeHint(c);
+        const int margins = one_line - header_metrics.horizontalAdvance(text);
+        const auto fits = [&](int w) {
+            const QRect lines = header_metrics.boundingRect(
+                QRect(0, 0, w - margins, 3 * header_metrics.height()), Qt::TextWordWrap, text);
+            return lines.width() <= w - margins && lines.height() <= 2 * header_metrics.height();
+        };
+        int w = ACG_Budget->columnWidth(c);
+        while (w < one_line && !fits(w))
+            ++w;
+        ACG_Budget->setColumnWidth(c, w);
+    }
     Show_Totals();
 }
 

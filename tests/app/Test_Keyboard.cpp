@@ -3,6 +3,7 @@
 // made as small as it goes.
 
 #include "Fake_Edges.h"
+#include "Find_Child.h"
 #include "Temp_Program.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UOpenConf.h"
@@ -19,14 +20,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename T> T& Child(const QObject& parent, const QString& name)
-{
-    T* child = parent.findChild<T*>(name);
-    if (!child)
-        qFatal("no child %s", qPrintable(name));
-    return *child;
-}
 
 // Shows window and waits until it has the keyboard.
 bool Show_Active(QWidget& window)
@@ -49,7 +42,7 @@ struct Main_Fixture {
 
     QPushButton& Button(const char* name) const
     {
-        return Child<QPushButton>(Window, QString::fromLatin1(name));
+        return *Child<QPushButton>(&Window, QString::fromLatin1(name));
     }
 };
 
@@ -65,7 +58,7 @@ struct Options_Fixture {
 
     template <typename T> T& Find(const char* name) const
     {
-        return Child<T>(Dialog, QString::fromLatin1(name));
+        return *Child<T>(&Dialog, QString::fromLatin1(name));
     }
 };
 
@@ -103,7 +96,7 @@ private slots:
         QFETCH(QString, button);
         Main_Fixture m;
         QVERIFY(Show_Active(m.Window));
-        auto& b = Child<QPushButton>(m.Window, button);
+        auto& b = *Child<QPushButton>(&m.Window, button);
         const QImage plain = b.grab().toImage();
         b.setFocus(Qt::TabFocusReason);
         QVERIFY(b.hasFocus());
@@ -140,10 +133,10 @@ private slots:
     void Enter_Presses_The_Focused_Button_Of_Every_Dialog()
     {
         Main_Fixture m;
-        auto& create = Child<TFDialog>(m.Window, QStringLiteral("TFNew_Project"));
+        auto& create = *Child<TFDialog>(&m.Window, QStringLiteral("TFNew_Project"));
         QVERIFY(Show_Active(create));
-        QTest::keyClicks(&Child<QLineEdit>(create, QStringLiteral("E_New_Proj")), "Keys");
-        QTest::keyClick(&Child<QLineEdit>(create, QStringLiteral("E_New_Proj")), Qt::Key_Tab);
+        QTest::keyClicks(Child<QLineEdit>(&create, QStringLiteral("E_New_Proj")), "Keys");
+        QTest::keyClick(Child<QLineEdit>(&create, QStringLiteral("E_New_Proj")), Qt::Key_Tab);
         QCOMPARE(Focus_Name(), QStringLiteral("Btn_OK"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!create.isVisible());
@@ -246,13 +239,13 @@ private slots:
         dialog.resize(1, 1);
         QCOMPARE(dialog.size(), dialog.minimumSize());
         const QRect inside = dialog.rect();
-        const auto& list = Child<QListWidget>(dialog, QStringLiteral("ListBox1"));
+        const auto& list = *Child<QListWidget>(&dialog, QStringLiteral("ListBox1"));
         QVERIFY(list.height() >= 3 * list.fontMetrics().height());
         QVERIFY(inside.contains(list.geometry()));
         QRect shown[2];
         int k = 0;
         for (const char* name : {"Btn_OK", "Btn_Cancel"}) {
-            const auto& b = Child<QPushButton>(dialog, QString::fromLatin1(name));
+            const auto& b = *Child<QPushButton>(&dialog, QString::fromLatin1(name));
             shown[k] = QRect(b.mapTo(&dialog, QPoint(0, 0)), b.size());
             QVERIFY2(inside.contains(shown[k]), name);
             QVERIFY2(!shown[k].intersects(list.geometry()), name);

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -124,7 +125,9 @@ private:
 
     void Button(QAbstractButton* b, const QWidget* window)
     {
-        if (b->text().isEmpty())
+        // A tool button that shows only its picture (the actions inside a field) shows no text.
+        const auto* tool = qobject_cast<const QToolButton*>(b);
+        if (b->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
             return;
         const int need = b->sizeHint().width();
         if (need > b->width())
@@ -175,11 +178,22 @@ private:
         for (int c = 0; c < h->count(); ++c) {
             if (h->isSectionHidden(c))
                 continue;
+            const QString text =
+                v->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             const int need = h->sectionSizeHint(c);
-            if (need > h->sectionSize(c))
-                Fault(v, window,
-                      v->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), need,
-                      h->sectionSize(c));
+            const int have = h->sectionSize(c);
+            if (need <= have)
+                continue;
+            // A header that wraps its words fits when no word is wider than the column and
+            // the lines fit in the header's height.
+            if (h->defaultAlignment() & Qt::TextWordWrap) {
+                const int margins = need - h->fontMetrics().horizontalAdvance(text);
+                const QRect lines = h->fontMetrics().boundingRect(
+                    QRect(0, 0, have - margins, h->height()), Qt::TextWordWrap, text);
+                if (lines.width() <= have - margins && lines.height() <= h->height())
+                    continue;
+            }
+            Fault(v, window, text, need, have);
         }
     }
 
@@ -255,12 +269,14 @@ struct Program {
                     table->setColumnHidden(c, false);
             For_Every_Page(dialog, [&] {
                 check.Window(dialog);
+                // The tables of rows also after their columns were fitted to the cells.
                 for (QTableView* table : dialog->findChildren<QTableView*>()) {
-                    if (!table->isVisibleTo(dialog))
+                    auto* grid = dynamic_cast<Row_Grid*>(table);
+                    if (!grid || !table->isVisibleTo(dialog))
                         continue;
                     const QList<int> widths = Column_Widths(table);
                     for (int c = 0; c < table->model()->columnCount(); ++c)
-                        dynamic_cast<Row_Grid&>(*table).Fit_Column_Width(c);
+                        grid->Fit_Column_Width(c);
                     check.Window(dialog);
                     for (int c = 0; c < widths.size(); ++c)
                         table->setColumnWidth(c, widths[c]);
