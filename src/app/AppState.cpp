@@ -1,5 +1,7 @@
 #include "app/AppState.h"
 
+#include "app/Configurations.h"
+
 AppState::AppState(const QString& program_folder)
     : Program_Folder(program_folder), Master_Folder(program_folder + QStringLiteral("/MASTER")),
       Projects_Folder(program_folder + QStringLiteral("/PROJECTS")),
@@ -21,7 +23,7 @@ void AppState::Set_Files()
         Files = {};
         return;
     }
-    Files.Par_Gen = Active_Conf_Folder + QStringLiteral("/ParGen.xml");
-    Files.Set_Access = Active_Conf_Folder + QStringLiteral("/LoRaWAN_SetAccess.xml");
-    Files.Bin_Folder = Active_Conf_Folder + QStringLiteral("/bin");
+    Files.Par_Gen = Active_Conf_Folder + u'/' + Par_Gen_File_Name;
+    Files.Set_Access = Active_Conf_Folder + u'/' + Rules_File_Name;
+    Files.Bin_Folder = Active_Conf_Folder + u'/' + Bin_Folder_Name;
 }

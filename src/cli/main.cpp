@@ -1,16 +1,24 @@
-// fabricor-cli: the update step's checks and image build for scripts and batch work, on the same
-// logic as the configurator.
+// fabricor-cli: the update step's checks and image build, and configurations as wholes (export,
+// import, comparison, commissioning report), for scripts and batch work, on the same logic as the
+// configurator.
 
 #include "app/AppState.h"
 #include "common/Identity.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
 #include "device/Image_Dump.h"
+#include "manage/Config_Archive.h"
+#include "manage/Config_Compare.h"
+#include "manage/Manage_Texts.h"
+#include "report/Report_Pdf.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -20,7 +28,7 @@ constexpr int Exit_Failed = 1; // the configuration or the file fails, or is mis
 constexpr int Exit_Usage = 2;  // the command line is wrong
 
 const char* const Help =
-    "Usage: fabricor-cli COMMAND ARGUMENT\n"
+    "Usage: fabricor-cli COMMAND ARGUMENT...\n"
     "\n"
     "Commands:\n"
     "  check DIR    Checks the configuration folder DIR as the update step does, without\n"
@@ -33,6 +41,20 @@ const char* const Help =
     "               exactly as the update step does before it opens the update dialog.\n"
     "  dump FILE    Prints the fields of a bank1.bin or bank2.bin file: the header, the used rule\n"
     "               entries and whether the checksum of the parameter image holds.\n"
+    "  export DIR FILE [--without-keys]\n"
+    "               Writes the configuration folder DIR into the archive FILE (a .fabricor file):\n"
+    "               its ParGen.xml and LoRaWAN_SetAccess.xml and a manifest. --without-keys\n"
+    "               empties the LoRaWAN keys and the device address in the archive.\n"
+    "  import FILE PROJECTS_DIR NAME\n"
+    "               Creates the configuration NAME in the folder PROJECTS_DIR from the archive\n"
+    "               FILE, once every entry is checked and its files read as the configurator\n"
+    "               reads them; an archive that fails creates nothing.\n"
+    "  diff DIR1 DIR2\n"
+    "               Compares two configuration folders: parameters, rules and the images built\n"
+    "               from them. Prints one line per difference; keys only as \"different\".\n"
+    "  report DIR FILE.pdf [--with-keys]\n"
+    "               Writes the commissioning report of DIR as a PDF file; the keys are masked\n"
+    "               unless --with-keys.\n"
     "  --help       Shows this text.\n"
     "  --version    Shows the program's version.\n"
     "\n"
@@ -40,7 +62,8 @@ const char* const Help =
     "  0  all is well.\n"
     "  1  the configuration or the file fails, or is missing; the message on the error output is\n"
     "     the one the configurator shows, or says what is wrong with the file. dump prints the\n"
-    "     fields of an image whose checksum does not hold and exits with 1.\n"
+    "     fields of an image whose checksum does not hold and exits with 1. diff exits with 1\n"
+    "     when the configurations differ.\n"
     "  2  the command line is wrong: an unknown command or a missing or surplus argument.\n";
 
 void Out(const QString& text)
@@ -60,17 +83,25 @@ int Usage_Error(const QString& what)
     return Exit_Usage;
 }
 
+// The absolute path of the folder dir, in folder; false, saying so, when there is no such folder.
+bool Existing_Folder(const QString& dir, QString& folder, const char* what = "configuration")
+{
+    const QFileInfo info(dir);
+    if (!info.isDir()) {
+        Err(QStringLiteral("fabricor-cli: no %1 folder: ").arg(QLatin1String(what)) + dir);
+        return false;
+    }
+    folder = QDir::fromNativeSeparators(info.absoluteFilePath());
+    return true;
+}
+
 // A state whose active configuration is the folder dir, so the update step's logic finds its
 // files where the configurator would.
 bool Configuration_State(AppState& state, const QString& dir)
 {
-    const QFileInfo info(dir);
-    if (!info.isDir()) {
-        Err(QStringLiteral("fabricor-cli: no configuration folder: ") + dir);
+    if (!Existing_Folder(dir, state.Active_Conf_Folder))
         return false;
-    }
-    state.Active_Conf_Folder = QDir::fromNativeSeparators(info.absoluteFilePath());
-    state.Active_Conf_Name = info.fileName();
+    state.Active_Conf_Name = QFileInfo(dir).fileName();
     state.Set_Files();
     return true;
 }
@@ -123,17 +154,142 @@ int Dump(const QString& path)
     return Exit_Failed;
 }
 
+// Commands on configurations as wholes. Each takes its arguments and, where it says, one option.
+struct Manage_Command {
+    const char* Name;
+    int Arguments;
+    const char* Option; // the one option it takes, or nullptr
+    const char* Takes;  // what the command line lacks when the arguments are wrong
+    int (*Run)(const QStringList& arguments, bool option);
+};
+
+// The text n of the table, followed by detail.
+QString Message(int n, const QString& detail = {})
+{
+    Text_Table texts;
+    texts.Fill_Default_Texts();
+    return texts.Text(n) + detail;
+}
+
+int Outcome(const Conf_Outcome& outcome, const QString& done)
+{
+    if (!outcome.Done()) {
+        Err(Message(outcome.Text, outcome.Detail));
+        return Exit_Failed;
+    }
+    Out(done + u'\n');
+    return Exit_Ok;
+}
+
+int Export(const QStringList& arguments, bool without_keys)
+{
+    QString folder;
+    if (!Existing_Folder(arguments[0], folder))
+        return Exit_Failed;
+    return Outcome(Export_Configuration(folder, arguments[1], !without_keys),
+                   QDir::toNativeSeparators(arguments[1]));
+}
+
+int Import(const QStringList& arguments, bool)
+{
+    QString projects;
+    if (!Existing_Folder(arguments[1], projects, "projects"))
+        return Exit_Failed;
+    return Outcome(Import_Configuration(arguments[0], projects, arguments[2]),
+                   QDir::toNativeSeparators(projects + u'/' + arguments[2]));
+}
+
+int Diff(const QStringList& arguments, bool)
+{
+    QString first;
+    QString second;
+    if (!Existing_Folder(arguments[0], first) || !Existing_Folder(arguments[1], second))
+        return Exit_Failed;
+    Text_Table texts;
+    texts.Fill_Default_Texts();
+    Configuration_Comparison comparison;
+    QString problem;
+    if (!Compare_Configurations(first, second, texts, false, comparison, &problem)) {
+        Err(texts.Text(Compare_Text::Not_Compared) + problem);
+        return Exit_Failed;
+    }
+    for (const QString& line : Comparison_Differences(comparison, texts))
+        Out(line + u'\n');
+    return comparison.Differs() ? Exit_Failed : Exit_Ok;
+}
+
+int Report(const QStringList& arguments, bool with_keys)
+{
+    QString folder;
+    if (!Existing_Folder(arguments[0], folder))
+        return Exit_Failed;
+    Text_Table texts;
+    texts.Fill_Default_Texts();
+    Commissioning_Report report;
+    QString problem;
+    if (!Build_Commissioning_Report(folder, texts, with_keys, QDateTime::currentDateTime(), report,
+                                    &problem) ||
+        !Write_Report_Pdf(report, arguments[1], &problem)) {
+        Err(texts.Text(Report_Text::Not_Written) + problem);
+        return Exit_Failed;
+    }
+    Out(QDir::toNativeSeparators(arguments[1]) + u'\n');
+    return Exit_Ok;
+}
+
+const Manage_Command Manage_Commands[] = {
+    {"export", 2, "--without-keys", "a configuration folder and an archive file", Export},
+    {"import", 3, nullptr, "an archive file, a projects folder and a name", Import},
+    {"diff", 2, nullptr, "two configuration folders", Diff},
+    {"report", 2, "--with-keys", "a configuration folder and a PDF file", Report},
+};
+
+const Manage_Command* Find_Manage_Command(const QString& name)
+{
+    for (const Manage_Command& command : Manage_Commands)
+        if (name == QLatin1String(command.Name))
+            return &command;
+    return nullptr;
+}
+
+int Run_Manage_Command(const Manage_Command& command, const QStringList& args)
+{
+    QStringList arguments;
+    bool option = false;
+    for (const QString& arg : args.mid(1)) {
+        if (command.Option && arg == QLatin1String(command.Option) && !option)
+            option = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return Usage_Error(
+                QStringLiteral("%1: unknown option: %2").arg(QLatin1String(command.Name), arg));
+        else
+            arguments.append(arg);
+    }
+    if (arguments.size() != command.Arguments)
+        return Usage_Error(QStringLiteral("%1 takes %2")
+                               .arg(QLatin1String(command.Name), QLatin1String(command.Takes)));
+    return command.Run(arguments, option);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Qt's own remarks (about the locale, say) are not this tool's output.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // The report lays out text, which takes the fonts of a GUI application; nothing is shown.
+    const bool gui = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (gui)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        gui ? std::make_unique<QGuiApplication>(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return Usage_Error(QStringLiteral("no command given"));
     const QString command = args[0];
+    if (const Manage_Command* manage = Find_Manage_Command(command))
+        return Run_Manage_Command(*manage, args);
     const bool option = command == QLatin1String("--help") || command == QLatin1String("-h") ||
                         command == QLatin1String("--version");
     const QStringList commands{"check", "build", "dump"};
@@ -157,7 +313,7 @@ int main(int argc, char** argv)
     if (command == QLatin1String("dump"))
         return Dump(args[1]);
 
-    AppState state(QDir::fromNativeSeparators(app.applicationDirPath()));
+    AppState state(QDir::fromNativeSeparators(app->applicationDirPath()));
     if (!Configuration_State(state, args[1]))
         return Exit_Failed;
     return command == QLatin1String("check") ? Check(state) : Build(state);

@@ -260,15 +260,16 @@ Par_Gen_Fields Default_Par_Gen_Fields()
 Par_Gen_Read Read_Par_Gen(const QString& path)
 {
     pugi::xml_document doc;
-    switch (Xml_Load(path, doc)) {
+    QString problem;
+    switch (Xml_Load(path, doc, &problem)) {
     case Xml_Load_Result::Loaded:
-        return {Read_Fields(Xml_First_Node(doc)), Par_Gen_Source::File};
+        return {Read_Fields(Xml_First_Node(doc)), Par_Gen_Source::File, {}};
     case Xml_Load_Result::Missing:
-        return {Default_Par_Gen_Fields(), Par_Gen_Source::Missing};
+        return {Default_Par_Gen_Fields(), Par_Gen_Source::Missing, {}};
     case Xml_Load_Result::Malformed:
         break;
     }
-    return {Default_Par_Gen_Fields(), Par_Gen_Source::Unreadable};
+    return {Default_Par_Gen_Fields(), Par_Gen_Source::Unreadable, problem};
 }
 
 QByteArray Par_Gen_Bytes(const Par_Gen_Fields& fields)

@@ -71,6 +71,7 @@ enum class Par_Gen_Source {
 struct Par_Gen_Read {
     Par_Gen_Fields Fields;
     Par_Gen_Source Source = Par_Gen_Source::Missing;
+    QString Problem; // Unreadable: what is wrong with the file
 };
 
 // Reads the parameter file into the fields the window shows after loading it. The payload size is
