@@ -8,6 +8,7 @@
 #include "rules/Rules_Texts.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +33,11 @@ Rules_Load_Report Load_Rules(const QString& path, Rules_Table& uplink, Rules_Tab
 
 bool Read_Files(const QString& folder, Configuration_Content& content, QString* problem)
 {
+    if (!QFileInfo(folder).isDir()) {
+        if (problem)
+            *problem = File_Problem(folder, QStringLiteral("no such configuration folder"));
+        return false;
+    }
     const QString par_gen = folder + u'/' + Par_Gen_File_Name;
     Par_Gen_Read read = Read_Par_Gen(par_gen);
     if (read.Source == Par_Gen_Source::Unreadable) {

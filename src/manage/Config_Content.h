@@ -25,13 +25,13 @@ struct Configuration_Content {
 
 // Reads the parameter file and the rules file of folder as the editors do (a missing file gives
 // the defaults and no rules) and builds both images in memory. False, with "<file>: <what is
-// wrong>" in problem, when a file exists but cannot be read; an image build that fails is not a
-// failure here but recorded in Images_Problem.
+// wrong>" in problem, when the folder does not exist or a file exists but cannot be read; an image
+// build that fails is not a failure here but recorded in Images_Problem.
 bool Read_Configuration(const QString& folder, Configuration_Content& content,
                         QString* problem = nullptr);
 
 // Runs the readers of both files of folder. False, with "<file>: <what is wrong>" in problem,
-// when one exists but cannot be read.
+// when the folder does not exist or a file exists but cannot be read.
 bool Check_Configuration_Files(const QString& folder, QString* problem = nullptr);
 
 enum class Field_Group { LoRaWAN, Modbus_Slave, Ethernet };

@@ -134,6 +134,9 @@ private slots:
         QVERIFY2(outcome.Detail.startsWith(s.Folder + "/LoRaWAN_SetAccess.xml: "),
                  qPrintable(outcome.Detail));
         QVERIFY(!QFile::exists(file));
+        QCOMPARE(Export_Configuration(s.Fx.Path("none"), file, true),
+                 (Conf_Outcome{220, s.Fx.Path("none") + ": no such configuration folder"}));
+        QVERIFY(!QFile::exists(file));
     }
 
     void Hostile_Archives_Create_Nothing_data()
