@@ -202,6 +202,7 @@ private slots:
         Run_Result r = Cli({"report", s.Dir, pdf});
         QVERIFY2(r.Exit == 0, qPrintable(r.Err));
         QCOMPARE(r.Out, pdf + '\n');
+        QCOMPARE(r.Err, QString()); // no remark of the platform it lays the text out on
         QString text = Pdf_Text(pdf);
         QVERIFY(text.contains("Commissioning Report") && text.contains("Site A") &&
                 text.contains("12AB34CD") && text.contains("Level"));
