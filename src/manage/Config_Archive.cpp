@@ -78,19 +78,19 @@ bool Read_Manifest(const QByteArray& bytes, Archive_Manifest& manifest, QString*
 {
     pugi::xml_document doc;
     QString what;
-    if (Xml_Parse(bytes, doc, &what)) {
-        const pugi::xml_node root = Xml_First_Node(doc);
-        if (QLatin1String(root.name()) != QLatin1String(Manifest_Root))
-            what = QStringLiteral("not a configuration manifest");
+    const pugi::xml_node root =
+        Xml_Parse(bytes, doc, &what) ? Xml_First_Node(doc) : pugi::xml_node();
+    if (root && QLatin1String(root.name()) != QLatin1String(Manifest_Root))
+        what = QStringLiteral("not a configuration manifest");
+    if (what.isEmpty()) {
         manifest.Software_Code = Xml_Child_Text_Or(root, "Software_Code", QString());
         manifest.Software_Version = Xml_Child_Text_Or(root, "Software_Version", QString());
         manifest.Date = Xml_Child_Text_Or(root, "Date", QString());
         manifest.Keys_Included = Xml_Child_Text_Or(root, "Keys_Included", QString()) == u'1';
-        if (what.isEmpty() && manifest.Software_Code != Software_Code)
-            what = QStringLiteral("made for another converter model, \"%1\"")
-                       .arg(manifest.Software_Code);
-        if (what.isEmpty())
+        if (manifest.Software_Code == Software_Code)
             return true;
+        what =
+            QStringLiteral("made for another converter model, \"%1\"").arg(manifest.Software_Code);
     }
     *problem = Manifest_File_Name + QStringLiteral(": ") + what;
     return false;
