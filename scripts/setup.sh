@@ -3,9 +3,12 @@
 set -euo pipefail
 
 # iputils-ping, iproute2 and util-linux (setpriv) serve the device echo and its tests;
-# qt6-base-private-dev lets the update dialog's test queue input as the desktop does.
+# qt6-base-private-dev lets the update dialog's test queue input as the desktop does;
+# libarchive-dev writes and reads the configuration archives, and poppler-utils (pdftotext) lets
+# the tests read the commissioning report back.
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
-          libcurl4-openssl-dev fonts-dejavu-core iputils-ping iproute2 util-linux)
+          libcurl4-openssl-dev libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
+          poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,8 @@
 #include "app/UOpenConf.h"
 
+#include "app/Configurations_Texts.h"
 #include "app/Open_Conf_Texts.h"
+#include "app/UConfigurations.h"
 #include "common/UWidgets.h"
 #include "state/AppState.h"
 #include "state/Configurations.h"
@@ -15,8 +17,8 @@ constexpr int Right_Margin = 16; // right of the last button
 
 } // namespace
 
-TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
-    : TFDialog("TFOpenConf", parent), State(state)
+TFOpenConf::TFOpenConf(AppState& state, TFConfigurations& manage, QWidget* parent)
+    : TFDialog("TFOpenConf", parent), State(state), Manage(manage)
 {
     resize(Client_Width, Client_Height);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
@@ -28,8 +30,12 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
 
     // The buttons keep to the right edge: they are placed on every resize.
     P_Button = Make_Button_Bar(this);
+    // The configurations are managed from the left of the bar, which the window keeps free.
+    Btn_Manage = Make_Bar_Button(P_Button, "Btn_Manage", 16, QStyle::SP_FileDialogDetailedView);
+    Btn_Manage->setAutoDefault(false);
     Btn_OK = Make_Bar_Button(P_Button, "Btn_OK", 0, QStyle::SP_DialogOkButton);
     Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 0, QStyle::SP_DialogCancelButton);
+    connect(Btn_Manage, &QPushButton::clicked, this, &TFOpenConf::Btn_ManageClick);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
@@ -61,6 +67,8 @@ void TFOpenConf::Set_Lang()
     ListBox1->setToolTip(State.Text(List_Hint));
     Btn_OK->setToolTip(State.Text(OK_Hint));
     Btn_Cancel->setToolTip(State.Text(Cancel_Hint));
+    Btn_Manage->setText(State.Text(Configurations_Text::Caption));
+    Btn_Manage->setToolTip(State.Text(Configurations_Text::Open_Hint));
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -70,19 +78,29 @@ void TFOpenConf::Load_Existing_Configuration()
 
 void TFOpenConf::FormShow()
 {
+    QString active;
+    if (!State.Active_Conf_Folder.isEmpty())
+        active = State.Active_Conf_Folder.mid(State.Projects_Folder.size() + 1);
+    Show_List(active);
+}
+
+void TFOpenConf::Show_List(const QString& name)
+{
     Load_Existing_Configuration();
     const QSignalBlocker quiet(ListBox1);
     ListBox1->clear();
     ListBox1->addItems(SL);
-
-    QString active;
-    if (!State.Active_Conf_Folder.isEmpty())
-        active = State.Active_Conf_Folder.mid(State.Projects_Folder.size() + 1);
-    int index = Search_Open_Conf(SL, active);
+    int index = Search_Open_Conf(SL, name);
     if (index < 0 && !SL.isEmpty())
         index = 0;
     ListBox1->setCurrentRow(index);
     Name_Conf = index >= 0 ? SL[index] : QString();
+}
+
+void TFOpenConf::Btn_ManageClick()
+{
+    Manage.Manage(Name_Conf);
+    Show_List(Manage.Selected);
 }
 
 void TFOpenConf::ListBox1Click()
