@@ -1,7 +1,7 @@
 #pragma once
 // Zip archives made for the tests with the program's own zip library, hostile ones included:
 // any entry name, links, folders, entries stored without compression so their bytes can be
-// found and spoilt.
+// found and spoilt, or compressed to carry a huge entry in a small archive.
 
 #include <QByteArray>
 #include <QList>
@@ -22,12 +22,18 @@ inline la_ssize_t Append(archive*, void* out, const void* buffer, size_t length)
     return la_ssize_t(length);
 }
 
-inline QByteArray Make_Zip(const QList<Zip_Entry>& entries)
+enum class Zip_Storage { Stored, Compressed };
+
+inline QByteArray Make_Zip(const QList<Zip_Entry>& entries,
+                           Zip_Storage storage = Zip_Storage::Stored)
 {
     QByteArray out;
     archive* a = archive_write_new();
     archive_write_set_format_zip(a);
-    archive_write_zip_set_compression_store(a); // the bytes stay findable, to spoil them
+    if (storage == Zip_Storage::Stored)
+        archive_write_zip_set_compression_store(a); // the bytes stay findable, to spoil them
+    else
+        archive_write_zip_set_compression_deflate(a);
     archive_write_set_bytes_in_last_block(a, 1);
     archive_write_open(a, &out, nullptr, Append, nullptr);
     for (const Zip_Entry& e : entries) {

@@ -183,7 +183,8 @@ private slots:
             << Make_Zip({manifest, parameters, {"ParGen.xml", "<Par_Gen/>"}})
             << "\"ParGen.xml\": more than once in the archive";
         QTest::newRow("entry too large")
-            << Make_Zip({manifest, {"ParGen.xml", QByteArray(Max_File_Size + 1, ' ')}})
+            << Make_Zip({manifest, {"ParGen.xml", QByteArray(Max_File_Size + 1, ' ')}},
+                        Zip_Storage::Compressed)
             << "\"ParGen.xml\": larger than the limit of 16777216 bytes";
         QTest::newRow("truncated entry") << good.left(good.indexOf("<Par_Gen>") + 100) << "";
         QByteArray spoilt = good;
