@@ -31,8 +31,6 @@ public:
     // cannot be read is reported and leaves the tables empty.
     void Show_Comparison();
 
-    const Configuration_Comparison& Shown() const { return Comparison; }
-
 private:
     void Fill_Parameters();
     void Fill_Rules(QTableWidget* table, const QList<Compared_Rule>& rules,
