@@ -98,6 +98,14 @@ private slots:
                                   "Valve",
                                   "900"})
             QVERIFY2(text.contains(QLatin1String(value)), value);
+        // The airtime budget of the enabled uplink rule, with its figures, and the data-area map
+        // under its title.
+        QCOMPARE(report.Tables.size(), 3);
+        const Report_Table& budget = report.Tables[2];
+        QCOMPARE(budget.Rows.size(), 1);
+        for (const QString& value : QStringList{budget.Title} + budget.Rows[0].mid(0, 3))
+            QVERIFY2(text.contains(value), qPrintable(value));
+        QVERIFY(!report.Map_Title.isEmpty() && text.simplified().contains(report.Map_Title));
         QCOMPARE(text.contains("000102030405060708090A0B0C0D0E0F"), with_keys);
         QCOMPARE(text.contains("(hidden)"), !with_keys);
         QCOMPARE(text.contains("The keys are not shown in this report."), !with_keys);
