@@ -9,6 +9,7 @@
 #include "manage/UConf_Compare.h"
 #include "report/Report_Pdf.h"
 #include "state/AppState.h"
+#include "state/Configuration_Actions.h"
 #include "state/Configurations.h"
 
 #include <QCheckBox>

@@ -1,11 +1,10 @@
 #include "state/Configurations.h"
 
-#include "state/AppState.h"
 #include "state/Configuration_Texts.h"
+#include "state/Project_Files.h"
 
 #include "common/Atomic_Save.h"
 #include "common/File_Access.h"
-#include "common/Message_Box.h"
 #include "common/Staging_Folder.h"
 #include "common/Text_Utils.h"
 
@@ -14,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -58,11 +56,6 @@ QString Order_Key(const QString& name)
     return key;
 }
 
-Fault Missing(const QString& name)
-{
-    return Fault(No_Such_Configuration).Add_Words(name);
-}
-
 // Copies the named files of folder from into folder to (which exists), each keeping its mode; the
 // copies are readable by their owner alone until they get it, since the files may hold keys.
 // Otherwise the fault of the file that cannot be read, or the system's reason when the copies
@@ -94,32 +87,12 @@ QStringList File_Names(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
 }
 
-// Nothing when the desktop has a trash the folder can go to. On desktops that follow the
-// freedesktop.org trash layout, the user's own trash serves whenever the folder's disk has none;
-// Qt moves a folder whose trash it cannot make into the working folder instead, so that trash
-// must exist first.
-std::optional<Fault> Check_Trash()
-{
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString trash = data + QStringLiteral("/Trash");
-    if (!data.isEmpty() && QDir().mkpath(trash + QStringLiteral("/files")) &&
-        QDir().mkpath(trash + QStringLiteral("/info")))
-        return std::nullopt;
-    return Fault(Not_Trashed).Add_Text(No_Trash).Add_Words(QDir::toNativeSeparators(trash));
-#else
-    return std::nullopt;
-#endif
-}
-
-// Makes none active when folder was the active configuration.
-void Forget_If_Active(AppState& state, const QString& folder)
-{
-    if (state.Active_Conf_Folder == folder)
-        state.Activate_Configuration(QString());
-}
-
 } // namespace
+
+Fault Missing_Configuration(const QString& name)
+{
+    return Fault(No_Such_Configuration).Add_Words(name);
+}
 
 bool Is_Configuration_Folder(const QString& projects_folder, const QString& name)
 {
@@ -190,7 +163,7 @@ std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, con
                                              const QString& name)
 {
     if (!Is_Configuration_Folder(projects_folder, source))
-        return Missing(source);
+        return Missing_Configuration(source);
     if (auto refusal = Check_New_Configuration(projects_folder, name))
         return refusal;
 
@@ -219,63 +192,4 @@ std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, con
     if (!copy.Publish(name, &error))
         return Fault(Not_Copied).Add_Words(error);
     return std::nullopt;
-}
-
-std::optional<Fault> Rename_Configuration(AppState& state, const QString& old_name,
-                                          const QString& new_name)
-{
-    if (!Is_Configuration_Folder(state.Projects_Folder, old_name))
-        return Missing(old_name);
-    if (new_name == old_name)
-        return std::nullopt;
-    if (auto refusal = Check_New_Configuration(state.Projects_Folder, new_name))
-        return refusal;
-    const QString from = state.Projects_Folder + u'/' + old_name;
-    QString error;
-    if (!Rename_No_Replace(from, state.Projects_Folder + u'/' + new_name, &error))
-        return Fault(Not_Renamed).Add_Words(error);
-    if (state.Active_Conf_Folder == from)
-        state.Activate_Configuration(new_name);
-    return std::nullopt;
-}
-
-std::optional<Fault> Trash_Configuration(AppState& state, const QString& name)
-{
-    if (!Is_Configuration_Folder(state.Projects_Folder, name))
-        return Missing(name);
-    if (auto fault = Check_Trash())
-        return fault;
-    const QString folder = state.Projects_Folder + u'/' + name;
-    QFile trash(folder);
-    if (!trash.moveToTrash())
-        return Fault(Not_Trashed).Add_Words(trash.errorString());
-    Forget_If_Active(state, folder);
-    return std::nullopt;
-}
-
-std::optional<Fault> Remove_Configuration(AppState& state, const QString& name)
-{
-    if (!Is_Configuration_Folder(state.Projects_Folder, name))
-        return Missing(name);
-    const QString folder = state.Projects_Folder + u'/' + name;
-    const bool removed = QDir(folder).removeRecursively();
-    // What could be removed is gone, so the configuration is no longer whole either way.
-    Forget_If_Active(state, folder);
-    if (!removed)
-        return Fault(Not_Removed).Add_Words(name);
-    return std::nullopt;
-}
-
-std::optional<Fault> Delete_Configuration(AppState& state, const QString& name, Message_Box& ask)
-{
-    if (!ask.Ask_Yes_No(state.Text(Fault(Ask_Trash).Add_Words(name))))
-        return std::nullopt;
-    std::optional<Fault> fault = Trash_Configuration(state, name);
-    if (!fault || fault->Parts.first().Text != Not_Trashed)
-        return fault;
-    const Fault question =
-        Fault(*fault).Add_Words(QStringLiteral("\n\n")).Add_Text(Ask_Remove).Add_Words(name);
-    if (!ask.Ask_Yes_No(state.Text(question)))
-        return std::nullopt;
-    return Remove_Configuration(state, name);
 }

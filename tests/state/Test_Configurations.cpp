@@ -2,6 +2,7 @@
 #include "Temp_Program.h"
 #include "common/Staging_Folder.h"
 #include "state/AppState.h"
+#include "state/Configuration_Actions.h"
 #include "state/Configurations.h"
 
 #include <QDir>
