@@ -23,8 +23,9 @@ namespace {
 
 constexpr int Client_Width = 620;
 constexpr int Client_Height = 470;
-constexpr int Column_Left = 332; // the buttons beside the list
-constexpr int Done_Top = 404;    // the line that says what was written
+constexpr int Column_Left = 332;         // the buttons beside the list
+constexpr int Column_Button_Width = 150; // wider than the bar's: their texts are longer
+constexpr int Done_Top = 404;            // the line that says what was written
 
 using namespace Configurations_Text;
 
@@ -39,8 +40,8 @@ const TFConf_Name::Name_Texts Import_Texts = {Import_Caption, Import_Caption, Im
 QPushButton* Make_Column_Button(QWidget* parent, const char* name, int top,
                                 QStyle::StandardPixmap picture)
 {
-    QPushButton* b =
-        Make_Button(parent, name, QRect(QPoint(Column_Left, top), Button_Size), picture);
+    const QSize size(Column_Button_Width, Button_Size.height());
+    QPushButton* b = Make_Button(parent, name, QRect(QPoint(Column_Left, top), size), picture);
     b->setAutoDefault(false);
     return b;
 }

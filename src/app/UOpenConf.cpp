@@ -30,8 +30,9 @@ TFOpenConf::TFOpenConf(AppState& state, TFConfigurations& manage, QWidget* paren
 
     // The buttons keep to the right edge: they are placed on every resize.
     P_Button = Make_Button_Bar(this);
-    // The configurations are managed from the left of the bar, which the window keeps free.
-    Btn_Manage = Make_Bar_Button(P_Button, "Btn_Manage", 16, QStyle::SP_FileDialogDetailedView);
+    // The configurations are managed from the left of the bar, which the window keeps free; the
+    // button shows no picture, so that its caption has room in every language.
+    Btn_Manage = Make_Bar_Button(P_Button, "Btn_Manage", 16, QStyle::SP_CustomBase);
     Btn_Manage->setAutoDefault(false);
     Btn_OK = Make_Bar_Button(P_Button, "Btn_OK", 0, QStyle::SP_DialogOkButton);
     Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 0, QStyle::SP_DialogCancelButton);

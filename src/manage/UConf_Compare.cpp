@@ -21,6 +21,7 @@ namespace {
 constexpr int Client_Width = 820;
 constexpr int Client_Height = 560;
 constexpr int Margin = 16;
+constexpr int Label_Gap = 6; // between a label and its choice
 
 const QColor Differs_Colour(255, 214, 214);
 const QColor Group_Colour(232, 230, 218);
@@ -93,9 +94,11 @@ TFConf_Compare::TFConf_Compare(AppState& state, const Edges& edges, QWidget* par
 
     auto* choices = new QHBoxLayout;
     choices->addWidget(L_First);
+    choices->addSpacing(Label_Gap);
     choices->addWidget(CB_First);
     choices->addSpacing(12);
     choices->addWidget(L_Second);
+    choices->addSpacing(Label_Gap);
     choices->addWidget(CB_Second);
     choices->addSpacing(12);
     choices->addWidget(CB_Show_Keys);

@@ -20,7 +20,7 @@ namespace {
 
 // The map's place in the document: an image of this size in the page's pixels, drawn by the
 // map's painter in these units, whatever the resolution of the page.
-constexpr int Map_Width = 640;
+constexpr int Map_Width = 520; // within the text width of an A4 page
 constexpr int Map_Height = 170;
 constexpr int Map_Font_Pixels = 9;
 const QString Map_Source = QStringLiteral("data-area-map");

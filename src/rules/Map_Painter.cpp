@@ -23,12 +23,19 @@ const QColor Disabled_Colour(215, 215, 215);
 const QColor Shared_Colour(230, 40, 40);
 const QColor Past_End_Colour(150, 0, 0);
 const QColor Label_Colour(20, 20, 20);
+constexpr double Smallest_Axis_Points = 6.0;
+constexpr int Smallest_Axis_Pixels = 8; // 6 points on a screen of 96 dots per inch
 
 // The axis with a number every 256 bytes, and the end of the data area.
 void Paint_Axis(QPainter& p, const Map_Drawing& d, const QFont& font)
 {
+    // One step smaller than the labels, in the unit the font is given in: a font sized in pixels
+    // (the report's, drawn on a page of another resolution) stays so.
     QFont small = font;
-    small.setPointSizeF(std::max(small.pointSizeF() - 1, 6.0));
+    if (small.pixelSize() > 0)
+        small.setPixelSize(std::max(small.pixelSize() - 1, Smallest_Axis_Pixels));
+    else
+        small.setPointSizeF(std::max(small.pointSizeF() - 1, Smallest_Axis_Points));
     p.setFont(small);
     p.setPen(Axis_Colour);
     const double axis_y = d.Axis_Band.center().y();
