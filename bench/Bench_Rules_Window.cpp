@@ -1,9 +1,14 @@
 // The rules editor on a full rules file (256 uplink and 256 downlink rules): showing the window
 // (parameter file, reset, load, draw) and OK on it (check and save), beside a bare Qt dialog that
 // shows the same number of plain cells in two table views on two tabs, measured in the same run.
+// Then one keystroke in a cell of the full uplink table: the budget and the map computed for the
+// typed text and drawn again, as the editor does while a cell is typed.
 
 #include "Bench_Support.h"
 #include "rules/ULoRa_Set_Access.h"
+#include "rules/URules_Budget.h"
+#include "rules/URules_Grid.h"
+#include "rules/URules_Map.h"
 #include "state/AppState.h"
 
 #include <QApplication>
@@ -100,8 +105,11 @@ int main(int argc, char** argv)
     Bench_Edges edges;
     QDir().mkpath(state.Projects_Folder + QStringLiteral("/Bench/bin"));
     state.Activate_Configuration(QStringLiteral("Bench"));
-    Write(state.Files.Par_Gen, "<Par_Gen>\n  <LoRa_Payload_Size>51</LoRa_Payload_Size>\n"
-                               "  <LoRa_FPort>Fixed</LoRa_FPort>\n</Par_Gen>\n");
+    Write(state.Files.Par_Gen,
+          "<Par_Gen>\n  <LoRa_RF_Band>EU868</LoRa_RF_Band>\n"
+          "  <LoRa_DataRate>0 -\tLoRa: SF12/125kHz 250 [bit/s]</LoRa_DataRate>\n"
+          "  <LoRa_Payload_Size>51</LoRa_Payload_Size>\n"
+          "  <LoRa_FPort>Fixed</LoRa_FPort>\n</Par_Gen>\n");
     const QByteArray rules = Full_Rules_File();
     Write(state.Files.Set_Access, rules);
 
@@ -143,6 +151,23 @@ int main(int argc, char** argv)
     Print("bare table views, same cells: fill + draw", plain);
     std::printf("ratio show + OK / bare (median)   %.2f\n", total.Median / plain.Median);
     std::printf("ratio show / bare (median)        %.2f\n", show.Median / plain.Median);
+
+    // A keystroke: the grid tells the typed text of Num. Byte, alternately "4" and "40".
+    window.show();
+    auto* grid = window.findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Uplink"));
+    auto* budget = window.findChild<Rules_Budget_View*>(QStringLiteral("P_Rules_Budget"));
+    auto* map = window.findChild<Rules_Map_View*>(QStringLiteral("P_Rules_Map"));
+    int keys = 0;
+    Report("rules window: keystroke, budget + map redrawn", 200, [&] {
+        emit grid->Cell_Typed(Rules / 2, Uplink_Col::Num_Byte,
+                              ++keys % 2 ? QStringLiteral("4") : QStringLiteral("40"));
+        budget->grab();
+        map->grab();
+    });
+    std::printf("   %lld rules in the budget, %lld bars on the map\n",
+                qint64(budget->Budget().Rules.size()), qint64(map->Map().Blocks.size()));
+    window.Btn_OKClick();
+
     const bool same = window.result() == QDialog::Accepted && edges.Boxes.Shown == 0;
     std::printf("window accepted without messages: %s\n", same ? "yes" : "NO");
     return same ? 0 : 1;

@@ -1,6 +1,6 @@
-// fabricor-cli: the update step's checks and image build, and configurations as wholes (export,
-// import, comparison, commissioning report), for scripts and batch work, on the same logic as the
-// configurator.
+// fabricor-cli: the update step's checks and image build, the airtime budget of the rules,
+// and configurations as wholes (export, import, comparison, commissioning report), for scripts
+// and batch work, on the same logic as the configurator.
 
 #include "common/Identity.h"
 #include "device/Bank_Images.h"
@@ -10,6 +10,8 @@
 #include "manage/Config_Archive.h"
 #include "manage/Config_Compare.h"
 #include "report/Report_Pdf.h"
+#include "rules/Budget_Report.h"
+#include "rules/Configuration_Budget.h"
 #include "state/Project_Files.h"
 #include "texts/Text_Table.h"
 
@@ -40,6 +42,13 @@ const char* const Help =
     "  build DIR    Checks DIR, builds the parameter and LoRaWAN images from its ParGen.xml and\n"
     "               LoRaWAN_SetAccess.xml and writes DIR/bin/bank1.bin and DIR/bin/bank2.bin,\n"
     "               exactly as the update step does before it opens the update dialog.\n"
+    "  budget DIR [--json]\n"
+    "               Prints the airtime budget of the uplink rules of DIR as the rules editor\n"
+    "               shows it, for the band, data rate, transmission type and adaptive data rate\n"
+    "               stored in its ParGen.xml: for each enabled uplink rule the frame size, the\n"
+    "               time on air, the period, the frames and the airtime per day and the keys of\n"
+    "               its findings (dwell, duty_cycle, ...), then the totals per day. With --json,\n"
+    "               the same as one JSON object. The findings only inform.\n"
     "  dump FILE    Prints the fields of a bank1.bin or bank2.bin file: the header, the used rule\n"
     "               entries and whether the checksum of the parameter image holds.\n"
     "  export DIR FILE [--without-keys]\n"
@@ -63,8 +72,9 @@ const char* const Help =
     "  0  all is well.\n"
     "  1  the configuration or the file fails, or is missing; the message on the error output is\n"
     "     the one the configurator shows, or says what is wrong with the file. dump prints the\n"
-    "     fields of an image whose checksum does not hold and exits with 1. diff exits with 1\n"
-    "     when the configurations differ.\n"
+    "     fields of an image whose checksum does not hold and exits with 1. budget exits with 1\n"
+    "     only when ParGen.xml is missing or either file cannot be read; its findings never\n"
+    "     change the exit status. diff exits with 1 when the configurations differ.\n"
     "  2  the command line is wrong: an unknown command or a missing or surplus argument.\n";
 
 void Out(const QString& text)
@@ -121,6 +131,21 @@ int Build(const QString& folder, const Text_Table& texts)
     }
     for (const QString& name : {Bank1_File_Name, Bank2_File_Name})
         Out(QDir::toNativeSeparators(files.Bin_Folder + u'/' + name) + u'\n');
+    return Exit_Ok;
+}
+
+int Budget(const QString& folder, bool json, const Text_Table& texts)
+{
+    const Configuration_Budget read = Read_Configuration_Budget(Project_Files_Of(folder));
+    if (!read.Read) {
+        Err(QStringLiteral("fabricor-cli: ") + texts.Text(File_Fault(read.Problem)));
+        return Exit_Failed;
+    }
+    if (read.Not_Loaded > 0)
+        Err(QStringLiteral("fabricor-cli: rules beyond the capacity of the tables are left out, as "
+                           "in the rules editor: %1")
+                .arg(read.Not_Loaded));
+    Out(json ? QString::fromUtf8(Budget_Json(read.Budget).toJson()) : Budget_Text(read.Budget));
     return Exit_Ok;
 }
 
@@ -270,14 +295,20 @@ int main(int argc, char** argv)
         return Run_Manage_Command(*manage, args, texts);
     const bool option = command == QLatin1String("--help") || command == QLatin1String("-h") ||
                         command == QLatin1String("--version");
-    const QStringList commands{"check", "build", "dump"};
+    const QStringList commands{"check", "build", "budget", "dump"};
     if (!option && !commands.contains(command))
         return Usage_Error(QStringLiteral("unknown command: ") + command);
     if (option && args.size() != 1)
         return Usage_Error(command + QStringLiteral(" takes no argument"));
-    if (!option && args.size() != 2)
+    // budget takes --json after its folder.
+    const bool json = command == QLatin1String("budget") && args.size() == 3 &&
+                      args[2] == QLatin1String("--json");
+    if (!option && args.size() != 2 && !json)
         return Usage_Error(command + (command == QLatin1String("dump")
                                           ? QStringLiteral(" takes one argument, an image file")
+                                      : command == QLatin1String("budget")
+                                          ? QStringLiteral(" takes a configuration folder and "
+                                                           "--json at most")
                                           : QStringLiteral(" takes one argument, a configuration "
                                                            "folder")));
     if (command == QLatin1String("--version")) {
@@ -293,5 +324,7 @@ int main(int argc, char** argv)
     const QString folder = Configuration_Folder(args[1]);
     if (folder.isEmpty())
         return Exit_Failed;
+    if (command == QLatin1String("budget"))
+        return Budget(folder, json, texts);
     return command == QLatin1String("check") ? Check(folder, texts) : Build(folder, texts);
 }

@@ -148,3 +148,21 @@ QString Dotted_Decimal_IPv4(const QString& text)
         values.append(QString::number(Text_To_Int(octet, 0)));
     return values.join(u'.');
 }
+
+QString Pad_Zero_Left(const QString& text, int length)
+{
+    return text.size() >= length ? text : QString(length - text.size(), u'0') + text;
+}
+
+bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field)
+{
+    const int digits = static_cast<int>(field.size()) * 2;
+    if (text.size() > digits)
+        return false;
+    const QString padded = Pad_Zero_Left(text, digits);
+    for (size_t k = 0; k < field.size(); ++k) {
+        const QString pair = padded.mid(static_cast<qsizetype>(2 * k), 2);
+        field[k] = static_cast<std::uint8_t>(Text_To_Int(QStringLiteral("0x") + pair, 0) & 0xFF);
+    }
+    return true;
+}

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <span>
+
 // Removes leading and trailing characters whose code is 32 or less.
 QString Trim_Text(const QString& text);
 
@@ -30,3 +33,12 @@ bool Split_IPv4_Text(const QString& text, QString& octet1, QString& octet2, QStr
 // value ("127.0.0.010" gives "127.0.0.10", "$C0.168.2.1" gives "192.168.2.1"). Any other text is
 // returned as it is.
 QString Dotted_Decimal_IPv4(const QString& text);
+
+// "0" characters in front of text until it has length characters; a text that long or longer is
+// left as it is. The device images pad short keys and addresses this way.
+QString Pad_Zero_Left(const QString& text, int length);
+
+// Fills field with the bytes written as hexadecimal pairs in text, first pair first, after
+// padding it with zeros on the left; a pair that is not hexadecimal gives 0. False, leaving the
+// field untouched, when the text has more characters than the field has digits.
+bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field);

@@ -17,6 +17,10 @@ class QWidget;
 
 inline const QColor Window_Colour(248, 247, 237);
 inline const QColor Title_Grey(128, 128, 128);
+// Small notes beside the controls: one that only informs, and one that warns (a field not yet
+// complete, a choice that departs from a standard). Notes never block anything.
+inline const QColor Note_Colour(96, 96, 96);
+inline const QColor Warning_Note_Colour(200, 80, 0);
 
 // Background colour and the Verdana 8 pt face of every window.
 void Prepare_Window(QWidget* window);

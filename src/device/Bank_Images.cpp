@@ -166,10 +166,7 @@ bool Load_Rule_List(pugi::xml_node list, bool uplink, std::uint8_t port_mode,
     for (pugi::xml_node row : list.children()) {
         if (!Is_Rule_Node(row))
             continue;
-        // A row without Enable counts as enabled, as the rules editor shows it.
-        const pugi::xml_attribute enable = row.attribute(Rules_Attribute::Enable);
-        if (enable &&
-            Upper_Text(Trim_Text(Xml_String(enable.value()))) != QLatin1String(Rules_Ticked))
+        if (!Is_Packed_Rule(row))
             continue;
         if (count >= Rule_Table_Capacity) {
             Set_Problem(problem, Where(path, QStringLiteral("%1 enables more than %2 rules")
@@ -371,24 +368,6 @@ int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position)
         Pack_Entry(out, at + Downlink_Table + k * Rule_Entry_Size, image.Downlink[k]);
     }
     return position + Bank2_Size;
-}
-
-QString Pad_Zero_Left(const QString& text, int length)
-{
-    return text.size() >= length ? text : QString(length - text.size(), u'0') + text;
-}
-
-bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field)
-{
-    const int digits = static_cast<int>(field.size()) * 2;
-    if (text.size() > digits)
-        return false;
-    const QString padded = Pad_Zero_Left(text, digits);
-    for (size_t k = 0; k < field.size(); ++k) {
-        const QString pair = padded.mid(static_cast<qsizetype>(2 * k), 2);
-        field[k] = static_cast<std::uint8_t>(Text_To_Int(QStringLiteral("0x") + pair, 0) & 0xFF);
-    }
-    return true;
 }
 
 std::uint8_t RF_Band_Code(const QString& text)

@@ -91,14 +91,6 @@ int Pack_Bank1(Bank1_Image& image, QByteArray& out, int position);
 // Appends the 8192 packed bytes of the image to out at position; returns position + 8192.
 int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position);
 
-// "0" characters in front of text until it has length characters.
-QString Pad_Zero_Left(const QString& text, int length);
-
-// Fills field with the bytes written as hexadecimal pairs in text, first pair first, after
-// padding it with zeros on the left; a pair that is not hexadecimal gives 0. False, leaving the
-// field untouched, when the text has more characters than the field has digits.
-bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field);
-
 std::uint8_t RF_Band_Code(const QString& text);
 std::uint8_t Network_Type_Code(const QString& text);
 std::uint8_t Activation_Code(const QString& text);

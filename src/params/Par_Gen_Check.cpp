@@ -30,6 +30,11 @@ std::optional<Fault> Check_Octets(const Octet_Texts& octets, int first_text)
 
 } // namespace
 
+bool IDDevice_In_Range(const QString& text)
+{
+    return In_Range(text, 1, 247);
+}
+
 std::optional<Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_payload)
 {
     using namespace Par_Gen_Text;
@@ -47,7 +52,7 @@ std::optional<Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_payload)
         return Fault(Error_Activation_Method_Empty);
     if (f.Modbus_Slave_StopBits > 0 && f.Modbus_Slave_Parity > 0)
         return Fault(Error_Two_Stop_Bits_With_Parity);
-    if (!In_Range(f.Modbus_Slave_IDDevice, 1, 247))
+    if (!IDDevice_In_Range(f.Modbus_Slave_IDDevice))
         return Fault(Error_IDDevice_Range);
     if (auto fault = Check_Octets(f.Ethernet_IP, Error_IP_Octet))
         return fault;

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+// True when the ID Device text is a Modbus slave address: a number from 1 to 247 (0 is the
+// broadcast address, 248 to 255 are reserved).
+bool IDDevice_In_Range(const QString& text);
+
 // The first failed check of the fields, or nothing when they may be saved: its message, with the
 // maximum payload filled in where the message names it. max_payload is the maximum payload of the
 // selected band and data rate.

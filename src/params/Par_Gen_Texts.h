@@ -86,6 +86,33 @@ inline constexpr int Error_SM_Octet = 469;
 inline constexpr int Error_GAT_Octet = 473;
 inline constexpr int Error_DNS_Octet = 477;
 
+// Key fields: the count of what a field holds ("%d of %d bytes", values written as text), the
+// two byte orders of its hint, its action and copy forms, and the device address's note.
+inline constexpr int Key_Count = 500;
+inline constexpr int Key_MSB_First = 501;
+inline constexpr int Key_LSB_First = 502;
+inline constexpr int Key_Generate = 503;
+inline constexpr int Key_Generate_Hint = 504;
+inline constexpr int Key_Copy_As = 505;
+inline constexpr int Key_Copy_Hex_MSB_First = 506;
+inline constexpr int Key_Copy_Hex_LSB_First = 507;
+inline constexpr int Key_Copy_C_Array_MSB_First = 508;
+inline constexpr int Key_Copy_C_Array_LSB_First = 509;
+inline constexpr int Device_Address_Prefix_Note = 510;
+inline constexpr int Paste_Not_Hexadecimal = 511;
+inline constexpr int Paste_Too_Long = 512; // "%d" receives the field's most digits
+// The question on OK when keys in use are incomplete: the heading, one line per field, the end.
+inline constexpr int Question_Keys_Padded = 513;
+inline constexpr int Question_Save_Anyway = 514;
+
+// Remarks under the Modbus slave panel; the timings take two figures written as text.
+inline constexpr int Remark_No_Parity_One_Stop_Bit = 515;
+inline constexpr int Remark_Baudrate_Optional = 516;
+inline constexpr int Remark_Timing = 517;
+inline constexpr int Remark_Timing_Fixed_Gap = 518;
+inline constexpr int Decimal_Separator = 519;
+inline constexpr int Remark_IDDevice_Range = 520;
+
 // Shown when the parameter file exists but cannot be read; followed by the file's path.
 inline constexpr int Warning_File_Unreadable = 980;
 

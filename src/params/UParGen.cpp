@@ -1,17 +1,17 @@
 #include "params/UParGen.h"
 
 #include "common/Message_Box.h"
-#include "common/Text_Utils.h"
+#include "common/UTab_List.h"
 #include "common/UWidgets.h"
 #include "params/Par_Gen_Check.h"
 #include "params/Par_Gen_Texts.h"
 #include "params/Region_Table.h"
+#include "params/UKey_Field.h"
 #include "state/AppState.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +54,9 @@ constexpr int Parity_Row = 68;
 constexpr int StopBits_Row = 96;
 constexpr int IDDevice_Row = 124;
 constexpr int ReadInput_Row = 152;
+// The remark on the serial line, under the last row, across both columns.
+constexpr int Remark_Gap = 8;
+constexpr int Remark_Width = Control_X + Control_Width - Label_X;
 
 // Ethernet panel: label tops and field tops of the four address rows, and the octet columns.
 constexpr int IP_Row = 12;
@@ -68,11 +71,6 @@ constexpr int Octet_X[4] = {191, 252, 313, 374};
 constexpr int Dot_X[3] = {247, 308, 369};
 constexpr int Octet_Width = 55;
 
-// Lengths of the hexadecimal fields.
-constexpr int Device_Address_Length = 8;
-constexpr int JoinEUI_Length = 16;
-constexpr int Key_Length = 32;
-
 QFont Panel_Font()
 {
     QFont font(QStringLiteral("Verdana"));
@@ -80,9 +78,10 @@ QFont Panel_Font()
     return font;
 }
 
-QComboBox* Make_List(QWidget* parent, const char* name, const QStringList& items = {})
+template <class List = QComboBox>
+List* Make_List(QWidget* parent, const char* name, const QStringList& items = {})
 {
-    auto* list = new QComboBox(parent);
+    auto* list = new List(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->addItems(items);
     list->resize(Control_Width, Control_Height);
@@ -130,14 +129,6 @@ QString Selected_Text(const QComboBox* list)
 void Select_Text(QComboBox* list, const QString& text)
 {
     list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text));
-}
-
-// The limit of a hexadecimal field holds back typing only: a longer text taken from the file is
-// shown and saved whole instead of being cut, and can only be shortened.
-void Set_Hex_Text(QLineEdit* field, const QString& text, int limit)
-{
-    field->setMaxLength(qMax(limit, static_cast<int>(text.size())));
-    field->setText(text);
 }
 
 } // namespace
@@ -309,7 +300,8 @@ void TFParGen::Build_LoRa_Panel()
     CB_LoRa_Network_Type = Make_List(p, "CB_LoRa_Network_Type", Network_Type_Items());
     CB_LoRa_Adaptive_DataRate = Make_Check(p, "CB_LoRa_Adaptive_DataRate");
     L_LoRa_DataRate = Make_Label(p, "L_LoRa_DataRate", Label_X, 0);
-    CB_LoRa_DataRate = Make_List(p, "CB_LoRa_DataRate");
+    // Its items hold tabs: drawn as short gaps, the open list as wide as its widest item.
+    CB_LoRa_DataRate = Make_List<Tab_List>(p, "CB_LoRa_DataRate");
     L_LoRa_Transmission_Type = Make_Label(p, "L_LoRa_Transmission_Type", Label_X, 0);
     CB_LoRa_Transmission_Type =
         Make_List(p, "CB_LoRa_Transmission_Type", Transmission_Type_Items());
@@ -317,36 +309,22 @@ void TFParGen::Build_LoRa_Panel()
     E_LoRa_Payload_Size = Make_Field(p, "E_LoRa_Payload_Size");
     E_LoRa_Payload_Size->setReadOnly(true);
     L_LoRa_JoinEUI = Make_Label(p, "L_LoRa_JoinEUI", Label_X, 0);
-    E_LoRa_JoinEUI = Make_Field(p, "E_LoRa_JoinEUI", JoinEUI_Length);
+    E_LoRa_JoinEUI = Make_Key_Field(p, "E_LoRa_JoinEUI", Key_Kind::JoinEUI);
     L_LoRa_Activation_Method = Make_Label(p, "L_LoRa_Activation_Method", Label_X, 0);
     CB_LoRa_Activation_Method =
         Make_List(p, "CB_LoRa_Activation_Method", Activation_Method_Items());
     L_LoRa_Device_Address = Make_Label(p, "L_LoRa_Device_Address", Label_X, 0);
-    E_LoRa_Device_Address = Make_Field(p, "E_LoRa_Device_Address", Device_Address_Length);
+    E_LoRa_Device_Address = Make_Key_Field(p, "E_LoRa_Device_Address", Key_Kind::Device_Address);
     L_LoRa_Network_Session_Key = Make_Label(p, "L_LoRa_Network_Session_Key", Label_X, 0);
-    E_LoRa_Network_Session_Key = Make_Field(p, "E_LoRa_Network_Session_Key", Key_Length);
+    E_LoRa_Network_Session_Key =
+        Make_Key_Field(p, "E_LoRa_Network_Session_Key", Key_Kind::Network_Session_Key);
     L_LoRa_Application_Session_Key = Make_Label(p, "L_LoRa_Application_Session_Key", Label_X, 0);
-    E_LoRa_Application_Session_Key = Make_Field(p, "E_LoRa_Application_Session_Key", Key_Length);
+    E_LoRa_Application_Session_Key =
+        Make_Key_Field(p, "E_LoRa_Application_Session_Key", Key_Kind::Application_Session_Key);
     L_LoRa_Application_Key = Make_Label(p, "L_LoRa_Application_Key", Label_X, 0);
-    E_LoRa_Application_Key = Make_Field(p, "E_LoRa_Application_Key", Key_Length);
+    E_LoRa_Application_Key = Make_Key_Field(p, "E_LoRa_Application_Key", Key_Kind::Application_Key);
     L_LoRa_FPort = Make_Label(p, "L_LoRa_FPort", Label_X, 0);
     CB_LoRa_FPort = Make_List(p, "CB_LoRa_FPort", FPort_Items());
-
-    Hex_Fields = {E_LoRa_JoinEUI, E_LoRa_Device_Address, E_LoRa_Network_Session_Key,
-                  E_LoRa_Application_Session_Key, E_LoRa_Application_Key};
-    // Letters appear in upper case however they enter, pasted ones included.
-    for (QLineEdit* field : Hex_Fields) {
-        const int limit = field->maxLength();
-        connect(field, &QLineEdit::textEdited, field, [field, limit](const QString& text) {
-            const QString upper = Upper_Text(text);
-            if (upper != text) {
-                const int cursor = field->cursorPosition();
-                field->setText(upper);
-                field->setCursorPosition(cursor);
-            }
-            field->setMaxLength(qMax(limit, static_cast<int>(text.size())));
-        });
-    }
 
     connect(CB_LoRa_RF_Band, &QComboBox::currentIndexChanged, this,
             &TFParGen::CB_LoRa_RF_BandChange);
@@ -375,6 +353,23 @@ void TFParGen::Build_Modbus_Slave_Panel()
     E_ModbusSlave_IDDevice = Make_Field(p, "E_ModbusSlave_IDDevice");
     L_ModbusSlave_IDDevice = row("L_ModbusSlave_IDDevice", E_ModbusSlave_IDDevice, IDDevice_Row);
     CB_ModbusSlave_ReadInput = Make_Check(p, "CB_ModbusSlave_ReadInput", ReadInput_Row);
+    L_ModbusSlave_Remark = new QLabel(p);
+    L_ModbusSlave_Remark->setObjectName(QStringLiteral("L_ModbusSlave_Remark"));
+    L_ModbusSlave_Remark->setTextFormat(Qt::PlainText);
+    L_ModbusSlave_Remark->setWordWrap(true);
+    L_ModbusSlave_Remark->move(Label_X, ReadInput_Row + Check_Height + Remark_Gap);
+
+    for (QComboBox* list :
+         {CB_ModbusSlave_Baudrate, CB_ModbusSlave_Parity, CB_ModbusSlave_StopBits})
+        connect(list, &QComboBox::currentIndexChanged, this, &TFParGen::Show_Modbus_Remark);
+    connect(E_ModbusSlave_IDDevice, &QLineEdit::textChanged, this, &TFParGen::Show_Modbus_Remark);
+}
+
+Key_Field* TFParGen::Make_Key_Field(QWidget* parent, const char* name, Key_Kind kind)
+{
+    auto* field = new Key_Field(parent, name, kind, State.Texts, Edge.Messages);
+    field->setGeometry(Control_X, 0, Control_Width, Control_Height);
+    return field;
 }
 
 void TFParGen::Build_Ethernet_Panel()
@@ -444,15 +439,8 @@ void TFParGen::Set_Lang()
         {L_LoRa_Transmission_Type, CB_LoRa_Transmission_Type, Transmission_Type,
          Transmission_Type_Hint},
         {L_LoRa_Payload_Size, E_LoRa_Payload_Size, Payload_Size, Payload_Size_Hint},
-        {L_LoRa_JoinEUI, E_LoRa_JoinEUI, JoinEUI, JoinEUI_Hint},
         {L_LoRa_Activation_Method, CB_LoRa_Activation_Method, Activation_Method,
          Activation_Method_Hint},
-        {L_LoRa_Device_Address, E_LoRa_Device_Address, Device_Address, Device_Address_Hint},
-        {L_LoRa_Network_Session_Key, E_LoRa_Network_Session_Key, Network_Session_Key,
-         Network_Session_Key_Hint},
-        {L_LoRa_Application_Session_Key, E_LoRa_Application_Session_Key, Application_Session_Key,
-         Application_Session_Key_Hint},
-        {L_LoRa_Application_Key, E_LoRa_Application_Key, Application_Key, Application_Key_Hint},
         {L_LoRa_FPort, CB_LoRa_FPort, FPort, FPort_Hint},
         {L_ModbusSlave_Serial, CB_ModbusSlave_Serial, Serial, Serial_Hint},
         {L_ModbusSlave_Baudrate, CB_ModbusSlave_Baudrate, Baudrate, Baudrate_Hint},
@@ -463,6 +451,21 @@ void TFParGen::Set_Lang()
     for (const auto& row : rows) {
         label(row.Label, row.Caption);
         row.Control->setToolTip(text(row.Hint));
+    }
+    // A key field makes its own hint, with its count and its bytes in both orders.
+    const struct {
+        QLabel* Label;
+        Key_Field* Field;
+    } keys[] = {
+        {L_LoRa_JoinEUI, E_LoRa_JoinEUI},
+        {L_LoRa_Device_Address, E_LoRa_Device_Address},
+        {L_LoRa_Network_Session_Key, E_LoRa_Network_Session_Key},
+        {L_LoRa_Application_Session_Key, E_LoRa_Application_Session_Key},
+        {L_LoRa_Application_Key, E_LoRa_Application_Key},
+    };
+    for (const auto& key : keys) {
+        label(key.Label, Key_Caption_Text(key.Field->Kind()));
+        key.Field->Set_Lang();
     }
 
     const struct {
@@ -494,6 +497,7 @@ void TFParGen::Set_Lang()
     for (const auto& address : addresses)
         for (int i = 0; i < 4; ++i)
             address.Fields[i]->setToolTip(text(address.First_Hint + i));
+    Show_Modbus_Remark();
 }
 
 void TFParGen::FormShow()
@@ -501,7 +505,7 @@ void TFParGen::FormShow()
     const QString& path = State.Files.Par_Gen;
     const Par_Gen_Read read = Read_Par_Gen(path);
     Show_Fields(read.Fields);
-    Move_GroupBoxs();
+    Show_Modbus_Remark(); // lays the panels out too
     Set_Max_Payload_Size();
     // The next OK would replace the file: say that what is shown is not what it holds.
     if (read.Source == Par_Gen_Source::Unreadable)
@@ -512,6 +516,9 @@ void TFParGen::FormShow()
 void TFParGen::Btn_OKClick()
 {
     const Par_Gen_Fields fields = Read_Fields();
+    const QString padding = Key_Padding_Question(State.Texts, fields);
+    if (!padding.isEmpty() && !Edge.Messages.Ask_Yes_No(padding))
+        return;
     const int max_payload = Find_Max_PayLoad(fields.LoRa_RF_Band, fields.LoRa_DataRate);
     if (const auto fault = Controllo_Dati(fields, max_payload)) {
         Edge.Messages.Error(State.Text(*fault));
@@ -607,9 +614,21 @@ void TFParGen::RePosition_Object_LoRa()
 
 void TFParGen::RePosition_Object_Modbus_Slave()
 {
-    CP_Modbus_Slave->Set_Full_Height(CB_ModbusSlave_ReadInput->y() +
-                                     CB_ModbusSlave_ReadInput->height() + Header_Height +
-                                     Panel_Bottom_Margin);
+    // The remark takes as many lines as its text needs; the panel ends under it.
+    L_ModbusSlave_Remark->resize(Remark_Width, L_ModbusSlave_Remark->heightForWidth(Remark_Width));
+    CP_Modbus_Slave->Set_Full_Height(L_ModbusSlave_Remark->y() + L_ModbusSlave_Remark->height() +
+                                     Header_Height + Panel_Bottom_Margin);
+}
+
+void TFParGen::Show_Modbus_Remark()
+{
+    const Modbus_Line_Remark remark = Modbus_Line_Remarks(State.Texts, Read_Fields());
+    QPalette palette = L_ModbusSlave_Remark->palette();
+    palette.setColor(QPalette::WindowText,
+                     remark.Warnings.isEmpty() ? Note_Colour : Warning_Note_Colour);
+    L_ModbusSlave_Remark->setPalette(palette);
+    L_ModbusSlave_Remark->setText(remark.Text());
+    Move_GroupBoxs();
 }
 
 void TFParGen::RePosition_Object_Ethernet()
@@ -638,33 +657,8 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event)
         const int delta = wheel->angleDelta().y();
         if (delta != 0 && FormMouseWheel(wheel->globalPosition().toPoint(), delta))
             return true;
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (field && Hex_Fields.contains(field))
-            return Hex_Key_Filter(field, key);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-bool TFParGen::Hex_Key_Filter(QLineEdit* field, const QKeyEvent* key)
-{
-    // Hexadecimal digits pass in upper case, and so do control keys and the blank; every other
-    // character is dropped. The Delete key comes with the character 127 and is an editing key too.
-    const QString typed = key->text();
-    QString kept;
-    for (const QChar c : typed)
-        if (c.unicode() <= 32 || c.unicode() == 127 || Is_Hex_Digit(c))
-            kept += c;
-    kept = Upper_Text(kept);
-    if (kept == typed)
-        return false;
-    if (!kept.isEmpty()) {
-        QKeyEvent upper(key->type(), key->key(), key->modifiers(), kept, key->isAutoRepeat(),
-                        static_cast<quint16>(key->count()));
-        QCoreApplication::sendEvent(field, &upper);
-    }
-    return true;
 }
 
 Par_Gen_Fields TFParGen::Read_Fields() const
@@ -703,10 +697,15 @@ Par_Gen_Fields TFParGen::Read_Fields() const
 
 void TFParGen::Show_Fields(const Par_Gen_Fields& f)
 {
-    // The caller lays the window out and recomputes the payload once everything is in.
+    // The caller lays the window out, recomputes the payload and shows the serial line's remark
+    // once everything is in.
     const QSignalBlocker quiet_band(CB_LoRa_RF_Band);
     const QSignalBlocker quiet_rate(CB_LoRa_DataRate);
     const QSignalBlocker quiet_activation(CB_LoRa_Activation_Method);
+    const QSignalBlocker quiet_baud(CB_ModbusSlave_Baudrate);
+    const QSignalBlocker quiet_parity(CB_ModbusSlave_Parity);
+    const QSignalBlocker quiet_stop_bits(CB_ModbusSlave_StopBits);
+    const QSignalBlocker quiet_id(E_ModbusSlave_IDDevice);
     Select_Text(CB_LoRa_RF_Band, f.LoRa_RF_Band);
     Change_LoRa_DataRate();
     Select_Text(CB_LoRa_DataRate, f.LoRa_DataRate);
@@ -715,11 +714,11 @@ void TFParGen::Show_Fields(const Par_Gen_Fields& f)
     Select_Text(CB_LoRa_Transmission_Type, f.LoRa_Transmission_Type);
     E_LoRa_Payload_Size->setText(f.LoRa_Payload_Size);
     Select_Text(CB_LoRa_Activation_Method, f.LoRa_Activation_Method);
-    Set_Hex_Text(E_LoRa_Device_Address, f.LoRa_Device_Address, Device_Address_Length);
-    Set_Hex_Text(E_LoRa_JoinEUI, f.LoRa_JoinEUI, JoinEUI_Length);
-    Set_Hex_Text(E_LoRa_Network_Session_Key, f.LoRa_Network_Session_Key, Key_Length);
-    Set_Hex_Text(E_LoRa_Application_Session_Key, f.LoRa_Application_Session_Key, Key_Length);
-    Set_Hex_Text(E_LoRa_Application_Key, f.LoRa_Application_Key, Key_Length);
+    E_LoRa_Device_Address->Set_Key_Text(f.LoRa_Device_Address);
+    E_LoRa_JoinEUI->Set_Key_Text(f.LoRa_JoinEUI);
+    E_LoRa_Network_Session_Key->Set_Key_Text(f.LoRa_Network_Session_Key);
+    E_LoRa_Application_Session_Key->Set_Key_Text(f.LoRa_Application_Session_Key);
+    E_LoRa_Application_Key->Set_Key_Text(f.LoRa_Application_Key);
     Select_Text(CB_LoRa_FPort, f.LoRa_FPort);
     Select_Text(CB_LoRa_FrequencySubBand, f.LoRa_Frequency_SubBand);
     CB_ModbusSlave_Serial->setCurrentIndex(f.Modbus_Slave_Serial);

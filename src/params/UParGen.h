@@ -1,25 +1,30 @@
 #pragma once
 // The communication parameters window: LoRaWAN radio and network settings, the Modbus slave's
 // serial line and address, and the device's Ethernet address, in three collapsible panels. Each
-// showing loads the configuration's parameter file; OK validates and rewrites it.
+// showing loads the configuration's parameter file; OK validates and rewrites it. Around the
+// fields, help that never changes what is saved: the key fields count their bytes, clean pastes,
+// generate and copy keys; OK asks before short keys go to the device padded; a remark under the
+// Modbus rows follows the serial line.
 
 #include "common/UDialog.h"
 #include "params/Par_Gen.h"
+#include "params/Par_Gen_Help.h"
 #include "state/Edges.h"
 
 #include <QList>
 
 class AppState;
+class Key_Field;
 class Octet_Chain;
 class Par_Gen_Category_Panel;
 class Par_Gen_Panel_Stack;
 class QCheckBox;
 class QComboBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class Tab_List;
 
 using Octet_Fields = std::array<QLineEdit*, 4>;
 
@@ -35,7 +40,8 @@ public:
     // Loads the parameter file (or the defaults), lays the rows out and recomputes the payload.
     void FormShow() override;
 
-    // Validates; on success writes the parameter file and closes with the OK result.
+    // Asks first when keys in use are short (only Yes goes on), validates, and on success writes
+    // the parameter file and closes with the OK result.
     void Btn_OKClick();
 
     // Reactions to the lists that shape the window.
@@ -49,6 +55,9 @@ public:
     void Set_Max_Payload_Size();
     // Places the rows of the three panels and their heights, then stacks the panels.
     void Move_GroupBoxs();
+    // Shows the remarks on the chosen serial line and address under the Modbus rows, in the
+    // warning colour when one of them warns, and lays the panels out for its height.
+    void Show_Modbus_Remark();
 
     // Scrolls the panel group by the system's lines per notch when global_position lies over
     // it; returns whether the wheel was taken.
@@ -62,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Key_Field* Make_Key_Field(QWidget* parent, const char* name, Key_Kind kind);
+
     void Build_LoRa_Panel();
     void Build_Modbus_Slave_Panel();
     void Build_Ethernet_Panel();
@@ -69,7 +80,6 @@ private:
     void RePosition_Object_LoRa();
     void RePosition_Object_Modbus_Slave();
     void RePosition_Object_Ethernet();
-    bool Hex_Key_Filter(QLineEdit* field, const QKeyEvent* key);
 
     AppState& State;
     Edges Edge;
@@ -91,23 +101,23 @@ private:
     QComboBox* CB_LoRa_Network_Type = nullptr;
     QCheckBox* CB_LoRa_Adaptive_DataRate = nullptr;
     QLabel* L_LoRa_DataRate = nullptr;
-    QComboBox* CB_LoRa_DataRate = nullptr;
+    Tab_List* CB_LoRa_DataRate = nullptr;
     QLabel* L_LoRa_Transmission_Type = nullptr;
     QComboBox* CB_LoRa_Transmission_Type = nullptr;
     QLabel* L_LoRa_Payload_Size = nullptr;
     QLineEdit* E_LoRa_Payload_Size = nullptr;
     QLabel* L_LoRa_JoinEUI = nullptr;
-    QLineEdit* E_LoRa_JoinEUI = nullptr;
+    Key_Field* E_LoRa_JoinEUI = nullptr;
     QLabel* L_LoRa_Activation_Method = nullptr;
     QComboBox* CB_LoRa_Activation_Method = nullptr;
     QLabel* L_LoRa_Device_Address = nullptr;
-    QLineEdit* E_LoRa_Device_Address = nullptr;
+    Key_Field* E_LoRa_Device_Address = nullptr;
     QLabel* L_LoRa_Network_Session_Key = nullptr;
-    QLineEdit* E_LoRa_Network_Session_Key = nullptr;
+    Key_Field* E_LoRa_Network_Session_Key = nullptr;
     QLabel* L_LoRa_Application_Session_Key = nullptr;
-    QLineEdit* E_LoRa_Application_Session_Key = nullptr;
+    Key_Field* E_LoRa_Application_Session_Key = nullptr;
     QLabel* L_LoRa_Application_Key = nullptr;
-    QLineEdit* E_LoRa_Application_Key = nullptr;
+    Key_Field* E_LoRa_Application_Key = nullptr;
     QLabel* L_LoRa_FPort = nullptr;
     QComboBox* CB_LoRa_FPort = nullptr;
 
@@ -122,6 +132,7 @@ private:
     QLabel* L_ModbusSlave_IDDevice = nullptr;
     QLineEdit* E_ModbusSlave_IDDevice = nullptr;
     QCheckBox* CB_ModbusSlave_ReadInput = nullptr;
+    QLabel* L_ModbusSlave_Remark = nullptr;
 
     QLabel* L_Ethernet_IP = nullptr;
     Octet_Fields E_Ethernet_IP{};
@@ -132,6 +143,5 @@ private:
     QCheckBox* CB_Ethernet_DNS = nullptr;
     Octet_Fields E_Ethernet_DNS{};
 
-    QList<QLineEdit*> Hex_Fields;
     Octet_Chain* Octets = nullptr; // "." moves along the address fields
 };

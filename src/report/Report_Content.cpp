@@ -6,8 +6,10 @@
 #include "rules/Airtime_Budget.h"
 #include "rules/Airtime_Budget_Texts.h"
 #include "rules/Budget_Report.h"
+#include "rules/Configuration_Budget.h"
 #include "rules/Map_Texts.h"
 #include "rules/Rules_Texts.h"
+#include "state/Project_Files.h"
 
 #include <QFileInfo>
 
@@ -85,9 +87,12 @@ std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Tex
                            content.FPort_Fixed, texts),
         Rules_Report_Table(Rules_Text::Tab_Downlink, content.Downlink, content.Downlink_Rules,
                            content.FPort_Fixed, texts),
-        Budget_Report_Table(
-            Compute_Airtime_Budget(Budget_Settings_Of(content.Parameters), content.Uplink), texts),
     };
+    // The budget as the rules editor and fabricor-cli budget compute it; without a parameter
+    // file there is no band to compute it for.
+    const Configuration_Budget budget = Read_Configuration_Budget(Project_Files_Of(folder));
+    if (budget.Read)
+        report.Tables.append(Budget_Report_Table(budget.Budget, texts));
 
     report.Map_Title = texts.Text(Map_Text::Title);
     report.Map = Build_Data_Area_Map(content.Uplink, content.Downlink);

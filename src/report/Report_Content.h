@@ -45,8 +45,9 @@ struct Commissioning_Report {
 
 // The report of the configuration folder, dated date. Keys that are set read as hidden unless
 // with_keys. The rules tables show the columns of the rules editor (the port column only when the
-// rules carry their own port) and every rule of the file; the budget table one line per enabled
-// uplink rule, with the radio settings, the totals per day and every finding under it. The fault
+// rules carry their own port) and every rule of the file; when the parameter file can be read,
+// the budget table one line per enabled uplink rule, with the radio settings, the totals per day
+// and every finding under it. The fault
 // "<file>: <what is wrong>" when the folder is none or a file exists but cannot be read.
 std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Text_Table& texts,
                                                 bool with_keys, const QDateTime& date,

@@ -2,6 +2,7 @@
 
 #include "common/Text_Utils.h"
 #include "params/Par_Gen.h"
+#include "params/Par_Gen_Limits.h"
 #include "params/Region_Table.h"
 
 #include <QRegularExpression>
@@ -166,10 +167,9 @@ std::optional<double> Time_On_Air_Ms(const LoRa_Modulation& m, qint64 phy_bytes)
     return std::nullopt;
 }
 
-Budget_Settings Budget_Settings_Of(const Par_Gen_Fields& fields)
+Budget_Settings Budget_Settings_Of(const Par_Gen_Limits& limits)
 {
-    return {fields.LoRa_RF_Band, fields.LoRa_DataRate, fields.LoRa_Transmission_Type,
-            fields.LoRa_Adaptive_DataRate};
+    return {limits.RF_Band, limits.Data_Rate, limits.Transmission_Type, limits.Adaptive_Data_Rate};
 }
 
 QList<Budget_Finding> Airtime_Budget::All_Findings() const

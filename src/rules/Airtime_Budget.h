@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-struct Par_Gen_Fields;
+struct Par_Gen_Limits;
 
 // The modulation of a data-rate item text of the regional table.
 struct LoRa_Modulation {
@@ -79,7 +79,8 @@ struct Budget_Settings {
     bool Adaptive_Data_Rate = false;
 };
 
-Budget_Settings Budget_Settings_Of(const Par_Gen_Fields& fields);
+// The settings as the parameter file stores them (Read_Par_Gen_Limits).
+Budget_Settings Budget_Settings_Of(const Par_Gen_Limits& limits);
 
 // One enabled uplink rule.
 struct Budget_Rule {

@@ -30,9 +30,8 @@ Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& r
     for (const pugi::xml_node& rule : uplink.children()) {
         if (!Is_Rule_Node(rule))
             continue;
-        // Only a rule whose Enable reads exactly "Y" is checked.
-        if (Xml_String(rule.attribute(Rules_Attribute::Enable).value()) !=
-            QLatin1String(Rules_Ticked))
+        // Every rule the image builder packs is checked, however its Enable is written.
+        if (!Is_Packed_Rule(rule))
             continue;
         const pugi::xml_attribute num_byte = rule.attribute(Rules_Attribute::Num_Byte);
         const int n = num_byte ? Text_To_Int(Xml_String(num_byte.value()), -1) : -1;

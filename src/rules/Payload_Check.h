@@ -8,9 +8,9 @@
 // Result of the payload conformity check of the update step.
 enum class Payload_Check { Conforms, Not_Conforming, Unreadable };
 
-// Checks every enabled uplink rule of the rules file against the maximum payload size
-// stored in the parameter file. Unreadable when either file exists but cannot be taken as a
-// project file (Xml_Load_Rooted), or the rules file lacks its uplink list; problem then says
-// which file and why.
+// Checks every uplink rule of the rules file that the image builder packs (Is_Packed_Rule)
+// against the maximum payload size stored in the parameter file. Unreadable when either file exists
+// but cannot be taken as a project file (Xml_Load_Rooted), or the rules file lacks its uplink list;
+// problem then says which file and why.
 Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& rules_path,
                                    File_Problem* problem = nullptr);

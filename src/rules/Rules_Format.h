@@ -5,6 +5,9 @@
 // the payload check (Check_Config_LoraWAN) and the image builder (Load_Rules). The names and these
 // rules are spelled here once.
 
+#include "common/Text_Utils.h"
+#include "common/Xml_Doc.h"
+
 #include <QString>
 #include <pugixml.hpp>
 
@@ -37,6 +40,17 @@ inline constexpr char Rules_Not_Ticked[] = "N";
 inline bool Is_Rule_Node(const pugi::xml_node& node)
 {
     return node.type() == pugi::node_element;
+}
+
+// Whether the device images carry a rule of the file: its Enable, trimmed and in any case, is "Y",
+// or it has no Enable at all. The image builder packs exactly these rules and the payload check
+// checks exactly these, so no rule reaches the device unchecked. The editor reads a cell's Enable
+// by its own rule (Rules_Table::Is_Enabled): it never writes a row without Enable.
+inline bool Is_Packed_Rule(const pugi::xml_node& rule)
+{
+    const pugi::xml_attribute enable = rule.attribute(Rules_Attribute::Enable);
+    return !enable ||
+           Upper_Text(Trim_Text(Xml_String(enable.value()))) == QLatin1String(Rules_Ticked);
 }
 
 // Why a rules file without one of its lists (Rules_Element) is not taken: "no <list> list".

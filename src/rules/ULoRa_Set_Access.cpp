@@ -5,16 +5,21 @@
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
 #include "params/Par_Gen_Limits.h"
+#include "rules/Data_Area_Map.h"
 #include "rules/Rules_Check.h"
 #include "rules/Rules_File.h"
 #include "rules/Rules_Texts.h"
+#include "rules/URules_Budget.h"
 #include "rules/URules_Grid.h"
+#include "rules/URules_Map.h"
 #include "state/AppState.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +27,10 @@ namespace {
 constexpr int Client_Width = 900;
 constexpr int Client_Height = 337;
 constexpr int First_Button_Left = 16;
+// The budget beside the tabs leaves every column of the tables up to Time (s) in view; the map
+// under them starts low, the tables keep most of the height.
+constexpr int Budget_Width = 345;
+constexpr int Map_Height = 64;
 
 const QColor Enable_Tint(255, 216, 176);
 const QColor Byte_Tint(224, 250, 254);
@@ -88,6 +97,52 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     PC_LoRa->addTab(TS_LoRa_Downlink, QString());
     PC_LoRa->setCurrentWidget(TS_LoRa_Downlink);
 
+    // The map of the data area under the tabs, on the same width as the tables it draws; the
+    // budget of the uplink rules beside them, one line per rule. The splitters give either more
+    // room; the tables take what the window gains.
+    P_Rules_Map = new Rules_Map_View(State);
+    P_Rules_Budget = new Rules_Budget_View(State);
+    SP_Tables = new QSplitter(Qt::Vertical);
+    SP_Tables->setObjectName(QStringLiteral("SP_Tables"));
+    SP_Tables->setChildrenCollapsible(false);
+    SP_Tables->addWidget(PC_LoRa);
+    SP_Tables->addWidget(P_Rules_Map);
+    SP_Tables->setStretchFactor(0, 1);
+    SP_Tables->setSizes(
+        {Client_Height - Title_Height - Button_Bar_Height - Map_Height, Map_Height});
+    SP_Rules = new QSplitter(Qt::Horizontal, this);
+    SP_Rules->setObjectName(QStringLiteral("SP_Rules"));
+    SP_Rules->setChildrenCollapsible(false);
+    SP_Rules->addWidget(SP_Tables);
+    SP_Rules->addWidget(P_Rules_Budget);
+    SP_Rules->setStretchFactor(0, 1);
+    SP_Rules->setSizes({Client_Width - Budget_Width, Budget_Width});
+
+    Timer_Budget = new QTimer(this);
+    Timer_Budget->setObjectName(QStringLiteral("Timer_Budget"));
+    Timer_Budget->setSingleShot(true);
+    Timer_Budget->setInterval(0);
+    connect(Timer_Budget, &QTimer::timeout, this, &TFLoRa_Set_Access::Show_Budget);
+    const auto start_budget = [this] { Timer_Budget->start(); };
+    for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
+        const Rules_Table::Kind kind = grid->Table().Which();
+        Rules_Grid_Model* model = grid->Model();
+        connect(model, &QAbstractItemModel::dataChanged, this, start_budget);
+        connect(model, &QAbstractItemModel::rowsInserted, this, start_budget);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, start_budget);
+        connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, start_budget);
+        connect(grid, &Rules_Grid_View::Cell_Typed, this,
+                [this, kind](int row, int column, const QString& text) {
+                    Cell_Typed(kind, row, column, text);
+                });
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &TFLoRa_Set_Access::Mark_Current_Rule);
+    }
+    connect(PC_LoRa, &QTabWidget::currentChanged, this, &TFLoRa_Set_Access::Mark_Current_Rule);
+    connect(P_Rules_Map, &Rules_Map_View::Rule_Clicked, this, &TFLoRa_Set_Access::Show_Rule);
+    connect(P_Rules_Budget, &Rules_Budget_View::Rule_Clicked, this,
+            [this](int row) { Show_Rule(Rules_Table::Kind::Uplink, row); });
+
     QWidget* buttons = Make_Button_Bar(this);
     // The buttons stand side by side from the left, in the order they are made.
     int next_left = First_Button_Left;
@@ -115,7 +170,7 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(title.Panel);
-    layout->addWidget(PC_LoRa, 1);
+    layout->addWidget(SP_Rules, 1);
     layout->addWidget(buttons);
 
     Set_Lang();
@@ -144,6 +199,7 @@ void TFLoRa_Set_Access::Set_Lang()
     Hint_DownLink = Texts_Of(State, Downlink_Hints);
     ACG_LoRa_Uplink->Model()->Set_Headers(Texts_Of(State, Uplink_Headers), Hint_UpLink);
     ACG_LoRa_Downlink->Model()->Set_Headers(Texts_Of(State, Downlink_Headers), Hint_DownLink);
+    P_Rules_Budget->Set_Lang();
 }
 
 void TFLoRa_Set_Access::FormShow()
@@ -152,6 +208,7 @@ void TFLoRa_Set_Access::FormShow()
     Read_Par_Gen_Limits(State.Files.Par_Gen, limits);
     MaxPayloadSize = limits.Max_Payload_Size;
     FPortFixed = limits.FPort_Fixed;
+    Budget_Radio = Budget_Settings_Of(limits);
 
     const int rows = Rules_Table_Rows(FPortFixed);
     for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
@@ -173,6 +230,7 @@ void TFLoRa_Set_Access::FormShow()
         grid->Set_Current_Cell(1, 1);
         grid->scrollToTop();
     }
+    Show_Budget();
     // The next OK replaces the file with what the tables show: say what they do not show.
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
         Edge.Messages.Warning(
@@ -228,6 +286,43 @@ void TFLoRa_Set_Access::Btn_OKClick()
 void TFLoRa_Set_Access::Btn_CancelClick()
 {
     reject();
+}
+
+void TFLoRa_Set_Access::Show_Budget()
+{
+    Timer_Budget->stop();
+    Show_Budget_Of(Uplink(), Downlink());
+}
+
+void TFLoRa_Set_Access::Show_Budget_Of(const Rules_Table& uplink, const Rules_Table& downlink)
+{
+    P_Rules_Budget->Set_Budget(Compute_Airtime_Budget(Budget_Radio, uplink));
+    P_Rules_Map->Set_Map(Build_Data_Area_Map(uplink, downlink));
+}
+
+void TFLoRa_Set_Access::Cell_Typed(Rules_Table::Kind kind, int row, int column, const QString& text)
+{
+    const bool up = kind == Rules_Table::Kind::Uplink;
+    Rules_Table typed = up ? Uplink() : Downlink();
+    typed.Set_Cell(row, column, text);
+    Show_Budget_Of(up ? typed : Uplink(), up ? Downlink() : typed);
+}
+
+void TFLoRa_Set_Access::Mark_Current_Rule()
+{
+    const Rules_Grid_View* grid = Active_Grid();
+    P_Rules_Map->Set_Current(grid->Table().Which(),
+                             grid->currentIndex().isValid() ? grid->Current_Row() : 0);
+}
+
+void TFLoRa_Set_Access::Show_Rule(Rules_Table::Kind kind, int row)
+{
+    const bool up = kind == Rules_Table::Kind::Uplink;
+    Rules_Grid_View* grid = up ? ACG_LoRa_Uplink : ACG_LoRa_Downlink;
+    PC_LoRa->setCurrentWidget(up ? TS_LoRa_Uplink : TS_LoRa_Downlink);
+    grid->selectRow(row - 1);
+    grid->scrollTo(grid->currentIndex());
+    grid->setFocus();
 }
 
 Rules_Table& TFLoRa_Set_Access::Uplink() const

@@ -1,9 +1,11 @@
 #pragma once
 // The LoRaWAN access rules editor: uplink and downlink rules in two tables on two tabs. Every
 // showing starts from the project files; OK checks the rules, writes the rules file and closes;
-// Cancel closes without writing.
+// Cancel closes without writing. Beside the tables, the airtime budget of the uplink rules and the
+// map of the data area follow the cells as they are typed; they inform and never stop OK.
 
 #include "common/UDialog.h"
+#include "rules/Airtime_Budget.h"
 #include "rules/Rules_Table.h"
 #include "state/Edges.h"
 
@@ -12,8 +14,12 @@
 class AppState;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
+class QTimer;
+class Rules_Budget_View;
 class Rules_Grid_View;
+class Rules_Map_View;
 
 class TFLoRa_Set_Access : public TFDialog {
     Q_OBJECT
@@ -33,6 +39,9 @@ public:
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
     void Btn_PasteRowClick();
+    // A bar of the map or a line of the budget was clicked: shows the rule's tab and selects its
+    // row.
+    void Show_Rule(Rules_Table::Kind kind, int row);
 
     // Window state, set again by every showing.
     int MaxPayloadSize = 0;
@@ -41,6 +50,8 @@ public:
     bool Do_Copy_Downlink = false;
     QStringList Hint_UpLink;
     QStringList Hint_DownLink;
+    // The radio settings of the parameter file that the budget is computed for.
+    Budget_Settings Budget_Radio;
 
 private:
     Rules_Grid_View* Active_Grid() const;
@@ -53,6 +64,14 @@ private:
     // would be left out or every answer is Yes.
     bool Confirm_Rows_Left_Out();
 
+    // Computes the budget and the map of the tables and shows them; the typed text of a cell
+    // being edited counts as its cell.
+    void Show_Budget();
+    void Show_Budget_Of(const Rules_Table& uplink, const Rules_Table& downlink);
+    void Cell_Typed(Rules_Table::Kind kind, int row, int column, const QString& text);
+    // Marks on the map the rule of the current row of the table on view.
+    void Mark_Current_Rule();
+
     AppState& State;
     Edges Edge;
 
@@ -62,6 +81,11 @@ private:
     QWidget* TS_LoRa_Downlink;
     Rules_Grid_View* ACG_LoRa_Uplink;
     Rules_Grid_View* ACG_LoRa_Downlink;
+    QSplitter* SP_Rules;  // the tables and the map | the budget
+    QSplitter* SP_Tables; // the tabs over the map
+    Rules_Budget_View* P_Rules_Budget;
+    Rules_Map_View* P_Rules_Map;
+    QTimer* Timer_Budget; // one computation for all the changes of one event
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_DelRow;

@@ -162,6 +162,9 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     header->setStretchLastSection(true);
     header->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     header->setFixedHeight(2 * header->fontMetrics().height() + 6);
+    // The findings take the width the figures leave; their full text is in the hint.
+    header->setMinimumSectionSize(Cell_Padding);
+    ACG_Budget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(ACG_Budget, &QTableView::clicked, this, [this](const QModelIndex& index) {
         emit Rule_Clicked(Budget().Rules[index.row()].Row);
     });
@@ -186,15 +189,15 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     popup_layout->setContentsMargins(1, 1, 1, 1);
     popup_layout->addWidget(LB_Findings);
 
+    // The radio settings take the width the title leaves; they wrap only when it is too short.
     auto* top = new QHBoxLayout;
     top->addWidget(L_Budget_Title);
-    top->addStretch(1);
-    top->addWidget(L_Budget_Radio);
+    top->addWidget(L_Budget_Radio, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(L_Budget_Totals, 1);
     bottom->addWidget(Btn_Findings);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(2, 2, 4, 2); // the radio settings end short of the window's edge
     layout->setSpacing(2);
     layout->addLayout(top);
     layout->addWidget(ACG_Budget, 1);
@@ -266,4 +269,11 @@ void Rules_Budget_View::Btn_FindingsClick()
         Btn_Findings->mapToGlobal(QPoint(Btn_Findings->width(), Btn_Findings->height()));
     P_Findings->move(below.x() - width, below.y());
     P_Findings->show();
+    // As high as its wrapped lines, up to the greatest height, which scrolls.
+    LB_Findings->doItemsLayout();
+    const int count = LB_Findings->count();
+    const int lines =
+        count > 0 ? LB_Findings->visualItemRect(LB_Findings->item(count - 1)).bottom() + 1 : 0;
+    P_Findings->resize(width, std::min(Popup_Max_Height, lines + P_Findings->height() -
+                                                             LB_Findings->viewport()->height()));
 }

@@ -5,10 +5,36 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int Row_Height = 22;
+
+// The platform's in-place editor, telling its view each change of the text typed.
+class Typing_Delegate : public QStyledItemDelegate {
+public:
+    explicit Typing_Delegate(Rules_Grid_View* view) : QStyledItemDelegate(view), View(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const int row = index.row() + 1;
+            const int column = index.column();
+            Rules_Grid_View* view = View;
+            connect(line, &QLineEdit::textEdited, view, [view, row, column](const QString& text) {
+                emit view->Cell_Typed(row, column, text);
+            });
+        }
+        return editor;
+    }
+
+private:
+    Rules_Grid_View* View;
+};
 
 } // namespace
 
@@ -137,6 +163,7 @@ Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table::Kind kind, QList<
       Grid_Model(new Rules_Grid_Model(kind, std::move(tints), this))
 {
     setModel(Grid_Model);
+    setItemDelegate(new Typing_Delegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(Row_Height);

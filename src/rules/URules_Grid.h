@@ -75,6 +75,11 @@ public:
     void ClickCell(const QModelIndex& index);
     void DblClickCell(int row, int column);
 
+signals:
+    // The text of a cell being edited in place, at each change, before the cell takes it; when
+    // the editing ends, the cell holds the text again (itemDelegate()'s closeEditor).
+    void Cell_Typed(int row, int column, const QString& text);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

@@ -17,22 +17,35 @@ void Text_Table::Set(int n, const QString& text)
         Entries[n] = text;
 }
 
-QString Text_Table::Filled(int n, const QList<int>& values) const
+namespace {
+
+// text with its "%d" marks filled: one value fills every mark, several fill them in order (a
+// value never lands inside an earlier one); a mark without a value stays, a value without its
+// mark is left out.
+QString Fill_Marks(QString text, const QStringList& values)
 {
-    QString text = Text(n);
     const QString mark = QStringLiteral("%d");
     if (values.size() == 1)
-        return text.replace(mark, QString::number(values.first()));
+        return text.replace(mark, values.first());
     qsizetype at = 0;
-    for (const int value : values) {
+    for (const QString& value : values) {
         at = text.indexOf(mark, at);
         if (at < 0)
             break;
-        const QString number = QString::number(value);
-        text.replace(at, mark.size(), number);
-        at += number.size();
+        text.replace(at, mark.size(), value);
+        at += value.size();
     }
     return text;
+}
+
+} // namespace
+
+QString Text_Table::Filled(int n, const QList<int>& values) const
+{
+    QStringList numbers;
+    for (const int value : values)
+        numbers.append(QString::number(value));
+    return Fill_Marks(Text(n), numbers);
 }
 
 QString Text_Table::Format(int n, int value) const
@@ -51,4 +64,9 @@ QString Text_Table::Text(const Fault& fault) const
     for (const Fault::Part& part : fault.Parts)
         text += part.Is_Words ? part.Words : Filled(part.Text, part.Values);
     return text;
+}
+
+QString Text_Table::Format_Values(int n, const QStringList& values) const
+{
+    return Fill_Marks(Text(n), values);
 }

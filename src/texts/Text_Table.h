@@ -35,6 +35,11 @@ public:
     // Text n with its first "%d" replaced by first and its second by second.
     QString Format(int n, int first, int second) const;
 
+    // Text n with its "%d" marks filled by values already written as text (a figure with
+    // decimals, "15½"), by the same rule as numbers: one value fills every mark, several fill
+    // them in order; a mark without a value stays, a value without its mark is left out.
+    QString Format_Values(int n, const QStringList& values) const;
+
 private:
     // Text n with its "%d" marks filled: one value fills every mark, several fill them in order.
     QString Filled(int n, const QList<int>& values) const;

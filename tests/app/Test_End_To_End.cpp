@@ -3,6 +3,7 @@
 // Every file the walk produces is checked.
 
 #include "Fake_Edges.h"
+#include "Find_Child.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "common/Xml_Doc.h"
@@ -13,6 +14,7 @@
 #include "rules/ULoRa_Set_Access.h"
 #include "state/Settings_File.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -42,14 +44,6 @@ QByteArray Read(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-template <class T> T* Child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
 }
 
 // Runs body inside the next modal loop that starts.
@@ -124,12 +118,25 @@ void Test_End_To_End::Configure_And_Update()
 
     // Step 2: parameters.
     auto* par = w->findChild<TFParGen*>();
+    QString app_session_key;
     While_Modal(par, [&] {
         Child<QComboBox>(par, "CB_LoRa_RF_Band")->setCurrentText("EU868");
         Child<QComboBox>(par, "CB_LoRa_DataRate")->setCurrentIndex(3); // payload 115
         Child<QComboBox>(par, "CB_LoRa_Network_Type")->setCurrentText("Public");
         Child<QLineEdit>(par, "E_LoRa_Device_Address")->setText("12AB34CD");
         Child<QLineEdit>(par, "E_LoRa_JoinEUI")->setText("0102030405060708");
+        // A session key one digit short, another generated: OK asks, and Yes saves them.
+        QTest::keyClicks(Child<QLineEdit>(par, "E_LoRa_Network_Session_Key"),
+                         "2b7e151628aed2a6abf7158809cf4f3");
+        Child<QLineEdit>(par, "E_LoRa_Application_Session_Key")
+            ->findChild<QAction*>("Generate")
+            ->trigger();
+        app_session_key = Child<QLineEdit>(par, "E_LoRa_Application_Session_Key")->text();
+        fakes.Messages.Expect_Question(
+            "These fields are shorter than they should be; the device image will pad them with "
+            "leading zeros:\n\nNetwork Session Key (15½ of 16 bytes)\n\nA padded value differs "
+            "from the one registered on the network server. Save anyway?",
+            true);
         Child<QComboBox>(par, "CB_ModbusSlave_Baudrate")->setCurrentText("9600");
         Child<QLineEdit>(par, "E_ModbusSlave_IDDevice")->setText("17");
         const char* ip[] = {"E_Ethernet_IP1", "E_Ethernet_IP2", "E_Ethernet_IP3", "E_Ethernet_IP4"};
@@ -213,6 +220,9 @@ void Test_End_To_End::Configure_And_Update()
     QCOMPARE(static_cast<int>(bank2[0x03]), 3);   // data rate
     QCOMPARE(static_cast<int>(bank2[0x42]), 115); // payload
     QCOMPARE(bank2.mid(0x04, 4), QByteArray("\x12\xab\x34\xcd", 4));
+    // The short key padded with a zero in front, the generated one as it was shown.
+    QCOMPARE(bank2.mid(0x10, 16), QByteArray::fromHex("02b7e151628aed2a6abf7158809cf4f3"));
+    QCOMPARE(bank2.mid(0x20, 16), QByteArray::fromHex(app_session_key.toLatin1()));
     QCOMPARE(U16(bank2, 0x50), quint16(1));
     QCOMPARE(U16(bank2, 0x52), quint16(1));
     QCOMPARE(bank2.mid(0x400, 12),

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 class Test_Text_Utils : public QObject {
     Q_OBJECT
 
@@ -103,6 +105,42 @@ private slots:
         QVERIFY(!Is_Blank(QStringLiteral(" . ")));
         QCOMPARE(Upper_Text(QStringLiteral("us915-hybrid \u00e9")),
                  QStringLiteral("US915-HYBRID \u00e9"));
+    }
+
+    // The padding and byte rule of the hexadecimal key fields, shared by the device images and
+    // the parameter window.
+    void Hex_Fields_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("padded"); // the text padded to twice the field size
+
+        QTest::newRow("empty") << "" << 4 << true << QByteArray::fromHex("00000000") << "00000000";
+        QTest::newRow("odd length padded")
+            << "ABC" << 4 << true << QByteArray::fromHex("00000ABC") << "00000ABC";
+        QTest::newRow("lower case")
+            << "deadbeef" << 4 << true << QByteArray::fromHex("DEADBEEF") << "deadbeef";
+        QTest::newRow("pair with a blank or sign gives 0")
+            << " 1-1" << 2 << true << QByteArray::fromHex("0000") << " 1-1";
+        QTest::newRow("full length")
+            << "0123456789abcdef" << 8 << true << QByteArray::fromHex("0123456789ABCDEF")
+            << "0123456789abcdef";
+        QTest::newRow("one digit too many")
+            << "000000001" << 4 << false << QByteArray::fromHex("EEEEEEEE") << "000000001";
+    }
+    void Hex_Fields()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, padded);
+        std::vector<std::uint8_t> field(static_cast<size_t>(size), 0xEE);
+        QCOMPARE(Hex_To_Bytes(text, field), fits);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(field.data()), size), expected);
+        QCOMPARE(Pad_Zero_Left(text, 2 * size), padded);
     }
 };
 

@@ -86,8 +86,6 @@ private slots:
     void Full_Rule_Tables_Fit();
     void Unusable_Files_Stop_The_Build_data();
     void Unusable_Files_Stop_The_Build();
-    void Hex_Fields_data();
-    void Hex_Fields();
     void Save_Writes_Both_Files_Into_A_New_Bin_Folder();
     void Save_Reports_The_File_It_Could_Not_Write();
     void Save_Never_Writes_Outside_The_Configuration_data();
@@ -442,40 +440,6 @@ void Test_Bank_Images::Unusable_Files_Stop_The_Build()
     const QString text = conf.Fx.State->Texts.Text(File_Fault(problem));
     QVERIFY2(text.contains(file) && text.contains(reason), qPrintable(text));
     QVERIFY(images.Bank1_Output.isEmpty() && images.Bank2_Output.isEmpty());
-}
-
-void Test_Bank_Images::Hex_Fields_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("size");
-    QTest::addColumn<bool>("fits");
-    QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<QString>("padded"); // the text padded to twice the field size
-
-    QTest::newRow("empty") << "" << 4 << true << QByteArray::fromHex("00000000") << "00000000";
-    QTest::newRow("odd length padded")
-        << "ABC" << 4 << true << QByteArray::fromHex("00000ABC") << "00000ABC";
-    QTest::newRow("lower case") << "deadbeef" << 4 << true << QByteArray::fromHex("DEADBEEF")
-                                << "deadbeef";
-    QTest::newRow("pair with a blank or sign gives 0")
-        << " 1-1" << 2 << true << QByteArray::fromHex("0000") << " 1-1";
-    QTest::newRow("full length") << "0123456789abcdef" << 8 << true
-                                 << QByteArray::fromHex("0123456789ABCDEF") << "0123456789abcdef";
-    QTest::newRow("one digit too many")
-        << "000000001" << 4 << false << QByteArray::fromHex("EEEEEEEE") << "000000001";
-}
-
-void Test_Bank_Images::Hex_Fields()
-{
-    QFETCH(QString, text);
-    QFETCH(int, size);
-    QFETCH(bool, fits);
-    QFETCH(QByteArray, expected);
-    QFETCH(QString, padded);
-    std::vector<std::uint8_t> field(static_cast<size_t>(size), 0xEE);
-    QCOMPARE(Hex_To_Bytes(text, field), fits);
-    QCOMPARE(QByteArray(reinterpret_cast<const char*>(field.data()), size), expected);
-    QCOMPARE(Pad_Zero_Left(text, 2 * size), padded);
 }
 
 void Test_Bank_Images::Save_Writes_Both_Files_Into_A_New_Bin_Folder()

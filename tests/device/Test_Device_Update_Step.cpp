@@ -46,6 +46,8 @@ class Test_Device_Update_Step : public QObject {
 private slots:
     void Step_Before_The_Dialog_data();
     void Step_Before_The_Dialog();
+    void Every_Packed_Rule_Is_Checked_data();
+    void Every_Packed_Rule_Is_Checked();
     void Failed_Step_Shows_Its_Error_And_No_Dialog();
     void Whole_Update_With_The_Stand_In_Updater();
 };
@@ -119,6 +121,45 @@ void Test_Device_Update_Step::Step_Before_The_Dialog()
         QVERIFY2(error->startsWith(message) && error->contains(detail), qPrintable(*error));
         QCOMPARE(bank1, QByteArray("earlier"));
         QVERIFY(!QFile::exists(state.Files.Bin_Folder + "/bank2.bin"));
+    }
+}
+
+// A rule the image builder packs is a rule the payload check checks, however a hand edit wrote its
+// Enable: none reaches the device unchecked.
+void Test_Device_Update_Step::Every_Packed_Rule_Is_Checked_data()
+{
+    QTest::addColumn<QByteArray>("enable"); // the Enable attribute; null: none
+    QTest::addColumn<bool>("packed");
+    QTest::newRow("Y") << QByteArray("Y") << true;
+    QTest::newRow("lower case") << QByteArray("y") << true;
+    QTest::newRow("padded lower case") << QByteArray(" y ") << true;
+    QTest::newRow("no Enable") << QByteArray() << true;
+    QTest::newRow("N") << QByteArray("N") << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("another word") << QByteArray("Yes") << false;
+}
+
+void Test_Device_Update_Step::Every_Packed_Rule_Is_Checked()
+{
+    QFETCH(QByteArray, enable);
+    QFETCH(bool, packed);
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Line 2"));
+    fx.Write_File("PROJECTS/Line 2/ParGen.xml", Par_Gen(11));
+    const QByteArray enable_attribute = enable.isNull() ? "" : "Enable=\"" + enable + "\" ";
+    for (const int num_byte : {9, 99}) {
+        fx.Write_File("PROJECTS/Line 2/LoRaWAN_SetAccess.xml",
+                      Rules("<row " + enable_attribute + "StartByte=\"0\" NumByte=\"" +
+                            QByteArray::number(num_byte) + "\"/>"));
+        Bin_Images images;
+        const std::optional<QString> error =
+            Message_Of(*fx.State, Check_Update(fx.State->Files, images));
+        if (num_byte == 9) {
+            QVERIFY2(!error, qPrintable(error.value_or(QString())));
+            QCOMPARE(images.Bank2.Header.Uplink_Count, packed ? 1 : 0);
+        } else {
+            QCOMPARE(error.has_value(), packed);
+        }
     }
 }
 

@@ -3,10 +3,17 @@
 #include "Full_Disk.h"
 #include "Temp_Program.h"
 #include "device/Bank_Images.h"
+#include "rules/Budget_Report.h"
+#include "rules/ULoRa_Set_Access.h"
+#include "rules/URules_Budget.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
+#include <QTableView>
 #include <QTest>
 #include <cerrno>
 #include <sys/stat.h>
@@ -67,6 +74,7 @@ private slots:
     void Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images();
     void Dump_Tells_The_Fields_data();
     void Dump_Tells_The_Fields();
+    void Budget_Matches_The_Window();
 };
 
 void Test_Fabricor_Cli::Commands_data()
@@ -136,6 +144,38 @@ void Test_Fabricor_Cli::Commands_data()
         << QStringList{"build", "DIR"}
         << Par_Gen(11, "<LoRa_JoinEUI>12345678901234567</LoRa_JoinEUI>") << Rule_Of_9 << 1
         << read_error + "DIR/ParGen.xml: LoRa_JoinEUI is longer than 16 hexadecimal digits\n";
+    QTest::newRow("budget without its folder")
+        << QStringList{"budget"} << no_par << Rule_Of_9 << 2
+        << "fabricor-cli: budget takes a configuration folder and --json at most\nUSAGE";
+    QTest::newRow("budget with another option")
+        << QStringList{"budget", "DIR", "--xml"} << no_par << Rule_Of_9 << 2
+        << "fabricor-cli: budget takes a configuration folder and --json at most\nUSAGE";
+    QTest::newRow("check with --json")
+        << QStringList{"check", "DIR", "--json"} << Par_Gen(11) << Rule_Of_9 << 2
+        << "fabricor-cli: check takes one argument, a configuration folder\nUSAGE";
+    QTest::newRow("budget, no such folder")
+        << QStringList{"budget", "DIR/none", "--json"} << no_par << Rule_Of_9 << 1
+        << "fabricor-cli: no configuration folder: DIR/none\n";
+    QTest::newRow("budget, no parameter file")
+        << QStringList{"budget", "DIR"} << no_par << Rule_Of_9 << 1
+        << "fabricor-cli: DIR/ParGen.xml: " + qt_error_string(ENOENT) + "\n";
+    QTest::newRow("budget, parameter file not XML")
+        << QStringList{"budget", "DIR", "--json"} << QByteArray("<Par_Gen>") << Rule_Of_9 << 1
+        << "fabricor-cli: DIR/ParGen.xml: ";
+    QTest::newRow("budget, rules without their uplink list")
+        << QStringList{"budget", "DIR"} << Par_Gen(11)
+        << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>") << 1
+        << "fabricor-cli: DIR/LoRaWAN_SetAccess.xml: no LoRaWAN_Uplink list\n";
+    // Findings inform: a data rate that is not the band's leaves no figures, and exit 0.
+    QTest::newRow("budget, findings keep exit 0")
+        << QStringList{"budget", "DIR", "--json"} << Par_Gen(11) << Rule_Of_9 << 0 << "";
+    QTest::newRow("budget, more rules than the table holds")
+        << QStringList{"budget", "DIR"} << Par_Gen(11, "<LoRa_FPort>Variable</LoRa_FPort>")
+        << "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + many +
+               "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>"
+        << 0
+        << "fabricor-cli: rules beyond the capacity of the tables are left out, as in the rules "
+           "editor: 34\n";
     QTest::newRow("dump, missing file")
         << QStringList{"dump", "DIR/bin/bank1.bin"} << no_par << Rule_Of_9 << 1
         << "fabricor-cli: DIR/bin/bank1.bin: " + qt_error_string(ENOENT) + "\n";
@@ -176,11 +216,14 @@ void Test_Fabricor_Cli::Commands()
         QVERIFY(!QFile::exists(dir + "/bin/bank1.bin"));
     if (args == QStringList{"--help"})
         for (const char* line :
-             {"  check DIR", "  build DIR", "  dump FILE", "  --version", "  0  all is well.",
-              "  1  the configuration or the file fails", "  2  the command line is wrong"})
+             {"  check DIR", "  build DIR", "  budget DIR [--json]", "  dump FILE", "  --version",
+              "  0  all is well.", "  1  the configuration or the file fails",
+              "  2  the command line is wrong"})
             QVERIFY2(r.Out.contains(QLatin1String(line)), line);
     if (args == QStringList{"--version"})
         QCOMPARE(r.Out, QStringLiteral("fabricor-cli 1.002\n"));
+    if (args.value(0) == QLatin1String("budget") && exit == 0)
+        QVERIFY2(r.Out.contains(QLatin1String("unknown_data_rate")), qPrintable(r.Out));
     if (args.value(0) == QLatin1String("check") && exit == 0) {
         QCOMPARE(r.Out, dir + ": the rules conform to the maximum payload size and the images "
                               "can be built\n");
@@ -371,5 +414,90 @@ void Test_Fabricor_Cli::Dump_Tells_The_Fields()
         QVERIFY2(out.contains(line), qPrintable(line + "\n---\n" + r.Out));
 }
 
-QTEST_GUILESS_MAIN(Test_Fabricor_Cli)
+// The rules editor opened on a configuration and the tool run on its folder give the same budget:
+// the figures the window shows are those of the JSON report, the plain report is the window's
+// budget put in words.
+void Test_Fabricor_Cli::Budget_Matches_The_Window()
+{
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Plant"));
+    const QString dir = QFileInfo(fx.State->Files.Par_Gen).path();
+    fx.Write_File("PROJECTS/Plant/ParGen.xml",
+                  "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><LoRa_Adaptive_DataRate>1"
+                  "</LoRa_Adaptive_DataRate><LoRa_DataRate>0 -\tLoRa: SF12/125kHz 250 [bit/s]"
+                  "</LoRa_DataRate><LoRa_Transmission_Type>Confirmed</LoRa_Transmission_Type>"
+                  "<LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
+                  "</Par_Gen>");
+    // A timer rule, a disabled one, an event rule, one over the duty cycle, a byte count that is
+    // no number, then a blank Start Byte that ends the list before the last rule.
+    fx.Write_File("PROJECTS/Plant/LoRaWAN_SetAccess.xml",
+                  "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
+                  "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnTimer=\"Y\" Time=\"900\"/>"
+                  "<row Enable=\"N\" StartByte=\"10\" NumByte=\"4\" OnTimer=\"Y\" Time=\"30\"/>"
+                  "<row Enable=\"Y\" StartByte=\"20\" NumByte=\"4\" OnChange=\"Y\"/>"
+                  "<row Enable=\" Y\" StartByte=\"30\" NumByte=\"49\" OnTimer=\"Y\" Time=\"30\"/>"
+                  "<row StartByte=\"90\" NumByte=\"x\" OnTimer=\"Y\" Time=\"60\"/>"
+                  "<row Enable=\"Y\" StartByte=\"\" NumByte=\"1\"/>"
+                  "<row Enable=\"Y\" StartByte=\"100\" NumByte=\"1\" OnTimer=\"Y\" Time=\"30\"/>"
+                  "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
+
+    TFLoRa_Set_Access window(*fx.State, fx.Edge);
+    window.show();
+    const auto* view = window.findChild<Rules_Budget_View*>(QStringLiteral("P_Rules_Budget"));
+    const auto* table = window.findChild<QTableView*>(QStringLiteral("ACG_Budget"));
+    const auto* radio = window.findChild<QLabel*>(QStringLiteral("L_Budget_Radio"));
+    const auto* totals = window.findChild<QLabel*>(QStringLiteral("L_Budget_Totals"));
+    QVERIFY(view && table && radio && totals);
+
+    const Run_Result r = Cli({"budget", dir, "--json"});
+    QCOMPARE(r.Exit, 0);
+    QCOMPARE(r.Err, QString());
+    const QJsonObject json = QJsonDocument::fromJson(r.Out.toUtf8()).object();
+    const auto figure = [](const QJsonValue& v) {
+        return v.isNull() ? QString() : Budget_Figure(v.toDouble());
+    };
+    const auto keys = [](const QList<Budget_Finding>& findings) {
+        QJsonArray out;
+        for (const Budget_Finding& f : findings)
+            out.append(Budget_Finding_Key(f.Kind));
+        return out;
+    };
+
+    QCOMPARE(radio->text(), QStringLiteral("%1  Data rate %2  SF%3/%4 kHz")
+                                .arg(json["band"].toString())
+                                .arg(json["data_rate"].toInt())
+                                .arg(json["spreading_factor"].toInt())
+                                .arg(json["bandwidth_khz"].toInt()));
+    const QJsonArray rules = json["rules"].toArray();
+    QCOMPARE(rules.size(), 4);
+    QCOMPARE(table->model()->rowCount(), rules.size());
+    for (int i = 0; i < rules.size(); ++i) {
+        const QJsonObject rule = rules[i].toObject();
+        const auto cell = [table, i](int column) {
+            return table->model()->index(i, column).data().toString();
+        };
+        QCOMPARE(cell(Budget_Col::N), QString::number(rule["rule"].toInt()));
+        QCOMPARE(cell(Budget_Col::Time_On_Air), figure(rule["time_on_air_ms"]));
+        QCOMPARE(cell(Budget_Col::Period), rule["period_s"].isNull()
+                                               ? (cell(Budget_Col::N) == "2" ? "on event" : "")
+                                               : figure(rule["period_s"]));
+        QCOMPARE(cell(Budget_Col::Airtime_Per_Day), figure(rule["airtime_per_day_s"]));
+        QCOMPARE(keys(view->Budget().Rules[i].Findings), rule["findings"].toArray());
+    }
+    QCOMPARE(rules[2].toObject()["findings"].toArray(), QJsonArray{"duty_cycle"});
+    const QJsonObject total = json["totals"].toObject();
+    QCOMPARE(totals->text(),
+             QStringLiteral("Total per day: %1 frames, %2 s on air (fair use: 30 s)")
+                 .arg(figure(total["frames_per_day"]), figure(total["airtime_per_day_s"])));
+    QCOMPARE(keys(view->Budget().Findings), json["findings"].toArray());
+    QCOMPARE(json["findings"].toArray(), (QJsonArray{"adaptive_data_rate", "duty_cycle_hourly",
+                                                     "fair_use", "confirmed_downlinks"}));
+
+    // The plain report is the window's budget in words.
+    const Run_Result plain = Cli({"budget", dir});
+    QCOMPARE(plain.Exit, 0);
+    QCOMPARE(plain.Out, Budget_Text(view->Budget()));
+}
+
+QTEST_MAIN(Test_Fabricor_Cli)
 #include "Test_Fabricor_Cli.moc"

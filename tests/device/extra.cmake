@@ -22,3 +22,8 @@ endforeach()
 if(TARGET Test_Boot)
   target_link_libraries(Test_Boot PRIVATE Qt6::GuiPrivate)
 endif()
+
+# The budget of fabricor-cli is compared with the rules editor's.
+if(TARGET Test_Fabricor_Cli)
+  target_link_libraries(Test_Fabricor_Cli PRIVATE fab_rules_ui)
+endif()

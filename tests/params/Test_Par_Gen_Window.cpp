@@ -1,8 +1,14 @@
+#include "Find_Child.h"
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
+#include "common/UTab_List.h"
+#include "common/UWidgets.h"
 #include "params/Par_Gen.h"
+#include "params/Region_Table.h"
 #include "params/UParGen.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,14 +23,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-template <class T> T* Child(const QObject* parent, const QString& name)
-{
-    T* child = parent->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
 
 // A window on a temporary program with configuration "A" active.
 struct Window_Fixture {
@@ -63,6 +61,27 @@ Par_Gen_Fields Sample_Fields()
     f.Ethernet_IP = {"10", "0", "0", "2"};
     return f;
 }
+
+// A key as network consoles show it, and its digits as the field keeps them.
+const QString Console_Key = QStringLiteral("2b:7e:15:16-28:ae:d2:a6-ab:f7:15:88-09:cf:4f:3c");
+const QString Known_Key = QStringLiteral("2B7E151628AED2A6ABF7158809CF4F3C");
+
+bool Only_Upper_Hex(const QString& text)
+{
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F')))
+            return false;
+    return true;
+}
+
+// The question on OK while the keys of personalisation are empty, as a new configuration has them.
+const QString Empty_ABP_Keys_Question = QStringLiteral(
+    "These fields are shorter than they should be; the device image will pad them with leading "
+    "zeros:\n\n"
+    "Device Address (0 of 4 bytes)\n"
+    "Network Session Key (0 of 16 bytes)\n"
+    "Application Session Key (0 of 16 bytes)\n\n"
+    "A padded value differs from the one registered on the network server. Save anyway?");
 
 void Wheel(QWidget* target, int delta)
 {
@@ -149,7 +168,11 @@ private slots:
         QWidget* lora = t.Widget("CP_LoRa");
         QWidget* modbus = t.Widget("CP_Modbus_Slave");
         QWidget* ethernet = t.Widget("CP_Ethernet");
-        QCOMPARE(modbus->height(), 152 + 17 + 24 + 12);
+        // The Modbus panel ends under the remark on the serial line.
+        QWidget* remark = t.Widget("L_ModbusSlave_Remark");
+        QCOMPARE(remark->y(), 152 + 17 + 8);
+        QVERIFY(remark->height() > 0);
+        QCOMPARE(modbus->height(), remark->y() + remark->height() + 24 + 12);
         QCOMPARE(ethernet->height(), 94 + 21 + 24 + 12);
         QCOMPARE(lora->y(), 0);
         QCOMPARE(modbus->y(), lora->height());
@@ -385,6 +408,7 @@ private slots:
         texts.Set(436, QStringLiteral("Netzwerk"));
         texts.Set(414, QStringLiteral("Geräteadresse"));
         texts.Set(2904, QStringLiteral("Teilband"));
+        texts.Set(515, QStringLiteral("Ohne Parität verlangt die Modbus-Norm 2 Stoppbits"));
         t.w->Set_Lang();
         QCOMPARE(t.w->windowTitle(), QStringLiteral("Kommunikation"));
         QCOMPARE(Child<QPushButton>(t.w.get(), "CP_LoRa_Header")->text(),
@@ -393,9 +417,14 @@ private slots:
                  QStringLiteral("2. Modbus-Slave"));
         QCOMPARE(Child<QPushButton>(t.w.get(), "CP_Ethernet_Header")->text(),
                  QStringLiteral("3. Netzwerk"));
-        QCOMPARE(t.Field("E_LoRa_Device_Address")->toolTip(), QStringLiteral("Geräteadresse"));
+        QVERIFY(t.Field("E_LoRa_Device_Address")->toolTip().startsWith("Geräteadresse\n"));
         QCOMPARE(Child<QLabel>(t.w.get(), "L_LoRa_FrequencySubBand")->text(),
                  QStringLiteral("Teilband"));
+        // The remark on the serial line too (no parity, 1 stop bit).
+        QVERIFY(
+            Child<QLabel>(t.w.get(), "L_ModbusSlave_Remark")
+                ->text()
+                .startsWith(QStringLiteral("Ohne Parität verlangt die Modbus-Norm 2 Stoppbits\n")));
     }
 
     void OK_Writes_The_Entries_And_Closes()
@@ -409,6 +438,7 @@ private slots:
         t.Field("E_ModbusSlave_IDDevice")->setText(QStringLiteral("247"));
         // An unticked gateway is not checked and is stored as typed.
         t.Field("E_Ethernet_GAT1")->setText(QStringLiteral("300"));
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
         QCOMPARE(t.w->result(), int(QDialog::Accepted));
@@ -514,21 +544,23 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QString>("id_device");
+        QTest::addColumn<bool>("keys_short"); // the padding question comes first, answered Yes
         QTest::addColumn<QString>("message");
         QTest::newRow("new configuration, bad id")
-            << QByteArray() << "0"
+            << QByteArray() << "0" << true
             << "Error Modbus Slave!! ID Device must be between 1 and 247";
         QTest::newRow("existing file, bad id")
-            << Par_Gen_Bytes(Sample_Fields()) << "1a"
+            << Par_Gen_Bytes(Sample_Fields()) << "1a" << false
             << "Error Modbus Slave!! ID Device must be between 1 and 247";
         QTest::newRow("band in lower case")
-            << QByteArray("<Par_Gen><LoRa_RF_Band>us915</LoRa_RF_Band></Par_Gen>") << "17"
+            << QByteArray("<Par_Gen><LoRa_RF_Band>us915</LoRa_RF_Band></Par_Gen>") << "17" << true
             << "Error LoRa!! RF Band cannot be empty";
     }
     void Fault_Writes_Nothing()
     {
         QFETCH(QByteArray, stored);
         QFETCH(QString, id_device);
+        QFETCH(bool, keys_short);
         QFETCH(QString, message);
         Window_Fixture t;
         if (!stored.isEmpty())
@@ -536,6 +568,8 @@ private slots:
         t.w->FormShow();
         t.Field("E_ModbusSlave_IDDevice")->setText(id_device);
         const Par_Gen_Fields before = t.w->Read_Fields();
+        if (keys_short)
+            t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
         t.fx.Messages.Expect_Error(message);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
@@ -567,6 +601,7 @@ private slots:
         QVERIFY(QDir(t.fx.State->Active_Conf_Folder).removeRecursively());
         QString platform_error;
         QVERIFY(!Atomic_Save(t.Path(), "x", &platform_error));
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
         t.fx.Messages.Expect_Error(platform_error);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
@@ -604,6 +639,397 @@ private slots:
         Par_Gen_Fields expected = Default_Par_Gen_Fields();
         expected.LoRa_Payload_Size = QStringLiteral("230");
         QVERIFY(t.w->Read_Fields() == expected);
+    }
+
+    // A full key of the widest digits shows whole beside the field's picture: the text does not
+    // scroll away from its first digit.
+    void Full_Keys_Fit_Their_Fields()
+    {
+        Window_Fixture t;
+        t.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));
+        t.List("CB_LoRa_Activation_Method")->setCurrentIndex(0);
+        for (const char* name :
+             {"E_LoRa_JoinEUI", "E_LoRa_Device_Address", "E_LoRa_Network_Session_Key",
+              "E_LoRa_Application_Session_Key", "E_LoRa_Application_Key"}) {
+            QLineEdit* edit = t.Field(name);
+            edit->show(); // the application key is hidden with personalisation
+            // The widest hexadecimal digit of a proportional face, and a plain one.
+            for (const QChar widest : {u'D', u'0'}) {
+                edit->setText(QString(edit->maxLength(), widest));
+                edit->end(false);
+                edit->repaint(); // the field scrolls its text when it paints
+                QVERIFY2(edit->cursorPositionAt(QPoint(4, edit->height() / 2)) == 0, name);
+            }
+        }
+    }
+
+    // A key one digit short: OK asks first, naming the field; No stops before the checks, Yes
+    // goes on to them and saves the key as typed, which the device image pads on the left.
+    void Short_Key_Asks_Before_Saving_data()
+    {
+        QTest::addColumn<QString>("id_device");
+        QTest::addColumn<bool>("answer_yes");
+        QTest::addColumn<QString>("error"); // after Yes
+        QTest::newRow("yes saves") << "17" << true << "";
+        QTest::newRow("no stops before the checks") << "0" << false << "";
+        QTest::newRow("yes goes on to the checks")
+            << "0" << true << "Error Modbus Slave!! ID Device must be between 1 and 247";
+    }
+    void Short_Key_Asks_Before_Saving()
+    {
+        QFETCH(QString, id_device);
+        QFETCH(bool, answer_yes);
+        QFETCH(QString, error);
+        Window_Fixture t;
+        const QByteArray stored = Par_Gen_Bytes(Sample_Fields()); // over the air, keys complete
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), stored);
+        t.w->FormShow();
+        QLineEdit* key = t.Field("E_LoRa_Application_Key");
+        key->clear();
+        QTest::keyClicks(key, Known_Key.left(31));
+        QCOMPARE(Child<QLabel>(t.w.get(), "L_LoRa_Application_Key_Count")->text(),
+                 QStringLiteral("15½ of 16 bytes"));
+        t.Field("E_ModbusSlave_IDDevice")->setText(id_device);
+
+        t.fx.Messages.Expect_Question(
+            QStringLiteral("These fields are shorter than they should be; the device image will "
+                           "pad them with leading zeros:\n\n"
+                           "Application Key (15½ of 16 bytes)\n\n"
+                           "A padded value differs from the one registered on the network "
+                           "server. Save anyway?"),
+            answer_yes);
+        if (!error.isEmpty())
+            t.fx.Messages.Expect_Error(error);
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+
+        const bool saved = answer_yes && error.isEmpty();
+        QCOMPARE(t.w->result() == QDialog::Accepted, saved);
+        QCOMPARE(key->text(), Known_Key.left(31));
+        if (!saved) {
+            QCOMPARE(Read_File(t.Path()), stored);
+            return;
+        }
+        Par_Gen_Fields expected = Sample_Fields();
+        expected.LoRa_Application_Key = Known_Key.left(31);
+        expected.Modbus_Slave_IDDevice = id_device;
+        QCOMPARE(Read_File(t.Path()), Par_Gen_Bytes(expected));
+        // The bytes the hint shows are those the image takes: a zero in front.
+        QVERIFY(key->toolTip().contains(QStringLiteral("(as stored): 0") + Known_Key.left(31)));
+    }
+
+    // A paste with Ctrl+V lands cleaned in every key field, or is refused with a message.
+    void Pasted_Keys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("console key")
+            << "E_LoRa_Application_Key" << Console_Key << Known_Key << false;
+        QTest::newRow("console key into a session key")
+            << "E_LoRa_Network_Session_Key" << Console_Key << Known_Key << false;
+        QTest::newRow("JoinEUI with 0x and blanks") << "E_LoRa_JoinEUI"
+                                                    << " 0x70b3 d57e d000 0001 "
+                                                    << "70B3D57ED0000001" << false;
+        QTest::newRow("address with dashes") << "E_LoRa_Device_Address"
+                                             << "26-01-1f-2a"
+                                             << "26011F2A" << false;
+        QTest::newRow("a letter past F") << "E_LoRa_Application_Key"
+                                         << "2b:7e:15:16-28:ae:d2:a6-ab:f7:15:88-09:cf:4f:3g"
+                                         << "1234" << true;
+        QTest::newRow("a C array") << "E_LoRa_JoinEUI"
+                                   << "{ 0x70, 0xB3 }"
+                                   << "1234" << true;
+    }
+    void Pasted_Keys()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QFETCH(bool, refused);
+        Window_Fixture t;
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(Sample_Fields()));
+        t.w->FormShow();
+        t.List("CB_LoRa_Activation_Method")->setCurrentIndex(0);
+        QLineEdit* edit = t.Field(field.toLatin1().constData());
+        edit->setText(QStringLiteral("1234"));
+        edit->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        if (refused)
+            t.fx.Messages.Expect_Error(
+                QStringLiteral("Paste refused: a key takes only hexadecimal digits (blanks, "
+                               "colons, dashes and a leading 0x are dropped)"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(edit->text(), expected);
+    }
+
+    // Generate fills a field with new random bytes at each press; the file changes only on OK.
+    void Generate_Fills_Full_Keys_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("activation");
+        QTest::addColumn<int>("digits");
+        QTest::newRow("application key") << "E_LoRa_Application_Key" << 1 << 32;
+        QTest::newRow("JoinEUI") << "E_LoRa_JoinEUI" << 1 << 16;
+        QTest::newRow("device address") << "E_LoRa_Device_Address" << 0 << 8;
+        QTest::newRow("network session key") << "E_LoRa_Network_Session_Key" << 0 << 32;
+        QTest::newRow("application session key") << "E_LoRa_Application_Session_Key" << 0 << 32;
+    }
+    void Generate_Fills_Full_Keys()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, activation);
+        QFETCH(int, digits);
+        Window_Fixture t;
+        const QByteArray stored = Par_Gen_Bytes(Sample_Fields());
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), stored);
+        t.w->FormShow();
+        t.List("CB_LoRa_Activation_Method")->setCurrentIndex(activation);
+        QLineEdit* edit = t.Field(field.toLatin1().constData());
+        // The picture inside the field.
+        QAction* generate = Child<QAction>(edit, "Generate");
+        QVERIFY(edit->actions().contains(generate));
+
+        generate->trigger();
+        const QString first = edit->text();
+        generate->trigger();
+        const QString second = edit->text();
+        QCOMPARE(first.size(), digits);
+        QCOMPARE(second.size(), digits);
+        QVERIFY2(Only_Upper_Hex(first) && Only_Upper_Hex(second), qPrintable(first + second));
+        QVERIFY(first != second);
+        QCOMPARE(Read_File(t.Path()), stored);
+
+        t.w->Btn_OKClick(); // every key in use complete: no question
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(t.w->result(), int(QDialog::Accepted));
+        QVERIFY(Read_File(t.Path()).contains(">" + second.toLatin1() + "<"));
+    }
+
+    // The "Copy as" entries of a field put its bytes on the clipboard in each form.
+    void Copy_Forms_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("key as stored")
+            << "E_LoRa_Application_Key" << Known_Key << "Copy_Hex_MSB_First" << Known_Key;
+        QTest::newRow("key reversed")
+            << "E_LoRa_Application_Key" << Known_Key << "Copy_Hex_LSB_First"
+            << "3C4FCF098815F7ABA6D2AE2816157E2B";
+        QTest::newRow("key as C array")
+            << "E_LoRa_Application_Key" << Known_Key << "Copy_C_Array_MSB_First"
+            << "{ 0x2B, 0x7E, 0x15, 0x16, 0x28, 0xAE, 0xD2, 0xA6, 0xAB, 0xF7, 0x15, 0x88, 0x09, "
+               "0xCF, 0x4F, 0x3C }";
+        QTest::newRow("key as reversed C array")
+            << "E_LoRa_Application_Key" << Known_Key << "Copy_C_Array_LSB_First"
+            << "{ 0x3C, 0x4F, 0xCF, 0x09, 0x88, 0x15, 0xF7, 0xAB, 0xA6, 0xD2, 0xAE, 0x28, 0x16, "
+               "0x15, 0x7E, 0x2B }";
+        QTest::newRow("JoinEUI reversed") << "E_LoRa_JoinEUI"
+                                          << "70B3D57ED0000001"
+                                          << "Copy_Hex_LSB_First"
+                                          << "010000D07ED5B370";
+        QTest::newRow("short JoinEUI padded as the image pads it")
+            << "E_LoRa_JoinEUI"
+            << "70B3D57ED00001"
+            << "Copy_C_Array_MSB_First"
+            << "{ 0x00, 0x70, 0xB3, 0xD5, 0x7E, 0xD0, 0x00, 0x01 }";
+    }
+    void Copy_Forms()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, action);
+        QFETCH(QString, copied);
+        Window_Fixture t;
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(Sample_Fields()));
+        t.w->FormShow();
+        QLineEdit* edit = t.Field(field.toLatin1().constData());
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QApplication::clipboard()->setText(QStringLiteral("something else"));
+        Child<QAction>(edit, action)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), copied);
+        QCOMPARE(edit->text(), text);
+    }
+
+    // The remark under the Modbus rows follows every choice of parity, stop bits and baud rate
+    // and the address as typed: it says what the line's rules say for them, in the warning colour
+    // when it warns, and the panel grows or shrinks to hold it.
+    void Modbus_Remark_Follows_The_Line_data()
+    {
+        QTest::addColumn<QString>("id_device");
+        QTest::newRow("address in range") << "17";
+        QTest::newRow("broadcast address") << "0";
+        QTest::newRow("reserved address") << "248";
+        QTest::newRow("no address") << "";
+    }
+    void Modbus_Remark_Follows_The_Line()
+    {
+        QFETCH(QString, id_device);
+        Window_Fixture t;
+        t.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));
+        QLineEdit* id = t.Field("E_ModbusSlave_IDDevice");
+        id->clear();
+        QTest::keyClicks(id, id_device);
+        auto* label = Child<QLabel>(t.w.get(), "L_ModbusSlave_Remark");
+        QWidget* modbus = t.Widget("CP_Modbus_Slave");
+        Par_Gen_Fields line = Default_Par_Gen_Fields();
+        line.Modbus_Slave_IDDevice = id_device;
+        for (int parity = 0; parity < Parity_Items().size(); ++parity)
+            for (int stop_bits = 0; stop_bits < StopBits_Items().size(); ++stop_bits)
+                for (int baud = 0; baud < Baudrate_Items().size(); ++baud) {
+                    t.List("CB_ModbusSlave_Parity")->setCurrentIndex(parity);
+                    t.List("CB_ModbusSlave_StopBits")->setCurrentIndex(stop_bits);
+                    t.List("CB_ModbusSlave_Baudrate")->setCurrentIndex(baud);
+                    line.Modbus_Slave_Parity = parity;
+                    line.Modbus_Slave_StopBits = stop_bits;
+                    line.Modbus_Slave_Baudrate = baud;
+                    const Modbus_Line_Remark remark = Modbus_Line_Remarks(t.fx.State->Texts, line);
+                    const QString at = QStringLiteral("parity %1, stop bits %2, baud %3")
+                                           .arg(parity)
+                                           .arg(stop_bits)
+                                           .arg(baud);
+                    QVERIFY2(label->text() == remark.Text(), qPrintable(at));
+                    QVERIFY2(label->palette().color(QPalette::WindowText) ==
+                                 (remark.Warnings.isEmpty() ? Note_Colour : Warning_Note_Colour),
+                             qPrintable(at));
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(at));
+                    QVERIFY2(modbus->height() == label->y() + label->height() + 24 + 12,
+                             qPrintable(at));
+                }
+        QVERIFY(label->isVisible());
+        QVERIFY(label->x() + label->width() <= modbus->width());
+        QCOMPARE(t.Widget("CP_Ethernet")->y(), modbus->y() + modbus->height());
+    }
+
+    // The remark as the user reads it for lines chosen in the lists and addresses typed: a line
+    // as the standard asks for it gets only its timing, in the plain colour; every departure is
+    // said first, in the warning colour. The address's hint names its range before any typing.
+    void Modbus_Remark_Texts_data()
+    {
+        QTest::addColumn<QString>("parity");
+        QTest::addColumn<QString>("stop_bits");
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<QString>("id_device");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<bool>("warns");
+        const QString no_parity =
+            QStringLiteral("The Modbus serial line standard asks for 2 stop bits without parity\n");
+        const QString optional = QStringLiteral(
+            "Every Modbus device must support 19200 and 9600 baud; other rates are optional\n");
+        const QString id_range = QStringLiteral("ID Device must be between 1 and 247 (0 is the "
+                                                "broadcast address, 248 to 255 are reserved)\n");
+        const QString at_9600 =
+            QStringLiteral("Character time 1.15 ms, gap between frames (3.5 characters) 4.01 ms");
+        QTest::newRow("even, 1 stop, 9600: the standard") << "EVEN"
+                                                          << "1 Stop Bits"
+                                                          << "9600"
+                                                          << "17" << at_9600 << false;
+        QTest::newRow("none, 2 stop, 19200: the standard")
+            << "NONE"
+            << "2 Stop Bits"
+            << "19200"
+            << "247"
+            << QStringLiteral(
+                   "Character time 0.573 ms, gap between frames (3.5 characters) 2.01 ms")
+            << false;
+        QTest::newRow("none, 1 stop, 19200")
+            << "NONE"
+            << "1 Stop Bits"
+            << "19200"
+            << "1"
+            << no_parity +
+                   QStringLiteral(
+                       "Character time 0.573 ms, gap between frames (3.5 characters) 2.01 ms")
+            << true;
+        QTest::newRow("odd, 1 stop, 4800")
+            << "ODD"
+            << "1 Stop Bits"
+            << "4800"
+            << "17"
+            << optional + QStringLiteral(
+                              "Character time 2.29 ms, gap between frames (3.5 characters) 8.02 ms")
+            << true;
+        QTest::newRow("none, 1 stop, 115200")
+            << "NONE"
+            << "1 Stop Bits"
+            << "115200"
+            << "17"
+            << no_parity + optional +
+                   QStringLiteral("Character time 0.0955 ms, gap between frames 1.75 ms (fixed "
+                                  "above 19200 baud)")
+            << true;
+        QTest::newRow("broadcast address") << "EVEN"
+                                           << "1 Stop Bits"
+                                           << "9600"
+                                           << "0" << id_range + at_9600 << true;
+        QTest::newRow("reserved address") << "EVEN"
+                                          << "1 Stop Bits"
+                                          << "9600"
+                                          << "248" << id_range + at_9600 << true;
+    }
+    void Modbus_Remark_Texts()
+    {
+        QFETCH(QString, parity);
+        QFETCH(QString, stop_bits);
+        QFETCH(QString, baud);
+        QFETCH(QString, id_device);
+        QFETCH(QString, remark);
+        QFETCH(bool, warns);
+        Window_Fixture t;
+        t.w->FormShow();
+        QVERIFY(t.Field("E_ModbusSlave_IDDevice")->toolTip().contains(QStringLiteral("1 to 247")));
+        t.List("CB_ModbusSlave_Parity")->setCurrentText(parity);
+        t.List("CB_ModbusSlave_StopBits")->setCurrentText(stop_bits);
+        t.List("CB_ModbusSlave_Baudrate")->setCurrentText(baud);
+        QLineEdit* id = t.Field("E_ModbusSlave_IDDevice");
+        id->clear();
+        QTest::keyClicks(id, id_device);
+        auto* label = Child<QLabel>(t.w.get(), "L_ModbusSlave_Remark");
+        QCOMPARE(label->text(), remark);
+        QCOMPARE(label->palette().color(QPalette::WindowText),
+                 warns ? Warning_Note_Colour : Note_Colour);
+    }
+
+    // The data-rate list keeps its item texts (they are stored) and opens wide enough to show
+    // the widest of them whole, for every band.
+    void Data_Rate_List_Is_Readable_data()
+    {
+        QTest::addColumn<QString>("band");
+        for (const QString& band : LoRa_Band_Names())
+            QTest::newRow(band.toLatin1().constData()) << band;
+    }
+    void Data_Rate_List_Is_Readable()
+    {
+        QFETCH(QString, band);
+        Window_Fixture t;
+        t.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(t.w.get()));
+        t.List("CB_LoRa_RF_Band")->setCurrentText(band);
+        auto* rates = qobject_cast<Tab_List*>(t.List("CB_LoRa_DataRate"));
+        QVERIFY(rates);
+        const QStringList items = Change_LoRa_DataRate(band);
+        QCOMPARE(rates->count(), items.size());
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(rates->itemText(i), items[i]);
+        const QString chosen = rates->currentText();
+        rates->showPopup();
+        QAbstractItemView* view = rates->view();
+        QTRY_VERIFY(view->window()->isVisible());
+        QVERIFY(qobject_cast<Tab_Gap_Delegate*>(view->itemDelegate()));
+        QVERIFY2(view->viewport()->width() >= view->sizeHintForColumn(0),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(view->viewport()->width())
+                                .arg(view->sizeHintForColumn(0))));
+        rates->hidePopup();
+        QCOMPARE(rates->currentText(), chosen);
     }
 };
 

@@ -1,12 +1,15 @@
 #include "Rules_Fixture.h"
 #include "params/Par_Gen.h"
+#include "params/Par_Gen_Limits.h"
 #include "params/Region_Table.h"
 #include "rules/Airtime_Budget.h"
 #include "rules/Budget_Report.h"
 #include "texts/Text_Table.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -249,13 +252,18 @@ private slots:
         QCOMPARE(Findings_Of(Compute_Airtime_Budget(settings, Uplink_Table(uplink))), expected);
     }
 
-    // The settings come from the parameter window's fields as the parameter file stores them.
-    void Settings_Of_The_Parameter_Fields()
+    // The settings are those the parameter window stores, read back from its file.
+    void Settings_Of_The_Parameter_File()
     {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
         Par_Gen_Fields fields = Default_Par_Gen_Fields();
         fields.LoRa_Adaptive_DataRate = true;
         fields.LoRa_Transmission_Type = Transmission_Type_Items().at(1);
-        const Airtime_Budget b = Compute_Airtime_Budget(Budget_Settings_Of(fields),
+        QVERIFY(Write_Par_Gen(path, fields));
+        Par_Gen_Limits limits;
+        QCOMPARE(Read_Par_Gen_Limits(path, limits), Xml_Load_Result::Loaded);
+        const Airtime_Budget b = Compute_Airtime_Budget(Budget_Settings_Of(limits),
                                                         Uplink_Table({"Y|0|10|N|N|Y|3600||"}));
         QCOMPARE(b.Settings.Band, QStringLiteral("AS923"));
         QCOMPARE(b.Modulation.Spreading_Factor, 7);
@@ -263,6 +271,50 @@ private slots:
         QVERIFY(b.Confirmed);
         QCOMPARE(Findings_Of(b),
                  (QStringList{"adaptive_data_rate/note", "confirmed_downlinks/note"}));
+    }
+
+    // A hand-edited parameter file: texts as they stand, adaptive data rate on for any number
+    // but 0 as the device takes it, nothing for a missing element.
+    void Settings_As_Stored_data()
+    {
+        QTest::addColumn<QByteArray>("elements");
+        QTest::addColumn<QStringList>("texts"); // band, data rate, transmission type
+        QTest::addColumn<bool>("adr");
+        QTest::newRow("nothing stored") << QByteArray() << QStringList{"", "", ""} << false;
+        QTest::newRow("texts as they stand")
+            << QByteArray("<LoRa_RF_Band> eu868</LoRa_RF_Band><LoRa_DataRate>5</LoRa_DataRate>"
+                          "<LoRa_Transmission_Type>confirmed</LoRa_Transmission_Type>")
+            << QStringList{" eu868", "5", "confirmed"} << false;
+        QTest::newRow("adaptive data rate 1")
+            << QByteArray("<LoRa_Adaptive_DataRate>1</LoRa_Adaptive_DataRate>")
+            << QStringList{"", "", ""} << true;
+        QTest::newRow("adaptive data rate 2")
+            << QByteArray("<LoRa_Adaptive_DataRate>2</LoRa_Adaptive_DataRate>")
+            << QStringList{"", "", ""} << true;
+        QTest::newRow("adaptive data rate 0")
+            << QByteArray("<LoRa_Adaptive_DataRate>0</LoRa_Adaptive_DataRate>")
+            << QStringList{"", "", ""} << false;
+        QTest::newRow("adaptive data rate not a number")
+            << QByteArray("<LoRa_Adaptive_DataRate>yes</LoRa_Adaptive_DataRate>")
+            << QStringList{"", "", ""} << false;
+    }
+    void Settings_As_Stored()
+    {
+        QFETCH(QByteArray, elements);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, adr);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Par_Gen>" + elements + "</Par_Gen>");
+        file.close();
+        Par_Gen_Limits limits;
+        QCOMPARE(Read_Par_Gen_Limits(path, limits), Xml_Load_Result::Loaded);
+        const Budget_Settings settings = Budget_Settings_Of(limits);
+        QCOMPARE((QStringList{settings.Band, settings.Data_Rate, settings.Transmission_Type}),
+                 texts);
+        QCOMPARE(settings.Adaptive_Data_Rate, adr);
     }
 
     void Figures()

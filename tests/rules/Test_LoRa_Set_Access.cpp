@@ -1,12 +1,17 @@
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
 #include "rules/ULoRa_Set_Access.h"
+#include "rules/URules_Budget.h"
 #include "rules/URules_Grid.h"
+#include "rules/URules_Map.h"
 
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -71,6 +76,34 @@ struct Editor {
         return grid->model()->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString();
     }
 };
+
+// A parameter file with a band and a data rate, for the budget.
+QByteArray Par_Gen_Radio(const QByteArray& band, const QByteArray& data_rate)
+{
+    return "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + data_rate +
+           "</LoRa_DataRate><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed"
+           "</LoRa_FPort></Par_Gen>";
+}
+
+// Starts editing a cell in place and types text, leaving the editor open.
+QLineEdit* Start_Typing(Rules_Grid_View* grid, int row, int column, const QString& text)
+{
+    grid->Set_Current_Cell(row, column);
+    grid->edit(grid->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    if (editor)
+        QTest::keyClicks(editor, text);
+    return editor;
+}
+
+// The cells of line i of the budget view, as shown.
+QStringList Budget_Line(const QTableView* budget, int i)
+{
+    QStringList cells;
+    for (int c = 0; c < Budget_Col::Count; ++c)
+        cells << budget->model()->index(i, c).data().toString();
+    return cells;
+}
 
 const QByteArray Fixed_51 = Par_Gen("51", "Fixed");
 const QByteArray Variable_51 = Par_Gen("51", "Variable");
@@ -506,6 +539,86 @@ private slots:
         emit ed.Up->horizontalHeader()->sectionHandleDoubleClicked(2);
         QCOMPARE(ed.Up->columnWidth(2), QFontMetrics(ed.Up->horizontalHeader()->font())
                                             .horizontalAdvance(QStringLiteral("Start Byte")));
+    }
+
+    // The budget and the map follow the tables as a rule is typed, before a cell takes the text;
+    // they come back to the cell's text when the typing is given up. Their findings never stop
+    // OK. A click on a bar of the map or a line of the budget shows that rule's row.
+    void Budget_And_Map_Follow_The_Typing()
+    {
+        Editor ed(Par_Gen_Radio("EU868", "5 -\tLoRa: SF7/125kHz 5470 [bit/s]"));
+        ed.Window->show();
+        auto* budget = ed.Window->findChild<QTableView*>(QStringLiteral("ACG_Budget"));
+        auto* totals = ed.Window->findChild<QLabel*>(QStringLiteral("L_Budget_Totals"));
+        auto* findings = ed.Window->findChild<QPushButton*>(QStringLiteral("Btn_Findings"));
+        auto* map = ed.Window->findChild<Rules_Map_View*>(QStringLiteral("P_Rules_Map"));
+        QVERIFY(budget && totals && findings && map);
+        QCOMPARE(budget->model()->rowCount(), 0);
+        QVERIFY(map->Map().Blocks.isEmpty());
+
+        QLineEdit* editor = Start_Typing(ed.Up, 1, 2, QStringLiteral("10"));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(budget->model()->rowCount(), 1);
+        QCOMPARE(Budget_Line(budget, 0), (QStringList{"0", "", "", "", ""}));
+        QVERIFY(map->Map().Blocks.isEmpty()); // no byte count yet: no block
+
+        // While Num. Byte is typed: a frame of 1 + 2 + 13 bytes, then of 10 + 2 + 13.
+        editor = Start_Typing(ed.Up, 1, 3, QStringLiteral("1"));
+        QCOMPARE(Budget_Line(budget, 0).value(Budget_Col::Time_On_Air), QStringLiteral("51.456"));
+        QTest::keyClicks(editor, QStringLiteral("0"));
+        QCOMPARE(Budget_Line(budget, 0).value(Budget_Col::Time_On_Air), QStringLiteral("61.696"));
+        QCOMPARE(map->Map().Blocks.size(), 1);
+        QCOMPARE(map->Map().Blocks[0].Bytes, (Byte_Range{10, 10}));
+        QVERIFY(ed.Up->Cell(1, 3).isEmpty()); // the cell takes the text only at the end
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(Budget_Line(budget, 0).value(Budget_Col::Time_On_Air).isEmpty());
+        QVERIFY(map->Map().Blocks.isEmpty());
+
+        editor = Start_Typing(ed.Up, 1, 3, QStringLiteral("10"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        ed.Up->Set_Current_Cell(1, 6);
+        QTest::keyClick(ed.Up, Qt::Key_Space); // On Timer
+        editor = Start_Typing(ed.Up, 1, 7, QStringLiteral("60"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(Budget_Line(budget, 0), (QStringList{"0", "61.696", "60", "88.842", ""}));
+        QCOMPARE(totals->text(),
+                 QStringLiteral("Total per day: 1440 frames, 88.842 s on air (fair use: 30 s)"));
+        QCOMPARE(findings->text(), QStringLiteral("Findings: 1"));
+
+        // A downlink rule over the same bytes: the map shows the shared part on the uplink block.
+        ed.Down->Set_Cell(1, 2, QStringLiteral("15"));
+        ed.Down->Set_Cell(1, 3, QStringLiteral("2"));
+        QTRY_COMPARE(map->Map().Blocks.size(), 2);
+        QCOMPARE(map->Map().Blocks[0].Shared, (QList<Byte_Range>{{15, 2}}));
+        QCOMPARE(map->Map().Enabled_Blocks_Sharing, 2);
+
+        // The map's bar of the downlink rule shows the downlink tab with that row selected; the
+        // budget's line of the uplink rule brings the uplink row back.
+        ed.Up->Set_Current_Cell(5, 9);
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->Block_Rect(1).center().toPoint());
+        QCOMPARE(ed.Tabs->currentWidget(), ed.Down->parentWidget());
+        QCOMPARE(ed.Down->Current_Row(), 1);
+        QCOMPARE(ed.Down->selectionModel()->selectedRows().size(), 1);
+        const QRect line = budget->visualRect(budget->model()->index(0, Budget_Col::Period));
+        QTest::mouseClick(budget->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(ed.Tabs->currentWidget(), ed.Up->parentWidget());
+        QCOMPARE(ed.Up->Current_Row(), 1);
+        QCOMPARE(ed.Up->selectionModel()->selectedRows().size(), 1);
+
+        ed.Window->Btn_OKClick();
+        QCOMPARE(ed.Window->result(), int(QDialog::Accepted));
+        QVERIFY(ed.Saved().contains("StartByte=\"10\" NumByte=\"10\""));
+        VERIFY_MESSAGES(ed.Fx.Messages);
+
+        // Every showing reads the radio settings again: at US915 data rate 0 the same frame is
+        // over the dwell time.
+        Editor::Write(ed.Fx.State->Files.Par_Gen,
+                      Par_Gen_Radio("US915", "0  -\tLoRa: SF10/125kHz 980 [bit/s]"));
+        ed.Window->show();
+        QCOMPARE(Budget_Line(budget, 0),
+                 (QStringList{"0", "411.648", "60", "592.773", "dwell time"}));
+        VERIFY_MESSAGES(ed.Fx.Messages);
     }
 
     void Language_Change_Rewrites_Headers()

@@ -58,14 +58,19 @@ private slots:
             << Par_Gen(Payload_51) << Rules(Up("Y", "")) << bad;
         QTest::newRow("enabled rule without NumByte")
             << Par_Gen(Payload_51) << Rules("    <row Enable=\"Y\" StartByte=\"0\"/>\n") << bad;
-        QTest::newRow("lower-case enable skipped")
-            << Par_Gen(Payload_51) << Rules(Up("y", "500")) << ok;
-        QTest::newRow("padded enable skipped")
-            << Par_Gen(Payload_51) << Rules(Up(" Y", "500")) << ok;
+        // Every rule the image builder packs is checked, however its Enable is written.
+        QTest::newRow("lower-case enable checked")
+            << Par_Gen(Payload_51) << Rules(Up("y", "500")) << bad;
+        QTest::newRow("padded enable checked")
+            << Par_Gen(Payload_51) << Rules(Up(" Y", "500")) << bad;
+        QTest::newRow("padded lower-case enable checked")
+            << Par_Gen(Payload_51) << Rules(Up(" y ", "500")) << bad;
+        QTest::newRow("rule without Enable checked")
+            << Par_Gen(Payload_51) << Rules("    <row NumByte=\"500\"/>\n") << bad;
         QTest::newRow("disabled rule skipped")
             << Par_Gen(Payload_51) << Rules(Up("N", "abc")) << ok;
-        QTest::newRow("rule without Enable skipped")
-            << Par_Gen(Payload_51) << Rules("    <row NumByte=\"500\"/>\n") << ok;
+        QTest::newRow("empty enable skipped") << Par_Gen(Payload_51) << Rules(Up("", "500")) << ok;
+        QTest::newRow("other word skipped") << Par_Gen(Payload_51) << Rules(Up("Yes", "500")) << ok;
         QTest::newRow("later rule fails")
             << Par_Gen(Payload_51) << Rules(Up("Y", "1") + Up("N", "") + Up("Y", "50")) << bad;
         QTest::newRow("no rules") << Par_Gen(Payload_51) << Rules("") << ok;

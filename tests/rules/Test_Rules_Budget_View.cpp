@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -81,6 +82,26 @@ private slots:
                      "the 1 % duty cycle. Airtime per hour (s): 335.217",
                      "Note: Above the fair-use budget of 30 s of uplink airtime per day. Airtime "
                      "per day (s): 8045.199"}));
+        // As high as its lines: all in view, no empty room under them.
+        const QRect last = b.List->visualItemRect(b.List->item(b.List->count() - 1));
+        QCOMPARE(b.List->verticalScrollBar()->maximum(), 0);
+        QVERIFY(last.bottom() < b.List->viewport()->height());
+        QVERIFY(b.List->viewport()->height() - last.bottom() < last.height());
+        b.Popup->hide();
+    }
+
+    // Many findings: the popup stops growing and scrolls.
+    void Many_Findings_Scroll()
+    {
+        QStringList rules;
+        for (int k = 0; k < 30; ++k)
+            rules << QStringLiteral("Y|%1|49|N|N|Y|30||").arg(k * 50);
+        Budget_Fixture b(rules);
+        QTest::mouseClick(b.Findings, Qt::LeftButton);
+        QVERIFY(b.Popup->isVisible());
+        QCOMPARE(b.List->count(), 32);
+        QVERIFY(b.List->verticalScrollBar()->maximum() > 0);
+        QVERIFY(b.Popup->height() < b.List->count() * b.List->fontMetrics().height());
         b.Popup->hide();
     }
 

@@ -58,6 +58,32 @@ private slots:
         t.Set(7, "only %d");
         QCOMPARE(t.Format(7, 4, 5), QString("only 4"));
     }
+
+    // Each "%d" takes the next value; a value never lands inside an earlier one.
+    void Format_Values_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two in order")
+            << "%d of %d bytes" << QStringList{"15½", "16"} << "15½ of 16 bytes";
+        QTest::newRow("value holding %d") << "%d and %d" << QStringList{"%d", "2"} << "%d and 2";
+        QTest::newRow("fewer values")
+            << "%d ms, %d ms, %d ms" << QStringList{"1,15", "4"} << "1,15 ms, 4 ms, %d ms";
+        QTest::newRow("one value fills every mark") << "%d of %d" << QStringList{"½"} << "½ of ½";
+        QTest::newRow("more values") << "gap %d ms" << QStringList{"4.01", "9"} << "gap 4.01 ms";
+        QTest::newRow("no mark") << "plain" << QStringList{"1"} << "plain";
+    }
+    void Format_Values()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, values);
+        QFETCH(QString, expected);
+        Text_Table t;
+        t.Fill_Default_Texts();
+        t.Set(5, text);
+        QCOMPARE(t.Format_Values(5, values), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(Test_Text_Table)

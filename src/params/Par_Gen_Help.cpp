@@ -1,0 +1,237 @@
+#include "params/Par_Gen_Help.h"
+
+#include "common/Text_Utils.h"
+#include "params/Par_Gen_Check.h"
+#include "params/Par_Gen_Texts.h"
+#include "texts/Text_Table.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+struct Key_Info {
+    int Bytes;
+    int Caption;
+    int Hint;
+    QString Par_Gen_Fields::*Text;
+};
+
+Key_Info Info(Key_Kind kind)
+{
+    using namespace Par_Gen_Text;
+    using F = Par_Gen_Fields;
+    // In the order of Key_Kind.
+    static const Key_Info table[] = {
+        {8, JoinEUI, JoinEUI_Hint, &F::LoRa_JoinEUI},
+        {4, Device_Address, Device_Address_Hint, &F::LoRa_Device_Address},
+        {16, Network_Session_Key, Network_Session_Key_Hint, &F::LoRa_Network_Session_Key},
+        {16, Application_Session_Key, Application_Session_Key_Hint,
+         &F::LoRa_Application_Session_Key},
+        {16, Application_Key, Application_Key_Hint, &F::LoRa_Application_Key},
+    };
+    return table[static_cast<int>(kind)];
+}
+
+int Digits(Key_Kind kind)
+{
+    return 2 * Key_Bytes(kind);
+}
+
+// Two characters a byte, an odd one as a half: "15½", "½", "0".
+QString Byte_Count(qsizetype characters)
+{
+    const qsizetype whole = characters / 2;
+    if (characters % 2 == 0)
+        return QString::number(whole);
+    return (whole > 0 ? QString::number(whole) : QString()) + QChar(0x00BD);
+}
+
+} // namespace
+
+int Key_Bytes(Key_Kind kind)
+{
+    return Info(kind).Bytes;
+}
+
+int Key_Caption_Text(Key_Kind kind)
+{
+    return Info(kind).Caption;
+}
+
+int Key_Hint_Text(Key_Kind kind)
+{
+    return Info(kind).Hint;
+}
+
+const QString& Key_Text(const Par_Gen_Fields& fields, Key_Kind kind)
+{
+    return fields.*Info(kind).Text;
+}
+
+QString Hex_Key_Typed(const QString& typed)
+{
+    QString kept;
+    for (const QChar c : typed)
+        if (c.unicode() <= 32 || c.unicode() == 127 || Is_Hex_Digit(c))
+            kept += c;
+    return Upper_Text(kept);
+}
+
+Key_Fill Key_Fill_Of(const QString& text, Key_Kind kind)
+{
+    if (text.size() < Digits(kind))
+        return Key_Fill::Short;
+    return text.size() == Digits(kind) ? Key_Fill::Complete : Key_Fill::Too_Long;
+}
+
+QString Key_Count_Text(const Text_Table& texts, const QString& text, Key_Kind kind)
+{
+    return texts.Format_Values(Par_Gen_Text::Key_Count,
+                               {Byte_Count(text.size()), QString::number(Key_Bytes(kind))});
+}
+
+Key_Paste Clean_Key_Paste(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (c.unicode() > 32 && c != u':' && c != u'-')
+            kept += c;
+    if (kept.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        kept.remove(0, 2);
+    for (const QChar c : kept)
+        if (!Is_Hex_Digit(c))
+            return {};
+    return {true, Upper_Text(kept)};
+}
+
+QString Random_Key_Digits(int bytes)
+{
+    // The system generator draws on the operating system's cryptographic source (getrandom and
+    // the like); it cannot be seeded.
+    std::vector<quint32> words(static_cast<size_t>((bytes + 3) / 4));
+    QRandomGenerator::system()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
+    QByteArray raw(reinterpret_cast<const char*>(words.data()),
+                   static_cast<qsizetype>(words.size() * sizeof(quint32)));
+    return QString::fromLatin1(raw.left(bytes).toHex().toUpper());
+}
+
+QString Key_Copy_Text(const QString& text, Key_Kind kind, Key_Copy_Form form)
+{
+    QByteArray bytes(Key_Bytes(kind), '\0');
+    if (!Hex_To_Bytes(text, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()),
+                                      static_cast<size_t>(bytes.size()))))
+        return {};
+    if (form == Key_Copy_Form::Hex_LSB_First || form == Key_Copy_Form::C_Array_LSB_First)
+        std::reverse(bytes.begin(), bytes.end());
+    if (form == Key_Copy_Form::Hex_MSB_First || form == Key_Copy_Form::Hex_LSB_First)
+        return QString::fromLatin1(bytes.toHex().toUpper());
+    return QStringLiteral("{ 0x") +
+           QString::fromLatin1(bytes.toHex(',').toUpper()).replace(u',', QStringLiteral(", 0x")) +
+           QStringLiteral(" }");
+}
+
+QString Key_Field_Hint(const Text_Table& texts, Key_Kind kind, const QString& text)
+{
+    using namespace Par_Gen_Text;
+    QStringList lines = {texts.Text(Key_Hint_Text(kind)), Key_Count_Text(texts, text, kind)};
+    const QString msb_first = Key_Copy_Text(text, kind, Key_Copy_Form::Hex_MSB_First);
+    if (!text.isEmpty() && !msb_first.isEmpty()) {
+        lines << texts.Text(Key_MSB_First) + msb_first;
+        lines << texts.Text(Key_LSB_First) +
+                     Key_Copy_Text(text, kind, Key_Copy_Form::Hex_LSB_First);
+    }
+    if (kind == Key_Kind::Device_Address)
+        lines << texts.Text(Device_Address_Prefix_Note);
+    return lines.join(u'\n');
+}
+
+QList<Key_Kind> Keys_In_Use(const Par_Gen_Fields& fields)
+{
+    const QStringList& methods = Activation_Method_Items();
+    if (fields.LoRa_Activation_Method == methods[0])
+        return {Key_Kind::Device_Address, Key_Kind::Network_Session_Key,
+                Key_Kind::Application_Session_Key};
+    if (fields.LoRa_Activation_Method == methods[1])
+        return {Key_Kind::JoinEUI, Key_Kind::Application_Key};
+    return {};
+}
+
+QList<Key_Kind> Short_Keys(const Par_Gen_Fields& fields)
+{
+    QList<Key_Kind> result;
+    for (const Key_Kind kind : Keys_In_Use(fields))
+        if (Key_Fill_Of(Key_Text(fields, kind), kind) == Key_Fill::Short)
+            result << kind;
+    return result;
+}
+
+QString Key_Padding_Question(const Text_Table& texts, const Par_Gen_Fields& fields)
+{
+    const QList<Key_Kind> short_keys = Short_Keys(fields);
+    if (short_keys.isEmpty())
+        return {};
+    QStringList lines = {texts.Text(Par_Gen_Text::Question_Keys_Padded), QString()};
+    for (const Key_Kind kind : short_keys)
+        lines << texts.Text(Key_Caption_Text(kind)) + QStringLiteral(" (") +
+                     Key_Count_Text(texts, Key_Text(fields, kind), kind) + u')';
+    lines << QString() << texts.Text(Par_Gen_Text::Question_Save_Anyway);
+    return lines.join(u'\n');
+}
+
+Modbus_Timing Modbus_Line_Timing(int baud)
+{
+    constexpr double Bits_Per_Character = 11;
+    constexpr int Fastest_Timed_Baud = 19200;
+    constexpr double Fixed_Gap_Ms = 1.75;
+    Modbus_Timing t;
+    t.Character_Ms = Bits_Per_Character * 1000 / baud;
+    t.Fixed_Gap = baud > Fastest_Timed_Baud;
+    t.Frame_Gap_Ms = t.Fixed_Gap ? Fixed_Gap_Ms : 3.5 * t.Character_Ms;
+    return t;
+}
+
+QString Milliseconds_Text(double ms, const QString& separator)
+{
+    QString text = QString::number(ms, 'g', 3);
+    return text.replace(u'.', separator);
+}
+
+QString Modbus_Line_Remark::Text() const
+{
+    QStringList lines = Warnings;
+    if (!Timing.isEmpty())
+        lines << Timing;
+    return lines.join(u'\n');
+}
+
+Modbus_Line_Remark Modbus_Line_Remarks(const Text_Table& texts, const Par_Gen_Fields& fields)
+{
+    using namespace Par_Gen_Text;
+    constexpr int No_Parity = 0;
+    constexpr int One_Stop_Bit = 0;
+    Modbus_Line_Remark remark;
+    if (fields.Modbus_Slave_Parity == No_Parity && fields.Modbus_Slave_StopBits == One_Stop_Bit)
+        remark.Warnings << texts.Text(Remark_No_Parity_One_Stop_Bit);
+
+    const QStringList& rates = Baudrate_Items();
+    const int position = fields.Modbus_Slave_Baudrate;
+    if (position >= 0 && position < rates.size()) {
+        const int baud = Text_To_Int(rates[position], 0);
+        if (baud != 9600 && baud != 19200)
+            remark.Warnings << texts.Text(Remark_Baudrate_Optional);
+        const Modbus_Timing timing = Modbus_Line_Timing(baud);
+        const QString separator = texts.Text(Decimal_Separator);
+        remark.Timing =
+            texts.Format_Values(timing.Fixed_Gap ? Remark_Timing_Fixed_Gap : Remark_Timing,
+                                {Milliseconds_Text(timing.Character_Ms, separator),
+                                 Milliseconds_Text(timing.Frame_Gap_Ms, separator)});
+    }
+
+    if (!IDDevice_In_Range(fields.Modbus_Slave_IDDevice))
+        remark.Warnings << texts.Text(Remark_IDDevice_Range);
+    return remark;
+}

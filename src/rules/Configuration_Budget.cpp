@@ -1,0 +1,36 @@
+#include "rules/Configuration_Budget.h"
+
+#include "params/Par_Gen_Limits.h"
+#include "rules/Rules_File.h"
+
+#include <cerrno>
+
+Configuration_Budget Read_Configuration_Budget(const Project_Files& files)
+{
+    Configuration_Budget read;
+    Par_Gen_Limits limits;
+    switch (Read_Par_Gen_Limits(files.Par_Gen, limits, &read.Problem)) {
+    case Xml_Load_Result::Loaded:
+        break;
+    case Xml_Load_Result::Missing:
+        read.Problem = {files.Par_Gen, 0, qt_error_string(ENOENT)};
+        return read;
+    case Xml_Load_Result::Malformed:
+        return read;
+    }
+
+    Rules_Table uplink(Rules_Table::Kind::Uplink);
+    Rules_Table downlink(Rules_Table::Kind::Downlink);
+    const int rows = Rules_Table_Rows(limits.FPort_Fixed);
+    uplink.Reset(rows);
+    downlink.Reset(rows);
+    const Rules_Load_Report loaded = Load_Rules_File(files.Set_Access, uplink, downlink);
+    if (loaded.Result == Rules_Load_Report::Outcome::Unreadable) {
+        read.Problem = loaded.Problem;
+        return read;
+    }
+    read.Read = true;
+    read.Not_Loaded = loaded.Not_Loaded;
+    read.Budget = Compute_Airtime_Budget(Budget_Settings_Of(limits), uplink);
+    return read;
+}

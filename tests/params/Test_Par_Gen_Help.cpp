@@ -1,0 +1,410 @@
+// The help around the parameter fields: key counts, pasted and generated keys, copy forms, the
+// padding question and the Modbus line remarks.
+
+#include "common/Text_Utils.h"
+#include "params/Par_Gen_Help.h"
+#include "params/Par_Gen_Texts.h"
+#include "texts/Text_Table.h"
+
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A test vector key: its bytes are known in every form.
+const QString Known_Key = QStringLiteral("2B7E151628AED2A6ABF7158809CF4F3C");
+
+Text_Table English()
+{
+    Text_Table t;
+    t.Fill_Default_Texts();
+    return t;
+}
+
+QString Digits(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QString::number((i + 1) % 10);
+    return text;
+}
+
+bool Only_Upper_Hex(const QString& text)
+{
+    for (const QChar c : text)
+        if (!Is_Hex_Digit(c) || c != Upper_Text(QString(c))[0])
+            return false;
+    return true;
+}
+
+// Fields with every key complete and the given activation method position (-1: none chosen).
+Par_Gen_Fields Keys_Fields(int method)
+{
+    Par_Gen_Fields f = Default_Par_Gen_Fields();
+    f.LoRa_Activation_Method = method < 0 ? QString() : Activation_Method_Items()[method];
+    f.LoRa_JoinEUI = Digits(16);
+    f.LoRa_Device_Address = Digits(8);
+    f.LoRa_Network_Session_Key = Digits(32);
+    f.LoRa_Application_Session_Key = Digits(32);
+    f.LoRa_Application_Key = Digits(32);
+    return f;
+}
+
+QString& Field_Text(Par_Gen_Fields& f, Key_Kind kind)
+{
+    return const_cast<QString&>(Key_Text(f, kind));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Key_Kind)
+Q_DECLARE_METATYPE(Key_Fill)
+Q_DECLARE_METATYPE(Key_Copy_Form)
+
+class Test_Par_Gen_Help : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Typed_Characters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("lower case letter") << "a"
+                                           << "A";
+        QTest::newRow("digit") << "7"
+                               << "7";
+        QTest::newRow("letter past F") << "g"
+                                       << "";
+        QTest::newRow("dash and dot") << "-."
+                                      << "";
+        QTest::newRow("blank") << " "
+                               << " ";
+        QTest::newRow("backspace") << "\b"
+                                   << "\b";
+        QTest::newRow("delete") << QString(QChar(127)) << QString(QChar(127));
+        QTest::newRow("mixed") << "aG1f"
+                               << "A1F";
+        QTest::newRow("accented letter") << "\u00e9"
+                                         << "";
+    }
+    void Typed_Characters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(Hex_Key_Typed(typed), kept);
+    }
+
+    void Counts_data()
+    {
+        QTest::addColumn<Key_Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<Key_Fill>("fill");
+        QTest::newRow("empty JoinEUI") << Key_Kind::JoinEUI << ""
+                                       << "0 of 8 bytes" << Key_Fill::Short;
+        QTest::newRow("one digit") << Key_Kind::JoinEUI << "1"
+                                   << "½ of 8 bytes" << Key_Fill::Short;
+        QTest::newRow("key one digit short")
+            << Key_Kind::Application_Key << Digits(31) << "15½ of 16 bytes" << Key_Fill::Short;
+        QTest::newRow("full key") << Key_Kind::Network_Session_Key << Digits(32) << "16 of 16 bytes"
+                                  << Key_Fill::Complete;
+        QTest::newRow("full address") << Key_Kind::Device_Address << "26011F2A"
+                                      << "4 of 4 bytes" << Key_Fill::Complete;
+        QTest::newRow("blank counts as a character") << Key_Kind::Device_Address << "2601 F2A"
+                                                     << "4 of 4 bytes" << Key_Fill::Complete;
+        QTest::newRow("longer address from a file") << Key_Kind::Device_Address << "26011F2A0"
+                                                    << "4½ of 4 bytes" << Key_Fill::Too_Long;
+        QTest::newRow("longer key from a file") << Key_Kind::Application_Session_Key << Digits(34)
+                                                << "17 of 16 bytes" << Key_Fill::Too_Long;
+    }
+    void Counts()
+    {
+        QFETCH(Key_Kind, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, count);
+        QFETCH(Key_Fill, fill);
+        QCOMPARE(Key_Count_Text(English(), text, kind), count);
+        QCOMPARE(Key_Fill_Of(text, kind), fill);
+    }
+
+    void Pasted_Text_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("colons and dashes") << "2b:7e:15:16-28:ae" << true << "2B7E151628AE";
+        QTest::newRow("leading 0x") << "0x2b7e" << true << "2B7E";
+        QTest::newRow("leading 0X") << "0X2B7E" << true << "2B7E";
+        QTest::newRow("blanks and a line end") << "  2B 7E\t15 16\r\n" << true << "2B7E1516";
+        QTest::newRow("blank before 0x") << " 0x 2B" << true << "2B";
+        QTest::newRow("nothing left") << "0x" << true << "";
+        QTest::newRow("empty") << "" << true << "";
+        QTest::newRow("letter past F") << "2B7G" << false << "";
+        QTest::newRow("0x inside") << "2B0x7E" << false << "";
+        QTest::newRow("C array") << "{ 0x2B, 0x7E }" << false << "";
+        QTest::newRow("dot") << "2B.7E" << false << "";
+        QTest::newRow("full-width digit") << "2B\uff17E" << false << "";
+        QTest::newRow("accented letter") << "2B\u00c97E" << false << "";
+    }
+    void Pasted_Text()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, accepted);
+        QFETCH(QString, digits);
+        const Key_Paste paste = Clean_Key_Paste(pasted);
+        QCOMPARE(paste.Accepted, accepted);
+        QCOMPARE(paste.Digits, digits);
+    }
+
+    void Random_Keys_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("address") << 4;
+        QTest::newRow("JoinEUI") << 8;
+        QTest::newRow("key") << 16;
+        QTest::newRow("odd count") << 3;
+    }
+    void Random_Keys()
+    {
+        QFETCH(int, bytes);
+        const QString first = Random_Key_Digits(bytes);
+        const QString second = Random_Key_Digits(bytes);
+        QCOMPARE(first.size(), 2 * bytes);
+        QVERIFY2(Only_Upper_Hex(first), qPrintable(first));
+        QVERIFY2(Only_Upper_Hex(second), qPrintable(second));
+        QVERIFY(first != second);
+    }
+
+    // A seeded generator gives two fresh processes the same key; the system source does not.
+    void Random_Keys_Differ_Between_Processes()
+    {
+        int pipe_ends[2];
+        QCOMPARE(pipe(pipe_ends), 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const QByteArray key = Random_Key_Digits(16).toLatin1();
+            const bool written = write(pipe_ends[1], key.constData(), key.size()) == key.size();
+            _exit(written ? 0 : 1);
+        }
+        close(pipe_ends[1]);
+        char buffer[64] = {};
+        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        close(pipe_ends[0]);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(got, 32);
+        QVERIFY(QString::fromLatin1(buffer, 32) != Random_Key_Digits(16));
+    }
+
+    void Copy_Forms_data()
+    {
+        QTest::addColumn<Key_Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Key_Copy_Form>("form");
+        QTest::addColumn<QString>("copied");
+        const auto key = Key_Kind::Application_Key;
+        QTest::newRow("key as stored") << key << Known_Key << Key_Copy_Form::Hex_MSB_First
+                                       << "2B7E151628AED2A6ABF7158809CF4F3C";
+        QTest::newRow("key reversed") << key << Known_Key << Key_Copy_Form::Hex_LSB_First
+                                      << "3C4FCF098815F7ABA6D2AE2816157E2B";
+        QTest::newRow("key as C array")
+            << key << Known_Key << Key_Copy_Form::C_Array_MSB_First
+            << "{ 0x2B, 0x7E, 0x15, 0x16, 0x28, 0xAE, 0xD2, 0xA6, 0xAB, 0xF7, 0x15, 0x88, 0x09, "
+               "0xCF, 0x4F, 0x3C }";
+        QTest::newRow("key as reversed C array")
+            << key << Known_Key << Key_Copy_Form::C_Array_LSB_First
+            << "{ 0x3C, 0x4F, 0xCF, 0x09, 0x88, 0x15, 0xF7, 0xAB, 0xA6, 0xD2, 0xAE, 0x28, 0x16, "
+               "0x15, 0x7E, 0x2B }";
+        QTest::newRow("JoinEUI reversed") << Key_Kind::JoinEUI << "70B3D57ED0000001"
+                                          << Key_Copy_Form::Hex_LSB_First << "010000D07ED5B370";
+        // Short texts are copied as the device image takes them: padded on the left.
+        QTest::newRow("short address as stored")
+            << Key_Kind::Device_Address << "ABC" << Key_Copy_Form::Hex_MSB_First << "00000ABC";
+        QTest::newRow("short address reversed")
+            << Key_Kind::Device_Address << "ABC" << Key_Copy_Form::Hex_LSB_First << "BC0A0000";
+        QTest::newRow("short address as C array")
+            << Key_Kind::Device_Address << "ABC" << Key_Copy_Form::C_Array_MSB_First
+            << "{ 0x00, 0x00, 0x0A, 0xBC }";
+        QTest::newRow("empty address")
+            << Key_Kind::Device_Address << "" << Key_Copy_Form::C_Array_LSB_First
+            << "{ 0x00, 0x00, 0x00, 0x00 }";
+        QTest::newRow("longer than the field")
+            << Key_Kind::Device_Address << "123456789" << Key_Copy_Form::Hex_MSB_First << "";
+    }
+    void Copy_Forms()
+    {
+        QFETCH(Key_Kind, kind);
+        QFETCH(QString, text);
+        QFETCH(Key_Copy_Form, form);
+        QFETCH(QString, copied);
+        QCOMPARE(Key_Copy_Text(text, kind, form), copied);
+    }
+
+    void Hints()
+    {
+        const Text_Table t = English();
+        QCOMPARE(Key_Field_Hint(t, Key_Kind::Application_Key, Known_Key),
+                 t.Text(Par_Gen_Text::Application_Key_Hint) +
+                     QStringLiteral("\n16 of 16 bytes\nMost significant byte first (as stored): ") +
+                     Known_Key +
+                     QStringLiteral("\nLeast significant byte first: "
+                                    "3C4FCF098815F7ABA6D2AE2816157E2B"));
+        // An empty field shows no bytes; the address tells about server prefixes.
+        QCOMPARE(Key_Field_Hint(t, Key_Kind::Device_Address, QString()),
+                 t.Text(Par_Gen_Text::Device_Address_Hint) + QStringLiteral("\n0 of 4 bytes\n") +
+                     t.Text(Par_Gen_Text::Device_Address_Prefix_Note));
+        // Nor does a text the device image refuses.
+        QCOMPARE(Key_Field_Hint(t, Key_Kind::JoinEUI, Digits(17)),
+                 t.Text(Par_Gen_Text::JoinEUI_Hint) + QStringLiteral("\n8½ of 8 bytes"));
+    }
+
+    void Short_Keys_In_Use_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QList<Key_Kind>>("shortened");
+        QTest::addColumn<QList<Key_Kind>>("asked");
+        using K = Key_Kind;
+        QTest::newRow("personalisation, complete") << 0 << QList<K>{} << QList<K>{};
+        QTest::newRow("personalisation, session key short")
+            << 0 << QList<K>{K::Network_Session_Key} << QList<K>{K::Network_Session_Key};
+        QTest::newRow("personalisation, all short, JoinEUI not used")
+            << 0
+            << QList<K>{K::JoinEUI, K::Device_Address, K::Network_Session_Key,
+                        K::Application_Session_Key, K::Application_Key}
+            << QList<K>{K::Device_Address, K::Network_Session_Key, K::Application_Session_Key};
+        QTest::newRow("over the air, both short") << 1 << QList<K>{K::Application_Key, K::JoinEUI}
+                                                  << QList<K>{K::JoinEUI, K::Application_Key};
+        QTest::newRow("over the air, session keys short")
+            << 1 << QList<K>{K::Network_Session_Key, K::Device_Address} << QList<K>{};
+        QTest::newRow("no method chosen")
+            << -1 << QList<K>{K::Device_Address, K::JoinEUI} << QList<K>{};
+    }
+    void Short_Keys_In_Use()
+    {
+        QFETCH(int, method);
+        QFETCH(QList<Key_Kind>, shortened);
+        QFETCH(QList<Key_Kind>, asked);
+        Par_Gen_Fields f = Keys_Fields(method);
+        for (const Key_Kind kind : shortened)
+            Field_Text(f, kind).chop(1);
+        QCOMPARE(Short_Keys(f), asked);
+        QCOMPARE(Key_Padding_Question(English(), f).isEmpty(), asked.isEmpty());
+    }
+
+    // The question names each short field with its count; a longer text is not padded, and an
+    // empty key in use is short too.
+    void Padding_Question()
+    {
+        Par_Gen_Fields f = Keys_Fields(1);
+        f.LoRa_JoinEUI.clear();
+        f.LoRa_Application_Key = Digits(31);
+        QCOMPARE(Key_Padding_Question(English(), f),
+                 QStringLiteral("These fields are shorter than they should be; the device image "
+                                "will pad them with leading zeros:\n\n"
+                                "JoinEUI (0 of 8 bytes)\n"
+                                "Application Key (15½ of 16 bytes)\n\n"
+                                "A padded value differs from the one registered on the network "
+                                "server. Save anyway?"));
+        f.LoRa_JoinEUI = Digits(18);
+        f.LoRa_Application_Key = Digits(32);
+        QVERIFY(Key_Padding_Question(English(), f).isEmpty());
+    }
+
+    void Modbus_Remarks_data()
+    {
+        QTest::addColumn<int>("parity");    // position: NONE, ODD, EVEN
+        QTest::addColumn<int>("stop_bits"); // position: 1, 2
+        QTest::addColumn<int>("baud");      // position: 1200 ... 115200
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QList<int>>("warnings");
+        QTest::addColumn<QString>("timing");
+        using namespace Par_Gen_Text;
+        const int no_parity_one_stop = Remark_No_Parity_One_Stop_Bit;
+        const int optional_rate = Remark_Baudrate_Optional;
+        const int id_range = Remark_IDDevice_Range;
+        const auto gap = [](const char* character, const char* frame) {
+            return QStringLiteral("Character time %1 ms, gap between frames (3.5 characters) %2 ms")
+                .arg(QLatin1String(character), QLatin1String(frame));
+        };
+        const auto fixed = [](const char* character) {
+            return QStringLiteral("Character time %1 ms, gap between frames 1.75 ms (fixed above "
+                                  "19200 baud)")
+                .arg(QLatin1String(character));
+        };
+        QTest::newRow("none, 1 stop, 19200")
+            << 0 << 0 << 4 << "10" << QList<int>{no_parity_one_stop} << gap("0.573", "2.01");
+        QTest::newRow("none, 2 stop, 19200")
+            << 0 << 1 << 4 << "10" << QList<int>{} << gap("0.573", "2.01");
+        QTest::newRow("even, 1 stop, 9600")
+            << 2 << 0 << 3 << "247" << QList<int>{} << gap("1.15", "4.01");
+        QTest::newRow("odd, 1 stop, 4800")
+            << 1 << 0 << 2 << "1" << QList<int>{optional_rate} << gap("2.29", "8.02");
+        QTest::newRow("even, 2 stop, 2400")
+            << 2 << 1 << 1 << "10" << QList<int>{optional_rate} << gap("4.58", "16");
+        QTest::newRow("none, 1 stop, 1200")
+            << 0 << 0 << 0 << "10" << QList<int>{no_parity_one_stop, optional_rate}
+            << gap("9.17", "32.1");
+        QTest::newRow("odd, 1 stop, 38400")
+            << 1 << 0 << 5 << "10" << QList<int>{optional_rate} << fixed("0.286");
+        QTest::newRow("even, 1 stop, 57600")
+            << 2 << 0 << 6 << "10" << QList<int>{optional_rate} << fixed("0.191");
+        QTest::newRow("none, 1 stop, 115200, the default")
+            << 0 << 0 << 7 << "10" << QList<int>{no_parity_one_stop, optional_rate}
+            << fixed("0.0955");
+        QTest::newRow("no baud rate chosen") << 2 << 0 << -1 << "10" << QList<int>{} << "";
+        QTest::newRow("broadcast address")
+            << 2 << 0 << 3 << "0" << QList<int>{id_range} << gap("1.15", "4.01");
+        QTest::newRow("reserved address, none, 1 stop")
+            << 0 << 0 << 3 << "248" << QList<int>{no_parity_one_stop, id_range}
+            << gap("1.15", "4.01");
+        QTest::newRow("empty address")
+            << 2 << 0 << 3 << "" << QList<int>{id_range} << gap("1.15", "4.01");
+        QTest::newRow("address not a number")
+            << 2 << 0 << 3 << "1a" << QList<int>{id_range} << gap("1.15", "4.01");
+    }
+    void Modbus_Remarks()
+    {
+        QFETCH(int, parity);
+        QFETCH(int, stop_bits);
+        QFETCH(int, baud);
+        QFETCH(QString, id);
+        QFETCH(QList<int>, warnings);
+        QFETCH(QString, timing);
+        const Text_Table t = English();
+        Par_Gen_Fields f = Default_Par_Gen_Fields();
+        f.Modbus_Slave_Parity = parity;
+        f.Modbus_Slave_StopBits = stop_bits;
+        f.Modbus_Slave_Baudrate = baud;
+        f.Modbus_Slave_IDDevice = id;
+        const Modbus_Line_Remark remark = Modbus_Line_Remarks(t, f);
+        QStringList expected;
+        for (const int n : warnings)
+            expected << t.Text(n);
+        QCOMPARE(remark.Warnings, expected);
+        QCOMPARE(remark.Timing, timing);
+        if (!timing.isEmpty())
+            expected << timing;
+        QCOMPARE(remark.Text(), expected.join(u'\n'));
+    }
+
+    // The figures follow the language's decimal separator.
+    void Modbus_Timing_In_Another_Language()
+    {
+        Text_Table t = English();
+        t.Set(Par_Gen_Text::Decimal_Separator, QStringLiteral(","));
+        t.Set(Par_Gen_Text::Remark_Timing,
+              QStringLiteral("Zeichenzeit %d ms, Pause zwischen Frames (3,5 Zeichen) %d ms"));
+        Par_Gen_Fields f = Default_Par_Gen_Fields();
+        f.Modbus_Slave_Baudrate = 3;
+        QCOMPARE(
+            Modbus_Line_Remarks(t, f).Timing,
+            QStringLiteral("Zeichenzeit 1,15 ms, Pause zwischen Frames (3,5 Zeichen) 4,01 ms"));
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Par_Gen_Help)
+#include "Test_Par_Gen_Help.moc"
