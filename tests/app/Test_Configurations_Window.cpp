@@ -2,11 +2,11 @@
 // for in the real name dialog, the files chosen through the file-dialog stand-in; and the way to
 // it from step 1's open dialog.
 
+#include "Fields_With_Keys.h"
 #include "Temp_Program.h"
 #include "app/UConfigurations.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UOpenConf.h"
-#include "params/Par_Gen.h"
 #include "state/Configurations.h"
 
 #include <QApplication>
@@ -29,17 +29,9 @@ const QByteArray Rules = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n    <row Ena
                          "StartByte=\"10\" NumByte=\"4\" Mnemonic=\"Tank\" />\n"
                          "  </LoRaWAN_Uplink>\n  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n";
 
-const QString Network_Key = "000102030405060708090A0B0C0D0E0F";
-const QString Device_Address = "12AB34CD";
-
 Par_Gen_Fields Site_Fields(const QString& modbus_id)
 {
-    Par_Gen_Fields f = Default_Par_Gen_Fields();
-    f.LoRa_Device_Address = Device_Address;
-    f.LoRa_JoinEUI = "70B3D57ED0000001";
-    f.LoRa_Network_Session_Key = Network_Key;
-    f.LoRa_Application_Session_Key = "101112131415161718191A1B1C1D1E1F";
-    f.LoRa_Application_Key = "202122232425262728292A2B2C2D2E2F";
+    Par_Gen_Fields f = Fields_With_Keys();
     f.Modbus_Slave_IDDevice = modbus_id;
     return f;
 }
@@ -87,17 +79,6 @@ void Answer_Names(const QStringList& names, QString* start = nullptr)
         if (dialog.isVisible())
             Child<QPushButton>(dialog, "Btn_Cancel").click();
     });
-}
-
-QStringList Everything(const QString& folder)
-{
-    QStringList all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        all.append(it.next());
-    all.sort();
-    return all;
 }
 
 // A program folder with the configuration "Site A" (parameters, rules, a device image) and the
@@ -201,12 +182,12 @@ private slots:
     {
         Sites fx;
         fx.State->Activate_Configuration("Site A");
-        const QStringList before = Everything(fx.Dir.path());
+        const QStringList before = Everything_Below(fx.Dir.path());
         for (const char* button : {"Btn_Duplicate", "Btn_Rename"}) {
             Answer_Names({});
             fx.Click(button);
         }
-        QCOMPARE(Everything(fx.Dir.path()), before);
+        QCOMPARE(Everything_Below(fx.Dir.path()), before);
         QCOMPARE(fx.State->Active_Conf_Name, QString("Site A"));
     }
 
@@ -338,8 +319,8 @@ private slots:
         QVERIFY(QFileInfo(fx.File_Of("Copy", "bin")).isDir());
         const QByteArray par_gen = Read_File(fx.File_Of("Copy", "ParGen.xml"));
         if (without_keys) {
-            QVERIFY(!par_gen.contains(Network_Key.toLatin1()));
-            QVERIFY(!par_gen.contains(Device_Address.toLatin1()));
+            QVERIFY(!par_gen.contains(Sample_Network_Session_Key.toLatin1()));
+            QVERIFY(!par_gen.contains(Sample_Device_Address.toLatin1()));
             QCOMPARE(Read_Par_Gen(fx.File_Of("Copy", "ParGen.xml")).Fields.Modbus_Slave_IDDevice,
                      QString("17"));
         } else {
@@ -358,17 +339,17 @@ private slots:
         QDir().mkpath(fx.Path("out"));
         fx.Chooser.Answers = {archive};
         fx.Click("Btn_Export");
-        const QStringList before = Everything(fx.Projects);
+        const QStringList before = Everything_Below(fx.Projects);
 
         // The name dialog cancelled.
         fx.Chooser.Answers = {archive};
         Answer_Names({});
         fx.Click("Btn_Import");
-        QCOMPARE(Everything(fx.Projects), before);
+        QCOMPARE(Everything_Below(fx.Projects), before);
 
         // The file dialog cancelled: no name is asked for.
         fx.Click("Btn_Import");
-        QCOMPARE(Everything(fx.Projects), before);
+        QCOMPARE(Everything_Below(fx.Projects), before);
 
         // A file that is no archive: refused before a name is asked for.
         const QString spoilt = fx.Write_File("out/spoilt.fabricor", "PK\x03\x04 not a zip");
@@ -377,7 +358,7 @@ private slots:
                                  spoilt + ": Truncated ZIP file header");
         fx.Click("Btn_Import");
         VERIFY_MESSAGES(fx.Messages);
-        QCOMPARE(Everything(fx.Projects), before);
+        QCOMPARE(Everything_Below(fx.Projects), before);
     }
 
     void Export_Failure_Is_Shown_And_Writes_Nothing()

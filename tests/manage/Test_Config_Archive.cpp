@@ -1,6 +1,7 @@
 // Configurations exported to an archive and imported from one, on real folders; hostile archives
 // are built here with the same zip library.
 
+#include "Fields_With_Keys.h"
 #include "Full_Disk.h"
 #include "Make_Zip.h"
 #include "Temp_Program.h"
@@ -29,27 +30,12 @@ const QByteArray Rules = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n    <row Ena
                          "  </LoRaWAN_Uplink>\n  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n"
                          "<!--SW_VERSION = 1.002-->\n";
 
-Par_Gen_Fields Fields_With_Keys()
+// The site's parameters, its Modbus address set too.
+Par_Gen_Fields Site_Fields()
 {
-    Par_Gen_Fields f = Default_Par_Gen_Fields();
-    f.LoRa_Device_Address = "12AB34CD";
-    f.LoRa_JoinEUI = "70B3D57ED0000001";
-    f.LoRa_Network_Session_Key = "000102030405060708090A0B0C0D0E0F";
-    f.LoRa_Application_Session_Key = "101112131415161718191A1B1C1D1E1F";
-    f.LoRa_Application_Key = "202122232425262728292A2B2C2D2E2F";
+    Par_Gen_Fields f = Fields_With_Keys();
     f.Modbus_Slave_IDDevice = "17";
     return f;
-}
-
-QStringList Everything(const QString& folder)
-{
-    QStringList all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        all.append(it.next());
-    all.sort();
-    return all;
 }
 
 // What the message of a fault says, in English; empty for none.
@@ -65,7 +51,7 @@ const QString Not_An_Archive = "Error! The file is not a configuration that can 
 struct Site {
     Temp_Program Fx;
     QString Folder = Fx.State->Projects_Folder + "/Site A";
-    QByteArray Par_Gen = Par_Gen_Bytes(Fields_With_Keys());
+    QByteArray Par_Gen = Par_Gen_Bytes(Site_Fields());
 
     Site()
     {
@@ -126,7 +112,7 @@ private slots:
 
         QCOMPARE(Said(Import_Configuration(file, s.Fx.State->Projects_Folder, "Shared")),
                  QString());
-        Par_Gen_Fields expected = Fields_With_Keys();
+        Par_Gen_Fields expected = Site_Fields();
         expected.LoRa_Device_Address.clear();
         expected.LoRa_Network_Session_Key.clear();
         expected.LoRa_Application_Session_Key.clear();
@@ -158,7 +144,7 @@ private slots:
         QTest::addColumn<QByteArray>("archive");
         QTest::addColumn<QString>("reason"); // what the message says after the archive's path
 
-        const QByteArray par_gen = Par_Gen_Bytes(Fields_With_Keys());
+        const QByteArray par_gen = Par_Gen_Bytes(Site_Fields());
         const Zip_Entry manifest{"Manifest.xml", Manifest};
         const Zip_Entry parameters{"ParGen.xml", par_gen};
         const Zip_Entry rules{"LoRaWAN_SetAccess.xml", Rules};
@@ -213,11 +199,11 @@ private slots:
         QFETCH(QString, reason);
         Temp_Program fx;
         const QString file = fx.Write_File("in/hostile.fabricor", archive);
-        const QStringList before = Everything(fx.Dir.path());
+        const QStringList before = Everything_Below(fx.Dir.path());
         const QString said =
             Said(Import_Configuration(file, fx.State->Projects_Folder, "Imported"));
         QVERIFY2(said.startsWith(Not_An_Archive + file + ": " + reason), qPrintable(said));
-        QCOMPARE(Everything(fx.Dir.path()), before);
+        QCOMPARE(Everything_Below(fx.Dir.path()), before);
         QVERIFY(!QFileInfo::exists(fx.Dir.path() + "/evil"));
     }
 
@@ -268,11 +254,11 @@ private slots:
         Site s;
         const QString file = s.Fx.Path("a.fabricor");
         QCOMPARE(Said(Export_Configuration(s.Folder, file, true)), QString());
-        const QStringList before = Everything(s.Fx.Dir.path());
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
         const std::optional<Fault> fault =
             Import_Configuration(file, s.Fx.State->Projects_Folder, name);
         QCOMPARE(fault, std::optional(Fault(text)));
-        QCOMPARE(Everything(s.Fx.Dir.path()), before);
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
     }
 
     void Import_On_A_Full_Disk_Leaves_Nothing()
@@ -280,13 +266,13 @@ private slots:
         Site s;
         const QString file = s.Fx.Path("a.fabricor");
         QCOMPARE(Said(Export_Configuration(s.Folder, file, true)), QString());
-        const QStringList before = Everything(s.Fx.Dir.path());
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
         const QString projects = s.Fx.State->Projects_Folder;
         const QByteArray result = Run_With_File_Limit(
             100, [&] { return Said(Import_Configuration(file, projects, "Site B")).toUtf8(); });
         QCOMPARE(QString::fromUtf8(result),
                  "Error! The configuration cannot be imported: " + File_Too_Large_Reason());
-        QCOMPARE(Everything(s.Fx.Dir.path()), before);
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
     }
 };
 

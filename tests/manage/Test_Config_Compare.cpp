@@ -1,5 +1,6 @@
 // Two configuration folders compared: a table of changes, each naming exactly what changed.
 
+#include "Fields_With_Keys.h"
 #include "Temp_Program.h"
 #include "manage/Config_Compare.h"
 #include "params/Par_Gen.h"
@@ -10,11 +11,7 @@ namespace {
 
 Par_Gen_Fields Base_Fields()
 {
-    Par_Gen_Fields f = Default_Par_Gen_Fields();
-    f.LoRa_Device_Address = "12AB34CD";
-    f.LoRa_JoinEUI = "70B3D57ED0000001";
-    f.LoRa_Network_Session_Key = "000102030405060708090A0B0C0D0E0F";
-    f.LoRa_Application_Session_Key = "101112131415161718191A1B1C1D1E1F";
+    Par_Gen_Fields f = Fields_With_Keys();
     f.LoRa_Payload_Size = "230";
     return f;
 }

@@ -2,60 +2,25 @@
 // report.
 
 #include "Make_Zip.h"
+#include "Run_Program.h"
 #include "Temp_Program.h"
 #include "params/Par_Gen.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QProcess>
 #include <QTest>
 
 namespace {
 
-struct Run_Result {
-    int Exit = -1;
-    QString Out;
-    QString Err;
-};
-
 Run_Result Cli(const QStringList& args)
 {
-    QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool needs no display of its own
-    p.setProcessEnvironment(environment);
-    p.start(QStringLiteral(FABRICOR_CLI), args);
-    Run_Result r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.Err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
-
-QString Pdf_Text(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return Run_Program(QStringLiteral(FABRICOR_CLI), args, environment);
 }
 
 const QByteArray Rules = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n    <row Enable=\"Y\" "
                          "StartByte=\"10\" NumByte=\"4\" Mnemonic=\"Level\" />\n"
                          "  </LoRaWAN_Uplink>\n  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n";
-
-QStringList Everything(const QString& folder)
-{
-    QStringList all;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        all.append(it.next());
-    all.sort();
-    return all;
-}
 
 struct Site {
     Temp_Program Fx;
@@ -107,12 +72,12 @@ private slots:
         QFETCH(QString, err);
         Site s;
         args.replaceInStrings("DIR", s.Dir);
-        const QStringList before = Everything(s.Fx.Dir.path());
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
         const Run_Result r = Cli(args);
         QCOMPARE(r.Exit, 2);
         QCOMPARE(r.Err, err + '\n' + Cli({"--help"}).Out);
         QVERIFY(r.Out.isEmpty());
-        QCOMPARE(Everything(s.Fx.Dir.path()), before);
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
     }
 
     void Help_Tells_The_Commands()
@@ -173,12 +138,12 @@ private slots:
         const QString file = s.Fx.Write_File(
             "evil.fabricor",
             Make_Zip({{"Manifest.xml", "<Fabricor_Configuration/>"}, {"../evil", "x"}}));
-        const QStringList before = Everything(s.Fx.Dir.path());
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
         const Run_Result r = Cli({"import", file, s.Fx.State->Projects_Folder, "Evil"});
         QCOMPARE(r.Exit, 1);
         QCOMPARE(r.Err, "Error! The file is not a configuration that can be imported: " + file +
                             ": \"../evil\": not a file of a configuration\n");
-        QCOMPARE(Everything(s.Fx.Dir.path()), before);
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
         QCOMPARE(Cli({"import", file, s.Fx.Path("nowhere"), "Evil"}).Err,
                  "fabricor-cli: no projects folder: " + s.Fx.Path("nowhere") + '\n');
     }

@@ -1,25 +1,15 @@
 // The commissioning report written as a PDF and read back with pdftotext.
 
+#include "Run_Program.h"
 #include "Temp_Program.h"
 #include "params/Par_Gen.h"
 #include "params/Region_Table.h"
 #include "report/Report_Pdf.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 namespace {
-
-QString Pdf_Text(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("pdftotext failed: ") +
-               QString::fromLocal8Bit(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 const QByteArray Rules =
     "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
