@@ -3,6 +3,7 @@
 // it from step 1's open dialog.
 
 #include "Fields_With_Keys.h"
+#include "Find_Child.h"
 #include "Temp_Program.h"
 #include "app/UConfigurations.h"
 #include "app/UFabricoreFirmWare.h"
@@ -36,15 +37,6 @@ Par_Gen_Fields Site_Fields(const QString& modbus_id)
     return f;
 }
 
-// The control of that name in the window itself, not in one of the dialogs it owns.
-template <typename T> T& Child(QWidget& window, const char* name)
-{
-    for (T* child : window.findChildren<T*>(QString::fromLatin1(name)))
-        if (child->window() == &window)
-            return *child;
-    qFatal("no child %s", name);
-}
-
 // Runs act on the modal dialog of that class name as soon as it is shown. Another dialog, or
 // none, fails the test and is closed, so that the test never waits for a click.
 void When_Shown(const QString& name, std::function<void(QDialog&)> act)
@@ -67,17 +59,17 @@ void When_Shown(const QString& name, std::function<void(QDialog&)> act)
 void Answer_Names(const QStringList& names, QString* start = nullptr)
 {
     When_Shown("TFConf_Name", [names, start](QDialog& dialog) {
-        auto& field = Child<QLineEdit>(dialog, "E_New_Proj");
+        auto* field = Own_Child<QLineEdit>(&dialog, "E_New_Proj");
         if (start)
-            *start = field.text();
+            *start = field->text();
         for (const QString& name : names) {
             if (!dialog.isVisible())
                 return;
-            field.setText(name);
-            Child<QPushButton>(dialog, "Btn_OK").click();
+            field->setText(name);
+            Own_Child<QPushButton>(&dialog, "Btn_OK")->click();
         }
         if (dialog.isVisible())
-            Child<QPushButton>(dialog, "Btn_Cancel").click();
+            Own_Child<QPushButton>(&dialog, "Btn_Cancel")->click();
     });
 }
 
@@ -108,21 +100,21 @@ struct Sites : Temp_Program {
     QStringList Listed()
     {
         QStringList names;
-        auto& list = Child<QListWidget>(Window, "ListBox1");
-        for (int k = 0; k < list.count(); ++k)
-            names.append(list.item(k)->text());
+        auto* list = Own_Child<QListWidget>(&Window, "ListBox1");
+        for (int k = 0; k < list->count(); ++k)
+            names.append(list->item(k)->text());
         return names;
     }
 
     QString Current()
     {
-        const QListWidgetItem* item = Child<QListWidget>(Window, "ListBox1").currentItem();
+        const QListWidgetItem* item = Own_Child<QListWidget>(&Window, "ListBox1")->currentItem();
         return item ? item->text() : QString();
     }
 
-    void Click(const char* button) { Child<QPushButton>(Window, button).click(); }
-    void Tick(const char* box) { Child<QCheckBox>(Window, box).setChecked(true); }
-    QString Done() { return Child<QLabel>(Window, "L_Done").text(); }
+    void Click(const char* button) { Own_Child<QPushButton>(&Window, button)->click(); }
+    void Tick(const char* box) { Own_Child<QCheckBox>(&Window, box)->setChecked(true); }
+    QString Done() { return Own_Child<QLabel>(&Window, "L_Done")->text(); }
 
     // Refreshes the window as a new showing does.
     void Show_Again(const QString& selected)
@@ -275,8 +267,8 @@ private slots:
         QVERIFY(fx.Window.Selected.isEmpty());
         for (const char* button : {"Btn_Duplicate", "Btn_Rename", "Btn_Delete", "Btn_Export",
                                    "Btn_Compare", "Btn_Report"})
-            QVERIFY2(!Child<QPushButton>(fx.Window, button).isEnabled(), button);
-        QVERIFY(Child<QPushButton>(fx.Window, "Btn_Import").isEnabled());
+            QVERIFY2(!Own_Child<QPushButton>(&fx.Window, button)->isEnabled(), button);
+        QVERIFY(Own_Child<QPushButton>(&fx.Window, "Btn_Import")->isEnabled());
     }
 
     void Export_And_Import_data()
@@ -383,18 +375,18 @@ private slots:
         QStringList marked; // "caption: first | second" of every marked row
         QString differences;
         When_Shown("TFConf_Compare", [&](QDialog& dialog) {
-            QCOMPARE(Child<QComboBox>(dialog, "CB_First").currentText(), QString("Site A"));
-            QCOMPARE(Child<QComboBox>(dialog, "CB_Second").currentText(), QString("Site B"));
-            const auto& table = Child<QTableWidget>(dialog, "ACG_Parameters");
-            for (int row = 0; row < table.rowCount(); ++row) {
-                const QTableWidgetItem* second = table.item(row, 2);
+            QCOMPARE(Own_Child<QComboBox>(&dialog, "CB_First")->currentText(), QString("Site A"));
+            QCOMPARE(Own_Child<QComboBox>(&dialog, "CB_Second")->currentText(), QString("Site B"));
+            const auto* table = Own_Child<QTableWidget>(&dialog, "ACG_Parameters");
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QTableWidgetItem* second = table->item(row, 2);
                 if (second && second->background() != QBrush())
-                    marked.append(table.item(row, 0)->text() + ": " + table.item(row, 1)->text() +
+                    marked.append(table->item(row, 0)->text() + ": " + table->item(row, 1)->text() +
                                   " | " + second->text());
-                if (table.item(row, 1) && table.item(row, 0)->text().contains("Key"))
-                    first_column.append(table.item(row, 1)->text());
+                if (table->item(row, 1) && table->item(row, 0)->text().contains("Key"))
+                    first_column.append(table->item(row, 1)->text());
             }
-            differences = Child<QLabel>(dialog, "L_Differences").text();
+            differences = Own_Child<QLabel>(&dialog, "L_Differences")->text();
             dialog.accept();
         });
         fx.Click("Btn_Compare");
@@ -438,36 +430,36 @@ private slots:
         // Rename the active configuration, then open it under its new name.
         When_Shown("TFOpenConf", [&](QDialog& dialog) {
             When_Shown("TFConfigurations", [&](QDialog& manage) {
-                QCOMPARE(Child<QListWidget>(manage, "ListBox1").currentItem()->text(),
+                QCOMPARE(Own_Child<QListWidget>(&manage, "ListBox1")->currentItem()->text(),
                          QString("Old"));
                 Answer_Names({"Renamed"});
-                Child<QPushButton>(manage, "Btn_Rename").click();
-                Child<QPushButton>(manage, "Btn_Close").click();
+                Own_Child<QPushButton>(&manage, "Btn_Rename")->click();
+                Own_Child<QPushButton>(&manage, "Btn_Close")->click();
             });
-            Child<QPushButton>(dialog, "Btn_Manage").click();
+            Own_Child<QPushButton>(&dialog, "Btn_Manage")->click();
             QCOMPARE(open.Name_Conf, QString("Renamed"));
-            QCOMPARE(Child<QListWidget>(dialog, "ListBox1").count(), 2);
+            QCOMPARE(Own_Child<QListWidget>(&dialog, "ListBox1")->count(), 2);
             dialog.accept();
         });
-        main_window.Btn_Click(&Child<QPushButton>(main_window, "Btn_Open"));
+        main_window.Btn_Click(Own_Child<QPushButton>(&main_window, "Btn_Open"));
         QCOMPARE(main_window.State().Active_Conf_Name, QString("Renamed"));
-        QCOMPARE(Child<QLabel>(main_window, "L_Name_Conf_L2").text(), QString("Renamed"));
+        QCOMPARE(Own_Child<QLabel>(&main_window, "L_Name_Conf_L2")->text(), QString("Renamed"));
 
         // Delete the active configuration and cancel the open dialog: none is active.
         When_Shown("TFOpenConf", [&](QDialog& dialog) {
             When_Shown("TFConfigurations", [&](QDialog& manage) {
                 fx.Messages.Expect_Question("Move this configuration to the trash? Renamed", true);
-                Child<QPushButton>(manage, "Btn_Delete").click();
-                Child<QPushButton>(manage, "Btn_Close").click();
+                Own_Child<QPushButton>(&manage, "Btn_Delete")->click();
+                Own_Child<QPushButton>(&manage, "Btn_Close")->click();
             });
-            Child<QPushButton>(dialog, "Btn_Manage").click();
+            Own_Child<QPushButton>(&dialog, "Btn_Manage")->click();
             QCOMPARE(open.Name_Conf, QString("Kept"));
             dialog.reject();
         });
-        main_window.Btn_Click(&Child<QPushButton>(main_window, "Btn_Open"));
+        main_window.Btn_Click(Own_Child<QPushButton>(&main_window, "Btn_Open"));
         VERIFY_MESSAGES(fx.Messages);
         QVERIFY(!main_window.State().Has_Active_Configuration());
-        QCOMPARE(Child<QLabel>(main_window, "L_Name_Conf").text(),
+        QCOMPARE(Own_Child<QLabel>(&main_window, "L_Name_Conf")->text(),
                  QString("None Configuration Opened "));
     }
 };
