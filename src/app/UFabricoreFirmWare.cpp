@@ -2,6 +2,7 @@
 
 #include "app/Main_Window_Texts.h"
 #include "app/UAbout.h"
+#include "app/UConfigurations.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
@@ -86,7 +87,8 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& data, const Edges& e
     // The other windows, created once in a fixed order after the main window's start-up, because
     // each reads the texts and the software code when created.
     FNew_Project = new TFNew_Project(*App, Edge, this);
-    FOpenConf = new TFOpenConf(*App, this);
+    FConfigurations = new TFConfigurations(*App, Edge, this);
+    FOpenConf = new TFOpenConf(*App, *FConfigurations, this);
     FAbout = new TFAbout(Edge, this);
     FSoftOptions = new TFSoftOptions(
         *App, Edge, [this] { Change_Language(); }, this);
@@ -330,9 +332,9 @@ void TFFabricoreFirmWare::Create_New_Project()
 
 void TFFabricoreFirmWare::Open_Project()
 {
-    if (FOpenConf->exec() != QDialog::Accepted)
-        return;
-    App->Activate_Configuration(FOpenConf->Name_Conf);
+    // The configurations may have been managed meanwhile: the active one renamed or deleted.
+    if (FOpenConf->exec() == QDialog::Accepted)
+        App->Activate_Configuration(FOpenConf->Name_Conf);
     Show_Configuration_Lines();
 }
 

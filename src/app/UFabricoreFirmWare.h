@@ -18,6 +18,7 @@ class QPushButton;
 class QTimer;
 class TFAbout;
 class TFBoot;
+class TFConfigurations;
 class TFLoRa_Set_Access;
 class TFNew_Project;
 class TFOpenConf;
@@ -96,6 +97,7 @@ private:
     QTimer* Timer_Update = nullptr;
 
     TFNew_Project* FNew_Project = nullptr;
+    TFConfigurations* FConfigurations = nullptr;
     TFOpenConf* FOpenConf = nullptr;
     TFAbout* FAbout = nullptr;
     TFSoftOptions* FSoftOptions = nullptr;

@@ -1,6 +1,8 @@
 #include "app/UOpenConf.h"
 
+#include "app/Configurations_Texts.h"
 #include "app/Open_Conf_Texts.h"
+#include "app/UConfigurations.h"
 #include "common/UWidgets.h"
 #include "state/AppState.h"
 #include "state/Configurations.h"
@@ -18,12 +20,13 @@ constexpr int Min_List_Height = 64;    // three lines of the list
 
 } // namespace
 
-TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
-    : TFDialog("TFOpenConf", parent), State(state)
+TFOpenConf::TFOpenConf(AppState& state, TFConfigurations& manage, QWidget* parent)
+    : TFDialog("TFOpenConf", parent), State(state), Manage(manage)
 {
     resize(Client_Width, Client_Height);
-    // However small the user makes it, the list shows a few lines and both buttons show whole.
-    setMinimumSize(Margin + Bar_Button_Step + Button_Size.width() + Margin,
+    // However small the user makes it, the list shows a few lines and the three buttons (manage
+    // at the left, OK and Cancel at the right) show whole.
+    setMinimumSize(Margin + 2 * Bar_Button_Step + Button_Size.width() + Margin,
                    List_Top + Min_List_Height + List_Bottom_Margin);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     P_Title = title.Panel;
@@ -34,10 +37,14 @@ TFOpenConf::TFOpenConf(AppState& state, QWidget* parent)
 
     // The buttons keep to the right edge: they are placed on every resize.
     P_Button = Make_Button_Bar(this);
+    // The configurations are managed from the left of the bar, which the window keeps free; the
+    // button shows no picture, so that its caption has room in every language.
+    Btn_Manage = Make_Bar_Button(P_Button, "Btn_Manage", 16, QStyle::SP_CustomBase);
     Btn_OK = Make_Bar_Button(P_Button, "Btn_OK", 0, QStyle::SP_DialogOkButton);
     Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 0, QStyle::SP_DialogCancelButton);
     // Enter in the list opens the configuration chosen there.
     Btn_OK->setDefault(true);
+    connect(Btn_Manage, &QPushButton::clicked, this, &TFOpenConf::Btn_ManageClick);
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TFOpenConf::ListBox1Click);
@@ -67,6 +74,8 @@ void TFOpenConf::Set_Lang()
     ListBox1->setToolTip(State.Text(List_Hint));
     Set_Button_Text(Btn_OK, State.Text(OK), State.Text(OK_Hint));
     Set_Button_Text(Btn_Cancel, State.Text(Cancel), State.Text(Cancel_Hint));
+    Set_Button_Text(Btn_Manage, State.Text(Configurations_Text::Caption),
+                    State.Text(Configurations_Text::Open_Hint));
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -76,19 +85,29 @@ void TFOpenConf::Load_Existing_Configuration()
 
 void TFOpenConf::FormShow()
 {
+    QString active;
+    if (!State.Active_Conf_Folder.isEmpty())
+        active = State.Active_Conf_Folder.mid(State.Projects_Folder.size() + 1);
+    Show_List(active);
+}
+
+void TFOpenConf::Show_List(const QString& name)
+{
     Load_Existing_Configuration();
     const QSignalBlocker quiet(ListBox1);
     ListBox1->clear();
     ListBox1->addItems(SL);
-
-    QString active;
-    if (!State.Active_Conf_Folder.isEmpty())
-        active = State.Active_Conf_Folder.mid(State.Projects_Folder.size() + 1);
-    int index = Search_Open_Conf(SL, active);
+    int index = Search_Open_Conf(SL, name);
     if (index < 0 && !SL.isEmpty())
         index = 0;
     ListBox1->setCurrentRow(index);
     Name_Conf = index >= 0 ? SL[index] : QString();
+}
+
+void TFOpenConf::Btn_ManageClick()
+{
+    Manage.Manage(Name_Conf);
+    Show_List(Manage.Selected);
 }
 
 void TFOpenConf::ListBox1Click()

@@ -1,5 +1,6 @@
 #pragma once
-// Dialog of step 1 "Open Configuration": lists the configuration folders and picks one.
+// Dialog of step 1 "Open Configuration": lists the configuration folders and picks one. Its button
+// "Configurations" opens the window that manages them.
 
 #include "common/UDialog.h"
 
@@ -9,17 +10,21 @@ class AppState;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class TFConfigurations;
 
 class TFOpenConf : public TFDialog {
     Q_OBJECT
 public:
-    explicit TFOpenConf(AppState& state, QWidget* parent = nullptr);
+    TFOpenConf(AppState& state, TFConfigurations& manage, QWidget* parent = nullptr);
 
     void Set_Lang() override;
     // Lists the folders and preselects the active configuration, else the first one.
     void FormShow() override;
     void Load_Existing_Configuration();
     void ListBox1Click();
+    // Opens the window "Configurations" on the configuration chosen, then lists the folders again
+    // with the one selected there chosen.
+    void Btn_ManageClick();
 
     QString Name_Conf; // the name chosen in the list
     QStringList SL;    // the folder names found
@@ -28,12 +33,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Lists the folders and chooses name, else the first one.
+    void Show_List(const QString& name);
+
     AppState& State;
+    TFConfigurations& Manage;
     QWidget* P_Title;
     QLabel* L_SW_Desc;
     QLabel* Label1;
     QListWidget* ListBox1;
     QWidget* P_Button;
+    QPushButton* Btn_Manage;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
 };

@@ -117,14 +117,15 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("fabricor"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("fabricor")));
 
-    // The program's edges: the real boxes, echo requests, updater runner, version service and
-    // desktop links. They outlive every window.
+    // The program's edges: the real boxes, echo requests, updater runner, version service,
+    // desktop links and file dialogs. They outlive every window.
     Qt_Message_Box boxes;
     System_Echo_Client echo;
     Posix_Program_Runner runner;
     Http_Version_Source version(Maker_Host);
     Desktop_Url_Opener urls;
-    const Edges edges{boxes, echo, runner, version, urls};
+    Qt_File_Chooser chooser;
+    const Edges edges{boxes, echo, runner, version, urls, chooser};
 
     TFFabricoreFirmWare main_window(Locate_Data_Folder(QCoreApplication::applicationDirPath()),
                                     edges);

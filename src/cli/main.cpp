@@ -1,5 +1,6 @@
-// fabricor-cli: the update step's checks and image build, and the airtime budget of the rules, for
-// scripts and batch work, on the same logic as the configurator.
+// fabricor-cli: the update step's checks and image build, the airtime budget of the rules,
+// and configurations as wholes (export, import, comparison, commissioning report), for scripts
+// and batch work, on the same logic as the configurator.
 
 #include "common/Data_Folder.h"
 #include "common/Identity.h"
@@ -7,6 +8,9 @@
 #include "device/Device_Update_Step.h"
 #include "device/Image_Dump.h"
 #include "device/Image_Layout.h"
+#include "manage/Config_Archive.h"
+#include "manage/Config_Compare.h"
+#include "report/Report_Pdf.h"
 #include "rules/Budget_Report.h"
 #include "rules/Configuration_Budget.h"
 #include "state/Project_Files.h"
@@ -15,7 +19,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -25,7 +32,7 @@ constexpr int Exit_Failed = 1; // the configuration or the file fails, or is mis
 constexpr int Exit_Usage = 2;  // the command line is wrong
 
 const char* const Help =
-    "Usage: fabricor-cli COMMAND ARGUMENT\n"
+    "Usage: fabricor-cli COMMAND ARGUMENT...\n"
     "\n"
     "Commands:\n"
     "  check DIR    Checks the configuration folder DIR as the update step does, without\n"
@@ -45,6 +52,20 @@ const char* const Help =
     "               the same as one JSON object. The findings only inform.\n"
     "  dump FILE    Prints the fields of a bank1.bin or bank2.bin file: the header, the used rule\n"
     "               entries and whether the checksum of the parameter image holds.\n"
+    "  export DIR FILE [--without-keys]\n"
+    "               Writes the configuration folder DIR into the archive FILE (a .fabricor file):\n"
+    "               its ParGen.xml and LoRaWAN_SetAccess.xml and a manifest. --without-keys\n"
+    "               empties the LoRaWAN keys and the device address in the archive.\n"
+    "  import FILE PROJECTS_DIR NAME\n"
+    "               Creates the configuration NAME in the folder PROJECTS_DIR from the archive\n"
+    "               FILE, once every entry is checked and its files read as the configurator\n"
+    "               reads them; an archive that fails creates nothing.\n"
+    "  diff DIR1 DIR2\n"
+    "               Compares two configuration folders: parameters, rules and the images built\n"
+    "               from them. Prints one line per difference; keys only as \"different\".\n"
+    "  report DIR FILE.pdf [--with-keys]\n"
+    "               Writes the commissioning report of DIR as a PDF file; the keys are masked\n"
+    "               unless --with-keys.\n"
     "  --help       Shows this text.\n"
     "  --version    Shows the program's version.\n"
     "\n"
@@ -54,7 +75,7 @@ const char* const Help =
     "     the one the configurator shows, or says what is wrong with the file. dump prints the\n"
     "     fields of an image whose checksum does not hold and exits with 1. budget exits with 1\n"
     "     only when ParGen.xml is missing or either file cannot be read; its findings never\n"
-    "     change the exit status.\n"
+    "     change the exit status. diff exits with 1 when the configurations differ.\n"
     "  2  the command line is wrong: an unknown command or a missing or surplus argument.\n";
 
 void Out(const QString& text)
@@ -82,13 +103,13 @@ int Usage_Error(const QString& what, const Data_Folder& data)
     return Exit_Usage;
 }
 
-// The configuration folder dir as the update step's logic takes it, "/" separators; empty, after
-// saying so, when dir is no folder.
-QString Configuration_Folder(const QString& dir)
+// The configuration folder dir (or the folder of another kind) as the logic takes it, "/"
+// separators; empty, after saying so, when dir is no folder.
+QString Configuration_Folder(const QString& dir, const char* kind = "configuration")
 {
     const QFileInfo info(dir);
     if (!info.isDir()) {
-        Err(QStringLiteral("fabricor-cli: no configuration folder: ") + dir);
+        Err(QStringLiteral("fabricor-cli: no %1 folder: ").arg(QLatin1String(kind)) + dir);
         return {};
     }
     // The folder named on the command line is the user's choice, also through a link; inside it
@@ -161,6 +182,106 @@ int Dump(const QString& path, const Text_Table& texts)
     return Exit_Failed;
 }
 
+// Commands on configurations as wholes. Each takes its arguments and, where it says, one option.
+struct Manage_Command {
+    const char* Name;
+    int Arguments;
+    const char* Option; // the one option it takes, or nullptr
+    const char* Takes;  // what the command line lacks when the arguments are wrong
+    int (*Run)(const QStringList& arguments, bool option, const Text_Table& texts);
+};
+
+// The fault on the error output, or what was written on the output.
+int Outcome(const std::optional<Fault>& fault, const QString& done, const Text_Table& texts)
+{
+    if (fault) {
+        Err(texts.Text(*fault));
+        return Exit_Failed;
+    }
+    Out(QDir::toNativeSeparators(done) + u'\n');
+    return Exit_Ok;
+}
+
+int Export(const QStringList& arguments, bool without_keys, const Text_Table& texts)
+{
+    const QString folder = Configuration_Folder(arguments[0]);
+    if (folder.isEmpty())
+        return Exit_Failed;
+    return Outcome(Export_Configuration(folder, arguments[1], !without_keys), arguments[1], texts);
+}
+
+int Import(const QStringList& arguments, bool, const Text_Table& texts)
+{
+    const QString projects = Configuration_Folder(arguments[1], "projects");
+    if (projects.isEmpty())
+        return Exit_Failed;
+    return Outcome(Import_Configuration(arguments[0], projects, arguments[2]),
+                   projects + u'/' + arguments[2], texts);
+}
+
+int Diff(const QStringList& arguments, bool, const Text_Table& texts)
+{
+    const QString first = Configuration_Folder(arguments[0]);
+    const QString second = first.isEmpty() ? QString() : Configuration_Folder(arguments[1]);
+    if (second.isEmpty())
+        return Exit_Failed;
+    Configuration_Comparison comparison;
+    if (const auto fault = Compare_Configurations(first, second, texts, false, comparison)) {
+        Err(texts.Text(*fault));
+        return Exit_Failed;
+    }
+    for (const QString& line : Comparison_Differences(comparison, texts))
+        Out(line + u'\n');
+    return comparison.Differs() ? Exit_Failed : Exit_Ok;
+}
+
+int Report(const QStringList& arguments, bool with_keys, const Text_Table& texts)
+{
+    const QString folder = Configuration_Folder(arguments[0]);
+    if (folder.isEmpty())
+        return Exit_Failed;
+    return Outcome(Write_Commissioning_Report(folder, texts, with_keys,
+                                              QDateTime::currentDateTime(), arguments[1]),
+                   arguments[1], texts);
+}
+
+const Manage_Command Manage_Commands[] = {
+    {"export", 2, "--without-keys", "a configuration folder and an archive file", Export},
+    {"import", 3, nullptr, "an archive file, a projects folder and a name", Import},
+    {"diff", 2, nullptr, "two configuration folders", Diff},
+    {"report", 2, "--with-keys", "a configuration folder and a PDF file", Report},
+};
+
+const Manage_Command* Find_Manage_Command(const QString& name)
+{
+    for (const Manage_Command& command : Manage_Commands)
+        if (name == QLatin1String(command.Name))
+            return &command;
+    return nullptr;
+}
+
+int Run_Manage_Command(const Manage_Command& command, const QStringList& args,
+                       const Text_Table& texts, const Data_Folder& data)
+{
+    QStringList arguments;
+    bool option = false;
+    for (const QString& arg : args.mid(1)) {
+        if (command.Option && arg == QLatin1String(command.Option) && !option)
+            option = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return Usage_Error(
+                QStringLiteral("%1: unknown option: %2").arg(QLatin1String(command.Name), arg),
+                data);
+        else
+            arguments.append(arg);
+    }
+    if (arguments.size() != command.Arguments)
+        return Usage_Error(QStringLiteral("%1 takes %2")
+                               .arg(QLatin1String(command.Name), QLatin1String(command.Takes)),
+                           data);
+    return command.Run(arguments, option, texts);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -168,13 +289,24 @@ int main(int argc, char** argv)
     // Qt's own remarks (about the locale, say) are not this tool's output.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     Name_Application();
-    QCoreApplication app(argc, argv);
+    // The report lays out text, which takes the fonts of a GUI application; nothing is shown.
+    const bool gui = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (gui)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        gui ? std::make_unique<QGuiApplication>(argc, argv)
+            : std::make_unique<QCoreApplication>(argc, argv);
     // The same data folder as the configurator's.
-    const Data_Folder data = Locate_Data_Folder(app.applicationDirPath());
-    const QStringList args = app.arguments().mid(1);
+    const Data_Folder data = Locate_Data_Folder(app->applicationDirPath());
+    const QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return Usage_Error(QStringLiteral("no command given"), data);
     const QString command = args[0];
+    // The messages are the configurator's, in English.
+    Text_Table texts;
+    texts.Fill_Default_Texts();
+    if (const Manage_Command* manage = Find_Manage_Command(command))
+        return Run_Manage_Command(*manage, args, texts, data);
     const bool option = command == QLatin1String("--help") || command == QLatin1String("-h") ||
                         command == QLatin1String("--version");
     const QStringList commands{"check", "build", "budget", "dump"};
@@ -202,9 +334,6 @@ int main(int argc, char** argv)
         Out(Usage(data));
         return Exit_Ok;
     }
-    // The messages are the configurator's, in English.
-    Text_Table texts;
-    texts.Fill_Default_Texts();
     if (command == QLatin1String("dump"))
         return Dump(args[1], texts);
     const QString folder = Configuration_Folder(args[1]);

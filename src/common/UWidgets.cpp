@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,6 +159,18 @@ bool Qt_Message_Box::Ask_Yes_No(const QString& text)
 void Desktop_Url_Opener::Open(const QString& url)
 {
     QDesktopServices::openUrl(QUrl(url));
+}
+
+QString Qt_File_Chooser::Save_File(const QString& title, const QString& proposed,
+                                   const QString& filter)
+{
+    return QFileDialog::getSaveFileName(Parent, title, proposed, filter);
+}
+
+QString Qt_File_Chooser::Open_File(const QString& title, const QString& folder,
+                                   const QString& filter)
+{
+    return QFileDialog::getOpenFileName(Parent, title, folder, filter);
 }
 
 void Octet_Chain::Append(QLineEdit* field)

@@ -1,7 +1,8 @@
 #pragma once
 // Pieces every window is made of: the window's look, labels, picture buttons, and the real message
-// boxes and desktop link opener. The pieces of the dialogs alone are in UDialog.h.
+// boxes, file dialogs and desktop link opener. The pieces of the dialogs alone are in UDialog.h.
 
+#include "common/File_Chooser.h"
 #include "common/Message_Box.h"
 #include "common/Url_Opener.h"
 
@@ -74,6 +75,18 @@ private:
 class Desktop_Url_Opener : public Url_Opener {
 public:
     void Open(const QString& url) override;
+};
+
+// The desktop's file dialogs, titled as asked, offering the files of the filter.
+class Qt_File_Chooser : public File_Chooser {
+public:
+    explicit Qt_File_Chooser(QWidget* parent = nullptr) : Parent(parent) {}
+    QString Save_File(const QString& title, const QString& proposed,
+                      const QString& filter) override;
+    QString Open_File(const QString& title, const QString& folder, const QString& filter) override;
+
+private:
+    QWidget* Parent;
 };
 
 // A label that reports a click, for the maker's address and similar links.

@@ -159,6 +159,51 @@ QString Budget_Finding_Text(const Budget_Finding& f, const Text_Table& texts)
     return text;
 }
 
+QString Budget_Time_On_Air_Text(const Budget_Rule& rule)
+{
+    return rule.Time_On_Air_Ms ? Budget_Figure(*rule.Time_On_Air_Ms) : QString();
+}
+
+QString Budget_Period_Text(const Budget_Rule& rule, const Text_Table& texts)
+{
+    if (rule.Period_S)
+        return QString::number(*rule.Period_S);
+    return !rule.On_Timer && rule.On_Event ? texts.Text(Airtime_Budget_Text::On_Event) : QString();
+}
+
+QString Budget_Airtime_Text(const Budget_Rule& rule)
+{
+    return rule.Airtime_Per_Day_S ? Budget_Figure(*rule.Airtime_Per_Day_S) : QString();
+}
+
+QString Budget_Finding_Names(const QList<Budget_Finding>& findings, const Text_Table& texts)
+{
+    QStringList names;
+    for (const Budget_Finding& f : findings)
+        names << Budget_Finding_Name(f.Kind, texts);
+    return names.join(QStringLiteral(", "));
+}
+
+QString Budget_Radio_Text(const Airtime_Budget& budget, const Text_Table& texts)
+{
+    const QString band = budget.Settings.Band + QStringLiteral("  ");
+    if (budget.Modulation.Which == LoRa_Modulation::Kind::Unknown)
+        return band + Budget_Finding_Name(Budget_Finding_Kind::Unknown_Data_Rate, texts);
+    return band + texts.Text(Airtime_Budget_Text::Data_Rate) +
+           QString::number(budget.Modulation.Data_Rate) + QStringLiteral("  ") +
+           Modulation_Text(budget.Modulation);
+}
+
+QString Budget_Totals_Text(const Airtime_Budget& budget, const Text_Table& texts)
+{
+    using namespace Airtime_Budget_Text;
+    return texts.Text(Totals_Per_Day) + Budget_Figure(budget.Frames_Per_Day) +
+           texts.Text(Totals_Frames) +
+           (budget.Airtime_Per_Day_S ? Budget_Figure(*budget.Airtime_Per_Day_S)
+                                     : QStringLiteral("-")) +
+           texts.Text(Totals_Seconds);
+}
+
 QJsonDocument Budget_Json(const Airtime_Budget& budget)
 {
     const LoRa_Modulation& m = budget.Modulation;

@@ -28,6 +28,21 @@ QString Budget_Finding_Name(Budget_Finding_Kind kind, const Text_Table& texts);
 // figure it is about.
 QString Budget_Finding_Text(const Budget_Finding& finding, const Text_Table& texts);
 
+// The cells of a rule's line, as the budget view and the commissioning report show them: the time
+// on air, the period (seconds; "on event" for a rule sent only on change or command), the airtime
+// per day and the short names of its findings. A figure that is unknown is empty.
+QString Budget_Time_On_Air_Text(const Budget_Rule& rule);
+QString Budget_Period_Text(const Budget_Rule& rule, const Text_Table& texts);
+QString Budget_Airtime_Text(const Budget_Rule& rule);
+QString Budget_Finding_Names(const QList<Budget_Finding>& findings, const Text_Table& texts);
+
+// The radio settings the budget holds for: the band, then the data rate and its modulation, or
+// that the data rate is not one of the band's.
+QString Budget_Radio_Text(const Airtime_Budget& budget, const Text_Table& texts);
+
+// The totals per day: frames and seconds on air ("-" without a known modulation).
+QString Budget_Totals_Text(const Airtime_Budget& budget, const Text_Table& texts);
+
 // The report of `fabricor-cli budget DIR --json`:
 // {"band", "data_rate", "spreading_factor", "bandwidth_khz",
 //  "rules": [{"rule", "num_bytes", "frame_bytes", "time_on_air_ms", "period_s",

@@ -45,9 +45,11 @@ void Save_List(pugi::xml_node root, const char* name, const Rules_Table& table,
     }
 }
 
-// Loads the child elements of list into table; returns how many did not fit.
+// Loads the child elements of list into table; returns how many did not fit, and in loaded how
+// many did.
 template <size_t N>
-int Load_List(const pugi::xml_node& list, Rules_Table& table, const Attribute (&attributes)[N])
+int Load_List(const pugi::xml_node& list, Rules_Table& table, const Attribute (&attributes)[N],
+              int& loaded)
 {
     int row = 1;
     int left_out = 0;
@@ -66,6 +68,7 @@ int Load_List(const pugi::xml_node& list, Rules_Table& table, const Attribute (&
         }
         ++row;
     }
+    loaded = row - 1;
     return left_out;
 }
 
@@ -99,8 +102,8 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
         return report;
     }
     report.Result = Rules_Load_Report::Outcome::Loaded;
-    report.Not_Loaded =
-        Load_List(uplink_list, uplink, Uplink_Attributes) +
-        Load_List(root.child(Rules_Element::Downlink_List), downlink, Downlink_Attributes);
+    report.Not_Loaded = Load_List(uplink_list, uplink, Uplink_Attributes, report.Uplink_Rules) +
+                        Load_List(root.child(Rules_Element::Downlink_List), downlink,
+                                  Downlink_Attributes, report.Downlink_Rules);
     return report;
 }

@@ -15,6 +15,9 @@ struct Rules_Load_Report {
     enum class Outcome { Missing, Loaded, Unreadable } Result = Outcome::Missing;
     // Rules of the file that did not fit the tables' row count and were left out.
     int Not_Loaded = 0;
+    // Rules put into each table, from row 1 on.
+    int Uplink_Rules = 0;
+    int Downlink_Rules = 0;
     // Unreadable: what is wrong with the file.
     File_Problem Problem;
 };

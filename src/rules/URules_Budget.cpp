@@ -47,11 +47,6 @@ QVariant Severity_Colour(Budget_Severity severity)
     return QVariant();
 }
 
-QString Optional_Figure(const std::optional<double>& value)
-{
-    return value ? Budget_Figure(*value) : QString();
-}
-
 } // namespace
 
 Rules_Budget_Model::Rules_Budget_Model(AppState& state, QObject* parent)
@@ -93,20 +88,13 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
         case Budget_Col::N:
             return QString::number(rule.Rule);
         case Budget_Col::Time_On_Air:
-            return Optional_Figure(rule.Time_On_Air_Ms);
+            return Budget_Time_On_Air_Text(rule);
         case Budget_Col::Period:
-            if (rule.Period_S)
-                return QString::number(*rule.Period_S);
-            return !rule.On_Timer && rule.On_Event ? State.Text(Airtime_Budget_Text::On_Event)
-                                                   : QString();
+            return Budget_Period_Text(rule, State.Texts);
         case Budget_Col::Airtime_Per_Day:
-            return Optional_Figure(rule.Airtime_Per_Day_S);
-        case Budget_Col::Findings: {
-            QStringList names;
-            for (const Budget_Finding& f : rule.Findings)
-                names << Budget_Finding_Name(f.Kind, State.Texts);
-            return names.join(QStringLiteral(", "));
-        }
+            return Budget_Airtime_Text(rule);
+        case Budget_Col::Findings:
+            return Budget_Finding_Names(rule.Findings, State.Texts);
         }
         return QVariant();
     case Qt::ToolTipRole:
@@ -269,20 +257,8 @@ void Rules_Budget_View::Set_Budget(Airtime_Budget budget)
 void Rules_Budget_View::Show_Totals()
 {
     const Airtime_Budget& b = Budget();
-    const QString band = b.Settings.Band + QStringLiteral("  ");
-    if (b.Modulation.Which == LoRa_Modulation::Kind::Unknown)
-        L_Budget_Radio->setText(
-            band + Budget_Finding_Name(Budget_Finding_Kind::Unknown_Data_Rate, State.Texts));
-    else
-        L_Budget_Radio->setText(band + State.Text(Airtime_Budget_Text::Data_Rate) +
-                                QString::number(b.Modulation.Data_Rate) + QStringLiteral("  ") +
-                                Modulation_Text(b.Modulation));
-
-    L_Budget_Totals->setText(
-        State.Text(Airtime_Budget_Text::Totals_Per_Day) + Budget_Figure(b.Frames_Per_Day) +
-        State.Text(Airtime_Budget_Text::Totals_Frames) +
-        (b.Airtime_Per_Day_S ? Budget_Figure(*b.Airtime_Per_Day_S) : QStringLiteral("-")) +
-        State.Text(Airtime_Budget_Text::Totals_Seconds));
+    L_Budget_Radio->setText(Budget_Radio_Text(b, State.Texts));
+    L_Budget_Totals->setText(Budget_Totals_Text(b, State.Texts));
 
     const QList<Budget_Finding> findings = b.All_Findings();
     const int count = int(findings.size());

@@ -1,10 +1,9 @@
 #pragma once
-// The map of the data area beside the rules tables: one axis of byte positions, the uplink blocks
-// stacked above it and the downlink blocks below, the parts that enabled blocks share in red, the
-// data area's end marked and the bytes past it hatched. The hint over a bar gives its numbers; a
-// click on a bar reports its rule.
+// The map of the data area beside the rules tables, drawn by Paint_Map. The hint over a bar gives
+// its numbers; a click on a bar reports its rule.
 
 #include "rules/Data_Area_Map.h"
+#include "rules/Map_Painter.h"
 
 #include <QList>
 #include <QRectF>
@@ -28,7 +27,7 @@ public:
     // The index in Map().Blocks of the bar under point (widget coordinates), or -1; and the
     // rectangle of a bar as drawn.
     int Block_At(const QPointF& point) const;
-    QRectF Block_Rect(int index) const { return Rects.value(index); }
+    QRectF Block_Rect(int index) const { return Drawing.Rects.value(index); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,17 +43,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Places the bars for the widget's size.
-    void Lay_Out();
-    double X_Of(qint64 byte) const;
-
     AppState& State;
     Data_Area_Map Shown;
-    QList<QRectF> Rects;
-    QStringList Numbers; // of the rules, one per bar
-    QStringList Labels;  // rule number and Mnemonic
-    QRectF Plot;         // where the bytes 0 .. Axis_End run
-    QRectF Axis_Band;    // the axis with its byte numbers
+    Map_Drawing Drawing; // the bars placed for the widget's size
     Rules_Table::Kind Current_Kind = Rules_Table::Kind::Uplink;
     int Current_Row = 0;
 };

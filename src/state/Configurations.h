@@ -1,5 +1,6 @@
 #pragma once
-// Configuration folders under PROJECTS: creating one, listing them, finding one by name.
+// Configuration folders under PROJECTS: creating, listing, finding and duplicating them. What the
+// active configuration follows (rename, trash, remove) is in Configuration_Actions.h.
 
 #include "common/Fault.h"
 
@@ -7,19 +8,40 @@
 #include <QStringList>
 #include <optional>
 
+// The refusal of a name that is no configuration folder (No_Such_Configuration).
+Fault Missing_Configuration(const QString& name);
+
 // True when PROJECTS holds a configuration folder of that name: a plain file name
 // (Is_Plain_File_Name) naming a folder that is not a symbolic link, which could lead out of
-// PROJECTS.
+// PROJECTS. Configurations made elsewhere may have any such name and are still opened.
 bool Is_Configuration_Folder(const QString& projects_folder, const QString& name);
 
+// Nothing when name may be given to a new configuration; otherwise the refusal
+// (Configuration_Text): an empty name, or a name that could not be carried to the folders of
+// every desktop system: blanks only, a leading ".", a trailing blank or ".", one of
+// < > : " / \ | ? *, a control character, or a device name (CON, PRN, AUX, NUL, COM1 to COM9,
+// LPT1 to LPT9, also followed by an extension).
+std::optional<Fault> Check_New_Configuration_Name(const QString& name);
+
+// As Check_New_Configuration_Name, and the refusal of a name PROJECTS already holds an entry of.
+std::optional<Fault> Check_New_Configuration(const QString& projects_folder, const QString& name);
+
 // Creates the folder of a new configuration and its "bin" folder. Nothing on success, or the
-// refusal (Configuration_Text): an empty name, a folder that exists, a folder that cannot be
-// created (including a name that would leave the projects folder).
+// refusal: those of Check_New_Configuration, or a folder that cannot be created.
 std::optional<Fault> Create_Configuration(const QString& projects_folder, const QString& name);
 
-// Names of the configuration folders, in the order the file system gives them; hidden folders
-// and symbolic links are left out.
+// Names of the configuration folders, sorted by name ignoring the case of the letters (names
+// that differ only in case follow each other, capitals first); hidden folders and symbolic links
+// are left out.
 QStringList List_Configurations(const QString& projects_folder);
 
-// Index of the first entry equal to name ignoring the case of A-Z, or -1.
+// Index of the entry equal to name; when there is none, of the first entry equal to it ignoring
+// the case of A-Z; -1 when neither.
 int Search_Open_Conf(const QStringList& names, const QString& name);
+
+// Copies the configuration source into a new configuration name: its parameter file, its rules
+// file and the files of its bin folder, each keeping its access mode. The new folder appears
+// whole or not at all. Refusals as Check_New_Configuration; No_Such_Configuration when source is
+// not a configuration folder; Not_Copied with the system's reason when the copy fails.
+std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, const QString& source,
+                                             const QString& name);

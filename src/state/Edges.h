@@ -1,10 +1,12 @@
 #pragma once
 // The program's edges to the user and the outside world, in one bundle: the message boxes, the
-// ICMP echo client, the runner of the external updater, the version service and the desktop's
-// link opener. main builds the real ones, each test's fixture its stand-ins; the windows take the
-// bundle by reference at construction and use what they need. Every edge is always there.
+// ICMP echo client, the runner of the external updater, the version service, the desktop's
+// link opener and its file dialogs. main builds the real ones, each test's fixture its stand-ins;
+// the windows take the bundle by reference at construction and use what they need. Every edge is
+// always there.
 
 class Echo_Client;
+class File_Chooser;
 class Message_Box;
 class Program_Runner;
 class Url_Opener;
@@ -16,4 +18,5 @@ struct Edges {
     Program_Runner& Runner;
     Version_Source& Version;
     Url_Opener& Urls;
+    File_Chooser& Chooser;
 };

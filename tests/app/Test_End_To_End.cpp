@@ -102,7 +102,7 @@ void Test_End_To_End::Configure_And_Update()
     Fake_Edges fakes;
     Answering_Device device;
     Posix_Program_Runner runner;
-    const Edges edges{fakes.Messages, device, runner, fakes.Version, fakes.Urls};
+    const Edges edges{fakes.Messages, device, runner, fakes.Version, fakes.Urls, fakes.Chooser};
     auto w = std::make_unique<TFFabricoreFirmWare>(program, edges);
     const auto step = [&](const char* name) { w->Btn_Click(Child<QPushButton>(w.get(), name)); };
 

@@ -5,6 +5,7 @@
 #include "Fake_Edges.h"
 #include "Find_Child.h"
 #include "Temp_Program.h"
+#include "app/UConfigurations.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
@@ -144,12 +145,17 @@ private slots:
         QVERIFY(m.Window.State().Has_Active_Configuration());
 
         const QList<TFDialog*> dialogs = m.Window.findChildren<TFDialog*>();
-        QCOMPARE(dialogs.size(), 7);
+        QCOMPARE(dialogs.size(), 10);
         for (TFDialog* dialog : dialogs) {
             const QString name = dialog->objectName();
-            // The information dialog has only its OK.
-            auto* close = dialog->findChild<QPushButton*>(
-                name == QLatin1String("TFAbout") ? "Btn_OK" : "Btn_Cancel");
+            // The information dialog has only its OK, the configurations and the comparison
+            // their Close.
+            const bool closes = name == QLatin1String("TFConfigurations") ||
+                                name == QLatin1String("TFConf_Compare");
+            auto* close = Own_Child<QPushButton>(
+                dialog, QString::fromLatin1(name == QLatin1String("TFAbout") ? "Btn_OK"
+                                            : closes                         ? "Btn_Close"
+                                                                             : "Btn_Cancel"));
             QVERIFY2(close, qPrintable(name));
             dialog->setResult(-1);
             if (name == QLatin1String("TFLoRa_Set_Access"))
@@ -229,12 +235,13 @@ private slots:
         QVERIFY(o.Dialog.isVisible());
     }
 
-    // Made as small as the desktop lets it, the open dialog still shows its list and both
+    // Made as small as the desktop lets it, the open dialog still shows its list and its three
     // buttons whole, inside the dialog and apart.
     void Open_Dialog_Smallest_Size()
     {
         Temp_Program fx;
-        TFOpenConf dialog(*fx.State);
+        TFConfigurations manage(*fx.State, fx.Edge);
+        TFOpenConf dialog(*fx.State, manage);
         dialog.show();
         dialog.resize(1, 1);
         QCOMPARE(dialog.size(), dialog.minimumSize());
@@ -242,9 +249,9 @@ private slots:
         const auto& list = *Child<QListWidget>(&dialog, QStringLiteral("ListBox1"));
         QVERIFY(list.height() >= 3 * list.fontMetrics().height());
         QVERIFY(inside.contains(list.geometry()));
-        QRect shown[2];
+        QRect shown[3];
         int k = 0;
-        for (const char* name : {"Btn_OK", "Btn_Cancel"}) {
+        for (const char* name : {"Btn_Manage", "Btn_OK", "Btn_Cancel"}) {
             const auto& b = *Child<QPushButton>(&dialog, QString::fromLatin1(name));
             shown[k] = QRect(b.mapTo(&dialog, QPoint(0, 0)), b.size());
             QVERIFY2(inside.contains(shown[k]), name);
@@ -252,6 +259,7 @@ private slots:
             ++k;
         }
         QVERIFY(!shown[0].intersects(shown[1]));
+        QVERIFY(!shown[1].intersects(shown[2]));
     }
 };
 

@@ -52,8 +52,8 @@ struct Dialog_Fixture {
     // A fresh dialog whose echo requests and updater go to echo and runner.
     void Rebuild_With(Echo_Client& echo, Program_Runner& runner)
     {
-        Dialog =
-            std::make_unique<TFBoot>(State, Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls});
+        Dialog = std::make_unique<TFBoot>(
+            State, Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls, Fx.Chooser});
     }
 
     template <typename T> T* Find(const char* name) const

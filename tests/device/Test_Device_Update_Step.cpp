@@ -266,7 +266,7 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
     Fake_Echo echo({Echo_Result::Reply(11)});
     Posix_Program_Runner runner;
 
-    TFBoot dialog(state, Edges{fx.Messages, echo, runner, fx.Version, fx.Urls});
+    TFBoot dialog(state, Edges{fx.Messages, echo, runner, fx.Version, fx.Urls, fx.Chooser});
     QTimer::singleShot(0, &dialog, [&] {
         const QStringList octets{"10", "1", "2", "3"};
         for (int k = 0; k < 4; ++k)

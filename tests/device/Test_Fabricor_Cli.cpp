@@ -1,6 +1,7 @@
 // The command-line tool run for real on configuration folders and image files.
 
 #include "Full_Disk.h"
+#include "Run_Program.h"
 #include "Temp_Program.h"
 #include "device/Bank_Images.h"
 #include "rules/Budget_Report.h"
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <cerrno>
@@ -20,31 +20,17 @@
 
 namespace {
 
-struct Run_Result {
-    int Exit = -1;
-    QString Out;
-    QString Err;
-};
-
 // Runs the tool; with a file limit, on a disk that fills up once a file reaches that size.
 Run_Result Cli(const QStringList& args, qint64 file_limit = -1)
 {
-    QProcess p;
     // A locale that Qt would remark upon.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    p.setProcessEnvironment(environment);
+    std::function<void()> in_child;
     if (file_limit >= 0)
-        p.setChildProcessModifier([file_limit] { Limit_File_Size(file_limit); });
-    p.start(QStringLiteral(FABRICOR_CLI), args);
-    Run_Result r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.Err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
+        in_child = [file_limit] { Limit_File_Size(file_limit); };
+    return Run_Program(QStringLiteral(FABRICOR_CLI), args, environment, in_child);
 }
 
 const QByteArray Rule_Of_9 =

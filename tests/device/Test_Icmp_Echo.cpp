@@ -374,7 +374,7 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     Bin_Images images; // written by the update step before the dialog opens
     Prepare_Update(fx.State->Files, images);
     System_Echo_Client echo;
-    TFBoot dialog(*fx.State, Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls});
+    TFBoot dialog(*fx.State, Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser});
     dialog.FormShow();
     const QStringList octets = host.split(u'.');
     for (int k = 0; k < 4; ++k)

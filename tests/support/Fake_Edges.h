@@ -1,8 +1,9 @@
 #pragma once
 // Every edge of the program with a stand-in, and the bundle of them that the windows take: boxes
 // go to a recorder, echo requests find no device, the updater only records that it was started,
-// version checks wait for the test's answer, links are recorded. A test that needs another
-// stand-in for one edge builds its own Edges with it and these for the rest.
+// version checks wait for the test's answer, links are recorded, file dialogs answer from a
+// script. A test that needs another stand-in for one edge builds its own Edges with it and these
+// for the rest.
 
 #include "Fakes.h"
 #include "Message_Recorder.h"
@@ -14,5 +15,6 @@ struct Fake_Edges {
     Fake_Runner Runner;
     Fake_Version Version;
     Url_Recorder Urls;
-    Edges Edge{Messages, Echo, Runner, Version, Urls};
+    Chooser_Script Chooser;
+    Edges Edge{Messages, Echo, Runner, Version, Urls, Chooser};
 };

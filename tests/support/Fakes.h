@@ -1,9 +1,11 @@
 #pragma once
 // Stand-ins for the program's edges to the outside world: an echo client with scripted answers,
-// an updater runner that only records, version checks that wait for the test's answer and a link
-// opener that records. The message boxes have their own stand-in, Message_Recorder.
+// an updater runner that only records, version checks that wait for the test's answer, a link
+// opener that records and file dialogs that answer from a script. The message boxes have their own
+// stand-in, Message_Recorder.
 
 #include "app/Version_Check.h"
+#include "common/File_Chooser.h"
 #include "common/Url_Opener.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
@@ -99,4 +101,35 @@ class Url_Recorder : public Url_Opener {
 public:
     void Open(const QString& url) override { Opened.append(url); }
     QStringList Opened;
+};
+
+// Answers the file dialogs from a script, in order: each question takes the next answer (a path,
+// or empty for Cancel); a question with no answer left is answered Cancel. Every question is
+// recorded as "save <title> | <proposed> | <filter>" or "open <title> | <folder> | <filter>".
+class Chooser_Script : public File_Chooser {
+public:
+    QString Save_File(const QString& title, const QString& proposed, const QString& filter) override
+    {
+        return Take(QStringLiteral("save ") + title + QStringLiteral(" | ") + proposed +
+                    QStringLiteral(" | ") + filter);
+    }
+    QString Open_File(const QString& title, const QString& folder, const QString& filter) override
+    {
+        return Take(QStringLiteral("open ") + title + QStringLiteral(" | ") + folder +
+                    QStringLiteral(" | ") + filter);
+    }
+
+    std::deque<QString> Answers;
+    QStringList Asked;
+
+private:
+    QString Take(const QString& question)
+    {
+        Asked.append(question);
+        if (Answers.empty())
+            return QString();
+        QString answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
 };

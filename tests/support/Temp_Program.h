@@ -26,3 +26,7 @@ struct Temp_Program : Fake_Edges {
 };
 
 QByteArray Read_File(const QString& path);
+
+// The paths of every entry below folder, hidden ones and links too, sorted: to see that an action
+// created or left nothing.
+QStringList Everything_Below(const QString& folder);

@@ -1,0 +1,72 @@
+#pragma once
+// The window "Configurations", reached from step 1's open dialog: the configurations listed as the
+// open dialog lists them, and what can be done to the one selected: duplicate, rename, delete,
+// export to an archive, compare with another and write its commissioning report; and import an
+// archive as a new configuration. The active configuration follows a rename, and a delete of it
+// leaves none active.
+
+#include "common/Fault.h"
+#include "common/UDialog.h"
+#include "state/Edges.h"
+
+#include <optional>
+
+class AppState;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TFConf_Compare;
+class TFConf_Name;
+
+class TFConfigurations : public TFDialog {
+    Q_OBJECT
+public:
+    TFConfigurations(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+
+    // Shows the window modally with the configuration name selected.
+    void Manage(const QString& name);
+
+    void Set_Lang() override;
+    // Lists the configurations and selects Selected, else the first one.
+    void FormShow() override;
+
+    void Btn_DuplicateClick();
+    void Btn_RenameClick();
+    void Btn_DeleteClick();
+    void Btn_ExportClick();
+    void Btn_ImportClick();
+    void Btn_CompareClick();
+    void Btn_ReportClick();
+
+    QString Selected; // the configuration selected in the list; empty when there is none
+
+private:
+    // Lists the configurations again and selects name, else the first one.
+    void Load_List(const QString& name);
+    QString Folder_Of(const QString& name) const;
+    // Shows the fault, or that path was written.
+    void Show_Written(const std::optional<Fault>& fault, const QString& path);
+    // A file chosen to write, name plus suffix proposed in the folder of the last file chosen.
+    QString Choose_Target(int title, const QString& suffix, int filter);
+
+    AppState& State;
+    Edges Edge;
+    QString Last_Folder;
+    TFConf_Name* FConf_Name;
+    TFConf_Compare* FConf_Compare;
+    QLabel* L_SW_Desc;
+    QLabel* Label1;
+    QListWidget* ListBox1;
+    QPushButton* Btn_Duplicate;
+    QPushButton* Btn_Rename;
+    QPushButton* Btn_Delete;
+    QPushButton* Btn_Export;
+    QCheckBox* CB_Without_Keys;
+    QPushButton* Btn_Import;
+    QPushButton* Btn_Compare;
+    QPushButton* Btn_Report;
+    QCheckBox* CB_With_Keys;
+    QLabel* L_Done;
+    QPushButton* Btn_Close;
+};

@@ -1,0 +1,158 @@
+#include "manage/Config_Content.h"
+
+#include "manage/Content_Texts.h"
+#include "params/Par_Gen_Limits.h"
+#include "params/Par_Gen_Texts.h"
+#include "rules/Rules_File.h"
+#include "rules/Rules_Texts.h"
+#include "state/Project_Files.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Loads the rules file into both tables, making them as long as the file needs.
+Rules_Load_Report Load_Rules(const QString& path, Rules_Table& uplink, Rules_Table& downlink)
+{
+    int rows = Fixed_Port_Rows;
+    for (;;) {
+        uplink.Reset(rows);
+        downlink.Reset(rows);
+        const Rules_Load_Report report = Load_Rules_File(path, uplink, downlink);
+        if (report.Not_Loaded == 0)
+            return report;
+        rows += report.Not_Loaded;
+    }
+}
+
+std::optional<Fault> Read_Files(const QString& folder, Configuration_Content& content)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return File_Fault({folder, Content_Text::No_Configuration_Folder, {}});
+    const Project_Files files = Project_Files_Of(folder);
+    const Par_Gen_Read read = Read_Par_Gen(files.Par_Gen);
+    if (read.Source == Par_Gen_Source::Unreadable)
+        return File_Fault(read.Problem);
+    content.Parameters = read.Fields;
+    content.Parameters_Source = read.Source;
+
+    const Rules_Load_Report report = Load_Rules(files.Set_Access, content.Uplink, content.Downlink);
+    if (report.Result == Rules_Load_Report::Outcome::Unreadable)
+        return File_Fault(report.Problem);
+    content.Uplink_Rules = report.Uplink_Rules;
+    content.Downlink_Rules = report.Downlink_Rules;
+    return std::nullopt;
+}
+
+QString Yes_No(bool ticked, const Text_Table& texts)
+{
+    return texts.Text(ticked ? Content_Text::Yes : Content_Text::No);
+}
+
+QString Dotted(const Octet_Texts& octets)
+{
+    return QStringList(octets.begin(), octets.end()).join(u'.');
+}
+
+} // namespace
+
+std::optional<Fault> Read_Configuration(const QString& folder, Configuration_Content& content)
+{
+    if (auto fault = Read_Files(folder, content))
+        return fault;
+    const Project_Files files = Project_Files_Of(folder);
+    Par_Gen_Limits limits;
+    Read_Par_Gen_Limits(files.Par_Gen, limits);
+    content.FPort_Fixed = limits.FPort_Fixed;
+    File_Problem problem;
+    content.Images_Fault.reset();
+    if (!Build_Bin_Images(files, content.Images, &problem))
+        content.Images_Fault = File_Fault(problem);
+    return std::nullopt;
+}
+
+std::optional<Fault> Check_Configuration_Files(const QString& folder)
+{
+    Configuration_Content content;
+    return Read_Files(folder, content);
+}
+
+int Field_Group_Title(Field_Group group)
+{
+    switch (group) {
+    case Field_Group::LoRaWAN:
+        return Par_Gen_Text::LoRa_Title;
+    case Field_Group::Modbus_Slave:
+        return Par_Gen_Text::Modbus_Slave_Title;
+    case Field_Group::Ethernet:
+        break;
+    }
+    return Par_Gen_Text::Ethernet_Title;
+}
+
+QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& f, const Text_Table& texts)
+{
+    using namespace Par_Gen_Text;
+    const auto t = [&texts](int n) { return texts.Text(n); };
+    const auto item_text = [](const QString& item) { return QString(item).replace(u'\t', u' '); };
+    const auto yes_no = [&texts](bool ticked) { return Yes_No(ticked, texts); };
+    constexpr Field_Group L = Field_Group::LoRaWAN;
+    constexpr Field_Group M = Field_Group::Modbus_Slave;
+    constexpr Field_Group E = Field_Group::Ethernet;
+    return {
+        {L, t(RF_Band), f.LoRa_RF_Band},
+        {L, t(Frequency_SubBand), f.LoRa_Frequency_SubBand},
+        {L, t(Network_Type), f.LoRa_Network_Type},
+        {L, t(Adaptive_DataRate), yes_no(f.LoRa_Adaptive_DataRate)},
+        {L, t(DataRate), item_text(f.LoRa_DataRate)},
+        {L, t(Transmission_Type), f.LoRa_Transmission_Type},
+        {L, t(Payload_Size), f.LoRa_Payload_Size},
+        {L, t(JoinEUI), f.LoRa_JoinEUI},
+        {L, t(Activation_Method), f.LoRa_Activation_Method},
+        {L, t(Device_Address), f.LoRa_Device_Address},
+        {L, t(Network_Session_Key), f.LoRa_Network_Session_Key, true},
+        {L, t(Application_Session_Key), f.LoRa_Application_Session_Key, true},
+        {L, t(Application_Key), f.LoRa_Application_Key, true},
+        {L, t(FPort), f.LoRa_FPort},
+        {M, t(Serial), Serial_Items().value(f.Modbus_Slave_Serial)},
+        {M, t(Baudrate), Baudrate_Items().value(f.Modbus_Slave_Baudrate)},
+        {M, t(Parity), Parity_Items().value(f.Modbus_Slave_Parity)},
+        {M, t(StopBits), StopBits_Items().value(f.Modbus_Slave_StopBits)},
+        {M, t(IDDevice), f.Modbus_Slave_IDDevice},
+        {M, t(ReadInput), yes_no(f.Modbus_Slave_Read_Input_Register)},
+        {E, t(IP_Address), Dotted(f.Ethernet_IP)},
+        {E, t(SubNet_Mask), Dotted(f.Ethernet_SM)},
+        {E, t(Gateway), yes_no(f.Ethernet_En_GAT)},
+        {E, t(Content_Text::Gateway_Address), Dotted(f.Ethernet_GAT)},
+        {E, t(DNS), yes_no(f.Ethernet_En_DNS)},
+        {E, t(Content_Text::DNS_Address), Dotted(f.Ethernet_DNS)},
+    };
+}
+
+QString Shown_Value(const Field_Row& row, bool show_keys, const Text_Table& texts)
+{
+    if (row.Key && !show_keys && !row.Value.isEmpty())
+        return texts.Text(Content_Text::Hidden);
+    return row.Value;
+}
+
+QStringList Rule_Headers(Rules_Table::Kind kind, const Text_Table& texts)
+{
+    QStringList headers;
+    if (kind == Rules_Table::Kind::Uplink)
+        for (const int n : Rules_Text::Uplink_Headers)
+            headers.append(texts.Text(n));
+    else
+        for (const int n : Rules_Text::Downlink_Headers)
+            headers.append(texts.Text(n));
+    return headers;
+}
+
+QStringList Rule_Cells(const Rules_Table& table, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < table.Column_Count(); ++c)
+        cells.append(table.Cell(row, c));
+    return cells;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// One configuration folder read as the editors and the image builder read it, and its values
+// told as the windows label them. The comparison and the commissioning report build on it.
+
+#include "common/Fault.h"
+#include "device/Bank_Images.h"
+#include "params/Par_Gen.h"
+#include "rules/Rules_Table.h"
+#include "texts/Text_Table.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct Configuration_Content {
+    Par_Gen_Fields Parameters;
+    Par_Gen_Source Parameters_Source = Par_Gen_Source::Missing;
+    bool FPort_Fixed = true; // the rules carry no port of their own
+    Rules_Table Uplink{Rules_Table::Kind::Uplink};
+    Rules_Table Downlink{Rules_Table::Kind::Downlink};
+    int Uplink_Rules = 0; // rules of the file, in rows 1 ..
+    int Downlink_Rules = 0;
+    Bin_Images Images;                 // built in memory as the update step builds them
+    std::optional<Fault> Images_Fault; // why the images cannot be built
+};
+
+// Reads the parameter file and the rules file of folder as the editors do (a missing file gives
+// the defaults and no rules) and builds both images in memory. The fault "<file>: <what is
+// wrong>" when folder is not a folder or a file exists but cannot be read; an image build that
+// fails is not a fault here but recorded in Images_Fault.
+std::optional<Fault> Read_Configuration(const QString& folder, Configuration_Content& content);
+
+// Runs the readers of both files of folder: the same faults as Read_Configuration.
+std::optional<Fault> Check_Configuration_Files(const QString& folder);
+
+enum class Field_Group { LoRaWAN, Modbus_Slave, Ethernet };
+
+// Text number of the group's panel title in the parameter window.
+int Field_Group_Title(Field_Group group);
+
+struct Field_Row {
+    Field_Group Group;
+    QString Caption;  // the label of the parameter window
+    QString Value;    // as shown: list items with their tabs as blanks, positions as their items,
+                      // check boxes Yes or No, addresses in dots
+    bool Key = false; // a LoRaWAN session or application key
+};
+
+// Every parameter, in the order of the parameter window.
+QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& fields, const Text_Table& texts);
+
+// Value of a row as it may be shown: a key that is set reads as Content_Text::Hidden unless
+// show_keys.
+QString Shown_Value(const Field_Row& row, bool show_keys, const Text_Table& texts);
+
+// Column headers of a rules table, from column 0 (the rule number) on.
+QStringList Rule_Headers(Rules_Table::Kind kind, const Text_Table& texts);
+
+// The cells of a rule row, from column 0 on, as they stand.
+QStringList Rule_Cells(const Rules_Table& table, int row);

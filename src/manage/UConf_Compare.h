@@ -1,0 +1,58 @@
+#pragma once
+// The window that shows two configurations side by side: the parameters by the captions of the
+// parameter window, the uplink and downlink rules by rule number, one row of each configuration
+// under the other, and the device images built from each. What differs is marked; the keys read
+// as hidden unless "Show the keys" is ticked.
+
+#include "common/UDialog.h"
+#include "manage/Config_Compare.h"
+#include "state/Edges.h"
+
+class AppState;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTableWidget;
+class QTabWidget;
+
+class TFConf_Compare : public TFDialog {
+    Q_OBJECT
+public:
+    TFConf_Compare(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+
+    // Shows the window modally with first as the first configuration, the next one of the list
+    // as the second.
+    void Compare(const QString& first);
+
+    void Set_Lang() override;
+    // Lists the configurations in both choices and compares them.
+    void FormShow() override;
+    // Compares the two configurations chosen and shows what it finds; a configuration that
+    // cannot be read is reported and leaves the tables empty.
+    void Show_Comparison();
+
+private:
+    void Fill_Parameters();
+    void Fill_Rules(QTableWidget* table, const QList<Compared_Rule>& rules,
+                    const QStringList& headers);
+    void Fill_Images();
+    void Show_Counts();
+
+    AppState& State;
+    Edges Edge;
+    QString First_Name;
+    Configuration_Comparison Comparison;
+    QLabel* L_SW_Desc;
+    QLabel* L_First;
+    QComboBox* CB_First;
+    QLabel* L_Second;
+    QComboBox* CB_Second;
+    QCheckBox* CB_Show_Keys;
+    QLabel* L_Differences;
+    QTabWidget* PC_Compare;
+    QTableWidget* ACG_Parameters;
+    QTableWidget* ACG_Uplink;
+    QTableWidget* ACG_Downlink;
+    QTableWidget* ACG_Images;
+    QPushButton* Btn_Close;
+};

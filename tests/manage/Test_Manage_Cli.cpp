@@ -1,0 +1,186 @@
+// fabricor-cli's commands on configurations as wholes, run for real: export, import, diff and
+// report.
+
+#include "Make_Zip.h"
+#include "Run_Program.h"
+#include "Temp_Program.h"
+#include "params/Par_Gen.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+Run_Result Cli(const QStringList& args)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool needs no display of its own
+    return Run_Program(QStringLiteral(FABRICOR_CLI), args, environment);
+}
+
+const QByteArray Rules = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n    <row Enable=\"Y\" "
+                         "StartByte=\"10\" NumByte=\"4\" Mnemonic=\"Level\" />\n"
+                         "  </LoRaWAN_Uplink>\n  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n";
+
+struct Site {
+    Temp_Program Fx;
+    QString Dir = Fx.State->Projects_Folder + "/Site A";
+    QByteArray Par_Gen;
+
+    Site()
+    {
+        Par_Gen_Fields f = Default_Par_Gen_Fields();
+        f.LoRa_Network_Session_Key = "000102030405060708090A0B0C0D0E0F";
+        f.LoRa_Device_Address = "12AB34CD";
+        Par_Gen = Par_Gen_Bytes(f);
+        Fx.Write_File("PROJECTS/Site A/ParGen.xml", Par_Gen);
+        Fx.Write_File("PROJECTS/Site A/LoRaWAN_SetAccess.xml", Rules);
+    }
+};
+
+} // namespace
+
+class Test_Manage_Cli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void Wrong_Command_Lines_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("err"); // the first line; the usage follows
+        QTest::newRow("export without its file")
+            << QStringList{"export", "DIR"}
+            << "fabricor-cli: export takes a configuration folder and an archive file";
+        QTest::newRow("export with an option of report")
+            << QStringList{"export", "DIR", "f", "--with-keys"}
+            << "fabricor-cli: export: unknown option: --with-keys";
+        QTest::newRow("export with its option twice")
+            << QStringList{"export", "DIR", "f", "--without-keys", "--without-keys"}
+            << "fabricor-cli: export: unknown option: --without-keys";
+        QTest::newRow("import without a name")
+            << QStringList{"import", "f", "DIR"}
+            << "fabricor-cli: import takes an archive file, a projects folder and a name";
+        QTest::newRow("diff of three") << QStringList{"diff", "a", "b", "c"}
+                                       << "fabricor-cli: diff takes two configuration folders";
+        QTest::newRow("report without its file")
+            << QStringList{"report", "DIR"}
+            << "fabricor-cli: report takes a configuration folder and a PDF file";
+    }
+    void Wrong_Command_Lines()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        Site s;
+        args.replaceInStrings("DIR", s.Dir);
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
+        const Run_Result r = Cli(args);
+        QCOMPARE(r.Exit, 2);
+        QCOMPARE(r.Err, err + '\n' + Cli({"--help"}).Out);
+        QVERIFY(r.Out.isEmpty());
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
+    }
+
+    void Help_Tells_The_Commands()
+    {
+        const Run_Result r = Cli({"--help"});
+        QCOMPARE(r.Exit, 0);
+        for (const char* line :
+             {"  export DIR FILE [--without-keys]", "  import FILE PROJECTS_DIR NAME",
+              "  diff DIR1 DIR2", "  report DIR FILE.pdf [--with-keys]", "diff exits with 1"})
+            QVERIFY2(r.Out.contains(QLatin1String(line)), line);
+    }
+
+    void Export_Then_Import_Gives_The_Same_Files()
+    {
+        Site s;
+        const QString file = s.Fx.Path("Site A.fabricor");
+        Run_Result r = Cli({"export", s.Dir, file});
+        QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+        QCOMPARE(r.Out, file + '\n');
+
+        r = Cli({"import", file, s.Fx.State->Projects_Folder, "Site B"});
+        QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+        const QString copy = s.Fx.State->Projects_Folder + "/Site B";
+        QCOMPARE(r.Out, copy + '\n');
+        QCOMPARE(Read_File(copy + "/ParGen.xml"), s.Par_Gen);
+        QCOMPARE(Read_File(copy + "/LoRaWAN_SetAccess.xml"), Rules);
+
+        r = Cli({"diff", s.Dir, copy});
+        QCOMPARE(r.Exit, 0);
+        QCOMPARE(r.Out, QString());
+
+        // Once more: the name is taken now.
+        r = Cli({"import", file, s.Fx.State->Projects_Folder, "Site B"});
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, "Error! Name project is not valid because directory already exists\n");
+    }
+
+    void Export_Without_Keys_Then_Diff_Names_The_Keys()
+    {
+        Site s;
+        const QString file = s.Fx.Path("shared.fabricor");
+        QCOMPARE(Cli({"export", s.Dir, file, "--without-keys"}).Exit, 0);
+        QCOMPARE(Cli({"import", file, s.Fx.State->Projects_Folder, "Shared"}).Exit, 0);
+        const Run_Result r = Cli({"diff", s.Dir, s.Fx.State->Projects_Folder + "/Shared"});
+        QCOMPARE(r.Exit, 1);
+        QVERIFY(r.Err.isEmpty());
+        const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, 2),
+                 (QStringList{"Device Address: 12AB34CD | ", "Network Session Key: different"}));
+        QVERIFY(!r.Out.contains("0E0F"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[2].startsWith("bank2.bin: "));
+    }
+
+    void Import_Of_A_Hostile_Archive_Creates_Nothing()
+    {
+        Site s;
+        const QString file = s.Fx.Write_File(
+            "evil.fabricor",
+            Make_Zip({{"Manifest.xml", "<Fabricor_Configuration/>"}, {"../evil", "x"}}));
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
+        const Run_Result r = Cli({"import", file, s.Fx.State->Projects_Folder, "Evil"});
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, "Error! The file is not a configuration that can be imported: " + file +
+                            ": \"../evil\": not a file of a configuration\n");
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
+        QCOMPARE(Cli({"import", file, s.Fx.Path("nowhere"), "Evil"}).Err,
+                 "fabricor-cli: no projects folder: " + s.Fx.Path("nowhere") + '\n');
+    }
+
+    void Diff_Of_An_Unreadable_Configuration_Fails()
+    {
+        Site s;
+        s.Fx.Write_File("PROJECTS/Broken/ParGen.xml", "<Par_Gen>");
+        const Run_Result r = Cli({"diff", s.Dir, s.Fx.State->Projects_Folder + "/Broken"});
+        QCOMPARE(r.Exit, 1);
+        QVERIFY2(r.Err.startsWith("Error! The configurations cannot be compared: " +
+                                  s.Fx.State->Projects_Folder + "/Broken/ParGen.xml: "),
+                 qPrintable(r.Err));
+        QVERIFY(r.Out.isEmpty());
+    }
+
+    void Report_Writes_The_Pdf()
+    {
+        Site s;
+        const QString pdf = s.Fx.Path("Site A.pdf");
+        Run_Result r = Cli({"report", s.Dir, pdf});
+        QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+        QCOMPARE(r.Out, pdf + '\n');
+        QCOMPARE(r.Err, QString()); // no remark of the platform it lays the text out on
+        QString text = Pdf_Text(pdf);
+        QVERIFY(text.contains("Commissioning Report") && text.contains("Site A") &&
+                text.contains("12AB34CD") && text.contains("Level"));
+        QVERIFY(!text.contains("0E0F"));
+
+        QCOMPARE(Cli({"report", s.Dir, pdf, "--with-keys"}).Exit, 0);
+        QVERIFY(Pdf_Text(pdf).contains("000102030405060708090A0B0C0D0E0F"));
+
+        r = Cli({"report", s.Dir, s.Fx.Path("no/such/folder/x.pdf")});
+        QCOMPARE(r.Exit, 1);
+        QVERIFY2(r.Err.startsWith("Error! The report cannot be written: "), qPrintable(r.Err));
+    }
+};
+
+QTEST_GUILESS_MAIN(Test_Manage_Cli)
+#include "Test_Manage_Cli.moc"
