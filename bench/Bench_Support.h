@@ -37,7 +37,8 @@ struct Bench_Edges {
     Posix_Program_Runner Runner;
     Http_Version_Source Version{Maker_Host};
     Desktop_Url_Opener Urls;
-    Edges Edge{Boxes, Echo, Runner, Version, Urls};
+    Qt_File_Chooser Chooser;
+    Edges Edge{Boxes, Echo, Runner, Version, Urls, Chooser};
 };
 
 struct Figures {
