@@ -27,10 +27,11 @@ define test_suite
 endef
 
 # The suite runs twice: with the sanitizers, and optimised as users run the program, where a read
-# of freed memory inside Qt's own code shows that the sanitizers cannot see.
+# of freed memory inside Qt's own code shows that the sanitizers cannot see. The optimised build
+# compiles the benchmarks too, so that they keep building as the code changes.
 test: setup
 	$(call test_suite,build/test,-DCMAKE_BUILD_TYPE=Debug -DFAB_SANITIZE=ON)
-	$(call test_suite,build/test-release,-DCMAKE_BUILD_TYPE=Release -DFAB_SANITIZE=OFF -DFAB_TESTS=ON)
+	$(call test_suite,build/test-release,-DCMAKE_BUILD_TYPE=Release -DFAB_SANITIZE=OFF -DFAB_TESTS=ON -DFAB_BENCH=ON)
 
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF -DFAB_BENCH=ON
