@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -177,7 +178,8 @@ Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
     Btn_Findings->setAutoDefault(false);
     connect(Btn_Findings, &QPushButton::clicked, this, &Rules_Budget_View::Btn_FindingsClick);
 
-    // The full list opens as a popup under the button and closes with the next click elsewhere.
+    // The full list opens as a popup under the button (above it at the screen's bottom) and
+    // closes with the next click elsewhere.
     P_Findings = new QFrame(this, Qt::Popup);
     P_Findings->setObjectName(QStringLiteral("P_Findings"));
     P_Findings->setFrameShape(QFrame::Box);
@@ -294,4 +296,13 @@ void Rules_Budget_View::Btn_FindingsClick()
         count > 0 ? LB_Findings->visualItemRect(LB_Findings->item(count - 1)).bottom() + 1 : 0;
     P_Findings->resize(width, std::min(Popup_Max_Height, lines + P_Findings->height() -
                                                              LB_Findings->viewport()->height()));
+    // Where the screen ends below the button, the list opens above it; it never runs past the
+    // screen's left or right edge.
+    const QRect screen = Btn_Findings->screen()->availableGeometry();
+    int top = P_Findings->y();
+    if (P_Findings->geometry().bottom() > screen.bottom())
+        top = Btn_Findings->mapToGlobal(QPoint(0, 0)).y() - P_Findings->height();
+    const int left = std::clamp(P_Findings->x(), screen.left(),
+                                std::max(screen.left(), screen.right() + 1 - P_Findings->width()));
+    P_Findings->move(left, top);
 }

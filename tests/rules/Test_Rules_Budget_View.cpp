@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -87,6 +88,20 @@ private slots:
         QCOMPARE(b.List->verticalScrollBar()->maximum(), 0);
         QVERIFY(last.bottom() < b.List->viewport()->height());
         QVERIFY(b.List->viewport()->height() - last.bottom() < last.height());
+        b.Popup->hide();
+    }
+
+    // At the bottom left corner of the screen the popup opens above its button, whole on the
+    // screen.
+    void Findings_Above_At_The_Screen_Bottom()
+    {
+        Budget_Fixture b({"Y|0|49|N|N|Y|30||Boiler"});
+        const QRect screen = b.View.screen()->availableGeometry();
+        b.View.move(screen.left(), screen.bottom() - b.View.frameGeometry().height() + 1);
+        QTest::mouseClick(b.Findings, Qt::LeftButton);
+        QVERIFY(b.Popup->isVisible());
+        QVERIFY(screen.contains(b.Popup->geometry()));
+        QCOMPARE(b.Popup->geometry().bottom() + 1, b.Findings->mapToGlobal(QPoint(0, 0)).y());
         b.Popup->hide();
     }
 
