@@ -153,11 +153,11 @@ QList<Key_Kind> Keys_In_Use(const Par_Gen_Fields& fields)
 {
     const QStringList& methods = Activation_Method_Items();
     if (fields.LoRa_Activation_Method == methods[0])
-        return {Key_Kind::Device_Address, Key_Kind::Network_Session_Key,
+        return {Key_Kind::JoinEUI, Key_Kind::Device_Address, Key_Kind::Network_Session_Key,
                 Key_Kind::Application_Session_Key};
     if (fields.LoRa_Activation_Method == methods[1])
         return {Key_Kind::JoinEUI, Key_Kind::Application_Key};
-    return {};
+    return {Key_Kind::JoinEUI};
 }
 
 QList<Key_Kind> Short_Keys(const Par_Gen_Fields& fields)

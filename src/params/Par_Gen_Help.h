@@ -67,8 +67,9 @@ QString Key_Copy_Text(const QString& text, Key_Kind kind, Key_Copy_Form form);
 // orders; for the device address also the note that a network server may want its own prefix.
 QString Key_Field_Hint(const Text_Table& texts, Key_Kind kind, const QString& text);
 
-// The key fields the chosen activation uses: the device address and both session keys by
-// personalisation, the JoinEUI and the application key over the air; none without a method.
+// The key fields that go to the device image: the JoinEUI always (the image carries it whatever
+// the activation), with the device address and both session keys by personalisation, with the
+// application key over the air.
 QList<Key_Kind> Keys_In_Use(const Par_Gen_Fields& fields);
 // Those of them that are shorter than their bytes need, in window order.
 QList<Key_Kind> Short_Keys(const Par_Gen_Fields& fields);

@@ -271,17 +271,18 @@ private slots:
         QTest::newRow("personalisation, complete") << 0 << QList<K>{} << QList<K>{};
         QTest::newRow("personalisation, session key short")
             << 0 << QList<K>{K::Network_Session_Key} << QList<K>{K::Network_Session_Key};
-        QTest::newRow("personalisation, all short, JoinEUI not used")
+        QTest::newRow("personalisation, all short, application key not used")
             << 0
             << QList<K>{K::JoinEUI, K::Device_Address, K::Network_Session_Key,
                         K::Application_Session_Key, K::Application_Key}
-            << QList<K>{K::Device_Address, K::Network_Session_Key, K::Application_Session_Key};
+            << QList<K>{K::JoinEUI, K::Device_Address, K::Network_Session_Key,
+                        K::Application_Session_Key};
         QTest::newRow("over the air, both short") << 1 << QList<K>{K::Application_Key, K::JoinEUI}
                                                   << QList<K>{K::JoinEUI, K::Application_Key};
         QTest::newRow("over the air, session keys short")
             << 1 << QList<K>{K::Network_Session_Key, K::Device_Address} << QList<K>{};
-        QTest::newRow("no method chosen")
-            << -1 << QList<K>{K::Device_Address, K::JoinEUI} << QList<K>{};
+        QTest::newRow("no method chosen: the JoinEUI still goes to the device")
+            << -1 << QList<K>{K::Device_Address, K::JoinEUI} << QList<K>{K::JoinEUI};
     }
     void Short_Keys_In_Use()
     {

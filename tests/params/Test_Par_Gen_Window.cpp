@@ -74,14 +74,20 @@ bool Only_Upper_Hex(const QString& text)
     return true;
 }
 
-// The question on OK while the keys of personalisation are empty, as a new configuration has them.
-const QString Empty_ABP_Keys_Question = QStringLiteral(
-    "These fields are shorter than they should be; the device image will pad them with leading "
-    "zeros:\n\n"
-    "Device Address (0 of 4 bytes)\n"
-    "Network Session Key (0 of 16 bytes)\n"
-    "Application Session Key (0 of 16 bytes)\n\n"
-    "A padded value differs from the one registered on the network server. Save anyway?");
+// The question on OK while the keys of personalisation are empty, as a new configuration has them,
+// with joined_bytes bytes typed in the JoinEUI, which the image carries whatever the activation.
+QString Empty_ABP_Keys_Question(const QString& joined_bytes = QStringLiteral("0"))
+{
+    return QStringLiteral(
+               "These fields are shorter than they should be; the device image will pad them with "
+               "leading zeros:\n\n"
+               "JoinEUI (%1 of 8 bytes)\n"
+               "Device Address (0 of 4 bytes)\n"
+               "Network Session Key (0 of 16 bytes)\n"
+               "Application Session Key (0 of 16 bytes)\n\n"
+               "A padded value differs from the one registered on the network server. Save anyway?")
+        .arg(joined_bytes);
+}
 
 void Wheel(QWidget* target, int delta)
 {
@@ -438,7 +444,7 @@ private slots:
         t.Field("E_ModbusSlave_IDDevice")->setText(QStringLiteral("247"));
         // An unticked gateway is not checked and is stored as typed.
         t.Field("E_Ethernet_GAT1")->setText(QStringLiteral("300"));
-        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question(QStringLiteral("4")), true);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
         QCOMPARE(t.w->result(), int(QDialog::Accepted));
@@ -569,7 +575,7 @@ private slots:
         t.Field("E_ModbusSlave_IDDevice")->setText(id_device);
         const Par_Gen_Fields before = t.w->Read_Fields();
         if (keys_short)
-            t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
+            t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question(), true);
         t.fx.Messages.Expect_Error(message);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
@@ -601,7 +607,7 @@ private slots:
         QVERIFY(QDir(t.fx.State->Active_Conf_Folder).removeRecursively());
         QString platform_error;
         QVERIFY(!Atomic_Save(t.Path(), "x", &platform_error));
-        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question(), true);
         t.fx.Messages.Expect_Error(platform_error);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
