@@ -65,12 +65,17 @@ struct Pending {
 
 bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* failed_path)
 {
-    for (const Save_File& file : files)
-        if (!Check_Write_Target(file.Path, error)) {
+    for (const Save_File& file : files) {
+        // The program never writes what it would refuse to read.
+        const bool too_large = file.Data.size() > Max_File_Size;
+        if (too_large && error)
+            *error = qt_error_string(EFBIG);
+        if (too_large || !Check_Write_Target(file.Path, error)) {
             if (failed_path)
                 *failed_path = file.Path;
             return false;
         }
+    }
     std::vector<Pending> pending(files.size());
 
     // Takes back everything done so far and reports the file that failed with the reason.

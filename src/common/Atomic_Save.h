@@ -25,7 +25,8 @@ struct Save_File {
 // file that failed in failed_path and the system's reason (for instance "No space left on
 // device") in error; no temporary file is left and every file is as it was before. Nothing is
 // written when any file of files, or the folder holding it, is a symbolic link
-// (Check_Write_Target).
+// (Check_Write_Target), or when a file's data is larger than Max_File_Size: the program never
+// writes what it would refuse to read.
 bool Atomic_Save(std::span<const Save_File> files, QString* error = nullptr,
                  QString* failed_path = nullptr);
 

@@ -117,6 +117,11 @@ File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
     return File_Read::Read;
 }
 
+File_Problem Missing_File_Problem(const QString& path)
+{
+    return {path, 0, qt_error_string(ENOENT)};
+}
+
 File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem* problem)
 {
     bytes.clear();

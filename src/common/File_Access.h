@@ -27,6 +27,9 @@ struct File_Problem {
 // The problem as a message: "<path>: <reason>", the path with native separators.
 Fault File_Fault(const File_Problem& problem);
 
+// The problem of a file that is not there: its path and the system's "No such file or directory".
+File_Problem Missing_File_Problem(const QString& path);
+
 enum class File_Read { Read, Missing, Refused };
 
 // A file opened for reading by these rules, before a byte of it is read: a regular file, reached

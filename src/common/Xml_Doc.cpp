@@ -180,11 +180,5 @@ QByteArray Xml_To_Bytes(const pugi::xml_document& doc)
 
 bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error, File_Mode mode)
 {
-    const QByteArray bytes = Xml_To_Bytes(doc);
-    if (bytes.size() > Max_File_Size) {
-        if (error)
-            *error = qt_error_string(EFBIG);
-        return false;
-    }
-    return Atomic_Save(path, bytes, error, mode);
+    return Atomic_Save(path, Xml_To_Bytes(doc), error, mode);
 }

@@ -51,8 +51,7 @@ pugi::xml_node Xml_Add_Text_Element(pugi::xml_node parent, const char* name, con
 // element texts and attribute values reads back as it was, carriage returns included.
 QByteArray Xml_To_Bytes(const pugi::xml_document& doc);
 
-// Writes the document to path through the atomic-save helper. A document larger than
-// Max_File_Size is not written (the program never writes what it would refuse to read).
+// Writes the document to path through the atomic-save helper.
 bool Xml_Save(const pugi::xml_document& doc, const QString& path, QString* error = nullptr,
               File_Mode mode = File_Mode::Default);
 

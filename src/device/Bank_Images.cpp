@@ -391,8 +391,7 @@ std::uint8_t Activation_Code(const QString& text)
 
 std::uint8_t Transmission_Code(const QString& text)
 {
-    // Exactly as the list writes it: "confirmed" is no confirmed transmission.
-    return text == Transmission_Type_Items()[1] ? 1 : 0;
+    return Is_Confirmed_Transmission(text) ? 1 : 0;
 }
 
 bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, File_Problem* problem)

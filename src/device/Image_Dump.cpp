@@ -4,7 +4,6 @@
 #include "device/Image_Layout.h"
 #include "params/Region_Table.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -128,9 +127,6 @@ QString Band_Name(unsigned code)
 // the bandwidth, and the bit rate.
 QString Data_Rate_Name(unsigned band, unsigned data_rate)
 {
-    static const QRegularExpression lora(
-        QStringLiteral("^LoRa: SF(\\d+)/(\\d+)kHz (\\d+) \\[bit/s\\]$"));
-    static const QRegularExpression fsk(QStringLiteral("^FSK: \\S+ (\\d+) \\[bit/s\\]$"));
     const QString name = Band_Name(band);
     const QStringList items = Change_LoRa_DataRate(name);
     if (items.isEmpty())
@@ -138,13 +134,19 @@ QString Data_Rate_Name(unsigned band, unsigned data_rate)
     for (const QString& item : items) {
         if (LoRa_Data_Rate_Number(item) != static_cast<int>(data_rate))
             continue;
-        const QString mode = Trim_Text(item.mid(item.indexOf(u'-') + 1));
-        if (const QRegularExpressionMatch m = lora.match(mode); m.hasMatch())
+        const LoRa_Modulation m = Decode_Data_Rate(item);
+        switch (m.Which) {
+        case LoRa_Modulation::Kind::LoRa:
             return QStringLiteral("LoRa, spreading factor %1, bandwidth %2 kHz, %3 bit/s")
-                .arg(m.captured(1), m.captured(2), m.captured(3));
-        if (const QRegularExpressionMatch m = fsk.match(mode); m.hasMatch())
-            return QStringLiteral("FSK, %1 bit/s").arg(m.captured(1));
-        return mode;
+                .arg(m.Spreading_Factor)
+                .arg(m.Bandwidth_kHz)
+                .arg(m.Bit_Rate);
+        case LoRa_Modulation::Kind::FSK:
+            return QStringLiteral("FSK, %1 bit/s").arg(m.Bit_Rate);
+        case LoRa_Modulation::Kind::Unknown:
+            break;
+        }
+        return Trim_Text(item.mid(item.indexOf(u'-') + 1));
     }
     return QStringLiteral("not a data rate of ") + name;
 }

@@ -1,7 +1,5 @@
 #include "device/Image_Layout.h"
 
-#include <cerrno>
-
 QString Device_Address_Text(std::uint32_t address)
 {
     return QStringLiteral("0x") + QString::number(address, 16).toUpper().rightJustified(5, u'0');
@@ -41,7 +39,7 @@ bool Read_Image_File(const QString& path, QByteArray& image, File_Problem* probl
     Program_File file;
     switch (file.Open(path, problem)) {
     case File_Read::Missing:
-        return fail(qt_error_string(ENOENT));
+        return fail(Missing_File_Problem(path).Detail);
     case File_Read::Refused:
         return false;
     case File_Read::Read:

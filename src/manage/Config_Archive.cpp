@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
-#include <cerrno>
 #include <memory>
 
 namespace {
@@ -248,7 +247,7 @@ std::optional<Fault> Read_Configuration_Archive(const QString& archive_path,
     switch (Read_Program_File(archive_path, bytes, &problem)) {
     case File_Read::Missing:
         return Fault(Archive_Text::Not_An_Archive)
-            .Add(File_Fault({archive_path, 0, qt_error_string(ENOENT)}));
+            .Add(File_Fault(Missing_File_Problem(archive_path)));
     case File_Read::Refused:
         return Fault(Archive_Text::Not_An_Archive).Add(File_Fault(problem));
     case File_Read::Read:

@@ -181,6 +181,11 @@ const QStringList& Transmission_Type_Items()
     return items;
 }
 
+bool Is_Confirmed_Transmission(const QString& transmission_type)
+{
+    return transmission_type == Transmission_Type_Items()[1];
+}
+
 const QStringList& Activation_Method_Items()
 {
     static const QStringList items = {QStringLiteral("Activation by Personalization [ABP]"),

@@ -55,6 +55,10 @@ const QStringList& Network_Type_Items();
 const QStringList& Transmission_Type_Items();
 const QStringList& Activation_Method_Items(); // position 0: ABP, position 1: OTAA
 const QStringList& FPort_Items();
+
+// Whether the stored transmission type asks for confirmed uplinks: exactly as the list writes it
+// ("confirmed" is no confirmed transmission). The image codes it this way.
+bool Is_Confirmed_Transmission(const QString& transmission_type);
 const QStringList& Frequency_SubBand_Items();
 const QStringList& Serial_Items();
 const QStringList& Baudrate_Items();

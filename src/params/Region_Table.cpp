@@ -2,6 +2,8 @@
 
 #include "common/Text_Utils.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const LoRa_Band* Find_Band(const QString& band)
@@ -152,4 +154,27 @@ int LoRa_Data_Rate_Number(const QString& data_rate)
 QString Max_Payload_Text(const QString& band, const QString& data_rate)
 {
     return QString::number(Find_Max_PayLoad(band, data_rate));
+}
+
+LoRa_Modulation Decode_Data_Rate(const QString& data_rate)
+{
+    static const QRegularExpression lora(QStringLiteral(R"(LoRa: SF(\d+)/(\d+)kHz)"));
+    static const QRegularExpression fsk(QStringLiteral(R"(FSK: (\d+)kbps)"));
+    static const QRegularExpression bit_rate(QStringLiteral(R"((\d+) \[bit/s\]$)"));
+    LoRa_Modulation m;
+    m.Data_Rate = LoRa_Data_Rate_Number(data_rate);
+    if (const QRegularExpressionMatch found = bit_rate.match(data_rate); found.hasMatch())
+        m.Bit_Rate = found.captured(1).toInt();
+    if (const QRegularExpressionMatch found = lora.match(data_rate); found.hasMatch()) {
+        m.Spreading_Factor = found.captured(1).toInt();
+        m.Bandwidth_kHz = found.captured(2).toInt();
+        // The formula holds for the spreading factors and bandwidths LoRaWAN uses.
+        if (m.Spreading_Factor >= 7 && m.Spreading_Factor <= 12 && m.Bandwidth_kHz > 0)
+            m.Which = LoRa_Modulation::Kind::LoRa;
+    } else if (const QRegularExpressionMatch found = fsk.match(data_rate); found.hasMatch()) {
+        m.Bit_Rate_kbps = found.captured(1).toInt();
+        if (m.Bit_Rate_kbps > 0)
+            m.Which = LoRa_Modulation::Kind::FSK;
+    }
+    return m;
 }

@@ -39,5 +39,20 @@ quint8 Find_Max_PayLoad(const QString& band, const QString& data_rate);
 // rate of the parameter file this way.
 int LoRa_Data_Rate_Number(const QString& data_rate);
 
+// The modulation of a data-rate item text.
+struct LoRa_Modulation {
+    enum class Kind { Unknown, LoRa, FSK };
+    Kind Which = Kind::Unknown;
+    int Data_Rate = 0;        // the number before the first "-"
+    int Spreading_Factor = 0; // LoRa: 7 to 12
+    int Bandwidth_kHz = 0;    // LoRa: 125, 250 or 500
+    int Bit_Rate_kbps = 0;    // FSK
+    int Bit_Rate = 0;         // bit/s, as the item ends: "<rate> [bit/s]"; 0 when it does not
+};
+
+// Reads "LoRa: SF<sf>/<bw>kHz" or "FSK: <rate>kbps", and the closing "<rate> [bit/s]", from a
+// data-rate item text; Unknown for a text that holds neither modulation.
+LoRa_Modulation Decode_Data_Rate(const QString& data_rate);
+
 // The payload field's text for band and data rate: the decimal maximum payload, "0" for no match.
 QString Max_Payload_Text(const QString& band, const QString& data_rate);

@@ -5,7 +5,6 @@
 #include "params/Par_Gen_Limits.h"
 #include "params/Region_Table.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -127,26 +126,6 @@ Budget_Rule Make_Rule(const Airtime_Budget& budget, const Rules_Table& uplink, i
 
 } // namespace
 
-LoRa_Modulation Decode_Data_Rate(const QString& data_rate)
-{
-    static const QRegularExpression lora(QStringLiteral(R"(LoRa: SF(\d+)/(\d+)kHz)"));
-    static const QRegularExpression fsk(QStringLiteral(R"(FSK: (\d+)kbps)"));
-    LoRa_Modulation m;
-    m.Data_Rate = LoRa_Data_Rate_Number(data_rate);
-    if (const QRegularExpressionMatch found = lora.match(data_rate); found.hasMatch()) {
-        m.Spreading_Factor = found.captured(1).toInt();
-        m.Bandwidth_kHz = found.captured(2).toInt();
-        // The formula holds for the spreading factors and bandwidths LoRaWAN uses.
-        if (m.Spreading_Factor >= 7 && m.Spreading_Factor <= 12 && m.Bandwidth_kHz > 0)
-            m.Which = LoRa_Modulation::Kind::LoRa;
-    } else if (const QRegularExpressionMatch found = fsk.match(data_rate); found.hasMatch()) {
-        m.Bit_Rate_kbps = found.captured(1).toInt();
-        if (m.Bit_Rate_kbps > 0)
-            m.Which = LoRa_Modulation::Kind::FSK;
-    }
-    return m;
-}
-
 std::optional<double> Time_On_Air_Ms(const LoRa_Modulation& m, qint64 phy_bytes)
 {
     switch (m.Which) {
@@ -188,8 +167,7 @@ Airtime_Budget Compute_Airtime_Budget(const Budget_Settings& settings, const Rul
     if (Find_Max_PayLoad(settings.Band, settings.Data_Rate) > 0)
         budget.Modulation = Decode_Data_Rate(settings.Data_Rate);
     const bool known = budget.Modulation.Which != LoRa_Modulation::Kind::Unknown;
-    // Confirmed exactly as the image builder codes the transmission type.
-    budget.Confirmed = settings.Transmission_Type == Transmission_Type_Items().value(1);
+    budget.Confirmed = Is_Confirmed_Transmission(settings.Transmission_Type);
 
     double airtime_per_day = 0;
     const int rule_rows = uplink.Rule_Rows();

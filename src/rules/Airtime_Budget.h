@@ -4,6 +4,7 @@
 // against the dwell time, the duty cycle, the downlink-only data rates, the application payload
 // limit and the public fair-use budget. The budget only informs: it never stops OK or the update.
 
+#include "params/Region_Table.h"
 #include "rules/Rules_Table.h"
 
 #include <QList>
@@ -12,24 +13,8 @@
 
 struct Par_Gen_Limits;
 
-// The modulation of a data-rate item text of the regional table.
-struct LoRa_Modulation {
-    enum class Kind { Unknown, LoRa, FSK };
-    Kind Which = Kind::Unknown;
-    int Data_Rate = 0;        // the number before the first "-"
-    int Spreading_Factor = 0; // LoRa: 7 to 12
-    int Bandwidth_kHz = 0;    // LoRa: 125, 250 or 500
-    int Bit_Rate_kbps = 0;    // FSK
-};
-
-// Reads "LoRa: SF<sf>/<bw>kHz" or "FSK: <rate>kbps" from a data-rate item text; Unknown for a text
-// that holds neither.
-LoRa_Modulation Decode_Data_Rate(const QString& data_rate);
-
 // Framing around the application payload N: MHDR 1, FHDR 7 without options, FPort 1, MIC 4.
 constexpr int LoRaWAN_Frame_Overhead = 13;
-// Bytes that the payload bound keeps back beside a rule's Num. Byte (Num. Byte <= maximum - 2).
-constexpr int Reserved_Payload_Bytes = 2;
 
 // Time on air in milliseconds of a PHY payload of phy_bytes: LoRa with explicit header, CRC on,
 // coding rate 4/5, 8 preamble symbols and low-data-rate optimisation at 125 kHz with SF 11 and 12;

@@ -3,8 +3,6 @@
 #include "params/Par_Gen_Limits.h"
 #include "rules/Rules_File.h"
 
-#include <cerrno>
-
 Configuration_Budget Read_Configuration_Budget(const Project_Files& files)
 {
     Configuration_Budget read;
@@ -13,7 +11,7 @@ Configuration_Budget Read_Configuration_Budget(const Project_Files& files)
     case Xml_Load_Result::Loaded:
         break;
     case Xml_Load_Result::Missing:
-        read.Problem = {files.Par_Gen, 0, qt_error_string(ENOENT)};
+        read.Problem = Missing_File_Problem(files.Par_Gen);
         return read;
     case Xml_Load_Result::Malformed:
         return read;

@@ -11,9 +11,6 @@
 
 class Text_Table;
 
-// Bytes of the data area: Start Byte 0 addresses the first; a block ends at most here.
-constexpr qint64 Data_Area_Bytes = 1536;
-
 // Bytes First .. First + Count - 1.
 struct Byte_Range {
     qint64 First = 0;

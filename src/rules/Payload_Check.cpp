@@ -4,6 +4,7 @@
 #include "common/Xml_Doc.h"
 #include "params/Par_Gen_Limits.h"
 #include "rules/Rules_Format.h"
+#include "rules/Rules_Table.h"
 
 Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& rules_path,
                                    File_Problem* problem)
@@ -25,8 +26,7 @@ Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& r
         return Payload_Check::Unreadable;
     }
 
-    // 64-bit bound: a payload size near the bottom of the integer range must not wrap.
-    const qint64 max_bytes = qint64(limits.Max_Payload_Size) - 2;
+    const qint64 max_bytes = Max_Num_Byte(limits.Max_Payload_Size);
     for (const pugi::xml_node& rule : uplink.children()) {
         if (!Is_Rule_Node(rule))
             continue;

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int Max_Start_Byte = 1536;
 constexpr int Min_Time = 30;
 constexpr int Max_Time = 86400;
 constexpr int Min_FPort = 1;
@@ -41,7 +40,7 @@ std::optional<Fault> Table_Fault(const Rules_Table& table, qint64 max_bytes,
     for (int r = 1; r <= rule_rows; ++r) {
         if (!table.Is_Enabled(r))
             continue;
-        if (!Within(table.Cell(r, Start_Byte_Column), 0, Max_Start_Byte))
+        if (!Within(table.Cell(r, Start_Byte_Column), 0, Data_Area_Bytes))
             return Row_Fault(r, faults.Start_Byte);
         if (!Within(table.Cell(r, Num_Byte_Column), 0, max_bytes))
             return Row_Fault(r, faults.Num_Byte).Add_Words(QString::number(max_bytes));
@@ -59,8 +58,7 @@ std::optional<Fault> Table_Fault(const Rules_Table& table, qint64 max_bytes,
 std::optional<Fault> Find_Rules_Fault(const Rules_Table& uplink, const Rules_Table& downlink,
                                       int max_payload_size)
 {
-    // 64-bit: the bound of a payload size at the bottom of the integer range must not wrap.
-    const qint64 max_bytes = qint64(max_payload_size) - 2;
+    const qint64 max_bytes = Max_Num_Byte(max_payload_size);
     if (auto fault = Table_Fault(
             uplink, max_bytes,
             {Rules_Text::Uplink_Start_Byte, Rules_Text::Uplink_Num_Byte, Rules_Text::Uplink_FPort}))

@@ -35,6 +35,20 @@ constexpr int Enable_Column = 1;
 constexpr int Start_Byte_Column = 2;
 constexpr int Num_Byte_Column = 3;
 
+// The converter's data area: a rule's Start Byte is 0 to Data_Area_Bytes, and a block ends at most
+// here.
+constexpr qint64 Data_Area_Bytes = 1536;
+
+// Bytes of the payload that a rule's Num. Byte leaves to the frame: Num. Byte <= maximum - 2.
+constexpr int Reserved_Payload_Bytes = 2;
+
+// The largest Num. Byte for a maximum payload size; 64-bit, so that a size near the bottom of the
+// integer range does not wrap.
+constexpr qint64 Max_Num_Byte(int max_payload_size)
+{
+    return qint64(max_payload_size) - Reserved_Payload_Bytes;
+}
+
 // Rows of a table, header included: 256 rules with a fixed port, 223 when each rule has its own.
 constexpr int Fixed_Port_Rows = 257;
 constexpr int Variable_Port_Rows = 224;

@@ -89,10 +89,13 @@ std::optional<Fault> Remove_Configuration(AppState& state, const QString& name)
 
 std::optional<Fault> Delete_Configuration(AppState& state, const QString& name, Message_Box& ask)
 {
+    if (!Is_Configuration_Folder(state.Projects_Folder, name))
+        return Missing_Configuration(name);
     if (!ask.Ask_Yes_No(state.Text(Fault(Ask_Trash).Add_Words(name))))
         return std::nullopt;
+    // The folder is there: whatever kept it from the trash, removing it for good is offered.
     std::optional<Fault> fault = Trash_Configuration(state, name);
-    if (!fault || fault->Parts.first().Text != Not_Trashed)
+    if (!fault)
         return fault;
     const Fault question =
         Fault(*fault).Add_Words(QStringLiteral("\n\n")).Add_Text(Ask_Remove).Add_Words(name);

@@ -3,12 +3,14 @@
 
 #include "Full_Disk.h"
 #include "common/Atomic_Save.h"
+#include "common/File_Access.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +80,22 @@ private slots:
         QVERIFY(Atomic_Save(path, "second, longer"));
         QVERIFY(Atomic_Save(path, ""));
         QCOMPARE(Snapshot(dir.path()), QByteArray("Fabricor.xml 0 \n"));
+    }
+
+    // A pair whose second file is larger than the program would read back: neither is written.
+    void Too_Large_File_Writes_Nothing()
+    {
+        QTemporaryDir dir;
+        const QString first = dir.filePath("bank1.bin");
+        const QString second = dir.filePath("bank2.bin");
+        Put(first, "old");
+        const QByteArray before = Snapshot(dir.path());
+        const Save_File pair[] = {{first, "new"}, {second, Content(Max_File_Size + 1, 'x')}};
+        QString error;
+        QString failed;
+        QVERIFY(!Atomic_Save(pair, &error, &failed));
+        QCOMPARE(Outcome(false, failed, error), Outcome(false, second, qt_error_string(EFBIG)));
+        QCOMPARE(Snapshot(dir.path()), before);
     }
 
     void Modes_data()
