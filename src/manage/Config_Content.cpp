@@ -11,20 +11,6 @@
 
 namespace {
 
-// Loads the rules file into both tables, making them as long as the file needs.
-Rules_Load_Report Load_Rules(const QString& path, Rules_Table& uplink, Rules_Table& downlink)
-{
-    int rows = Fixed_Port_Rows;
-    for (;;) {
-        uplink.Reset(rows);
-        downlink.Reset(rows);
-        const Rules_Load_Report report = Load_Rules_File(path, uplink, downlink);
-        if (report.Not_Loaded == 0)
-            return report;
-        rows += report.Not_Loaded;
-    }
-}
-
 std::optional<Fault> Read_Files(const QString& folder, Configuration_Content& content)
 {
     const QFileInfo info(folder);
@@ -37,7 +23,12 @@ std::optional<Fault> Read_Files(const QString& folder, Configuration_Content& co
     content.Parameters = read.Fields;
     content.Parameters_Source = read.Source;
 
-    const Rules_Load_Report report = Load_Rules(files.Set_Access, content.Uplink, content.Downlink);
+    // The rules as the editor shows them and the device gets them.
+    Par_Gen_Limits limits;
+    Read_Par_Gen_Limits(files.Par_Gen, limits);
+    content.FPort_Fixed = limits.FPort_Fixed;
+    const Rules_Load_Report report =
+        Load_Editor_Rules(files.Set_Access, limits.FPort_Fixed, content.Uplink, content.Downlink);
     if (report.Result == Rules_Load_Report::Outcome::Unreadable)
         return File_Fault(report.Problem);
     content.Uplink_Rules = report.Uplink_Rules;
@@ -62,9 +53,6 @@ std::optional<Fault> Read_Configuration(const QString& folder, Configuration_Con
     if (auto fault = Read_Files(folder, content))
         return fault;
     const Project_Files files = Project_Files_Of(folder);
-    Par_Gen_Limits limits;
-    Read_Par_Gen_Limits(files.Par_Gen, limits);
-    content.FPort_Fixed = limits.FPort_Fixed;
     File_Problem problem;
     content.Images_Fault.reset();
     if (!Build_Bin_Images(files, content.Images, &problem))

@@ -19,10 +19,8 @@ Configuration_Budget Read_Configuration_Budget(const Project_Files& files)
 
     Rules_Table uplink(Rules_Table::Kind::Uplink);
     Rules_Table downlink(Rules_Table::Kind::Downlink);
-    const int rows = Rules_Table_Rows(limits.FPort_Fixed);
-    uplink.Reset(rows);
-    downlink.Reset(rows);
-    const Rules_Load_Report loaded = Load_Rules_File(files.Set_Access, uplink, downlink);
+    const Rules_Load_Report loaded =
+        Load_Editor_Rules(files.Set_Access, limits.FPort_Fixed, uplink, downlink);
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable) {
         read.Problem = loaded.Problem;
         return read;

@@ -107,3 +107,12 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
                                   Downlink_Attributes, report.Downlink_Rules);
     return report;
 }
+
+Rules_Load_Report Load_Editor_Rules(const QString& path, bool fport_fixed, Rules_Table& uplink,
+                                    Rules_Table& downlink)
+{
+    const int rows = Rules_Table_Rows(fport_fixed);
+    uplink.Reset(rows);
+    downlink.Reset(rows);
+    return Load_Rules_File(path, uplink, downlink);
+}

@@ -28,3 +28,8 @@ struct Rules_Load_Report {
 // that cannot be taken as a project file (Xml_Load_Rooted) or whose root lacks LoRaWAN_Uplink
 // loads nothing and is reported Unreadable; a missing file loads nothing.
 Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rules_Table& downlink);
+
+// The rules as the editor shows them and the device gets them: both tables reset to the rows the
+// port mode gives (Rules_Table_Rows), then the file loaded; rules beyond them are Not_Loaded.
+Rules_Load_Report Load_Editor_Rules(const QString& path, bool fport_fixed, Rules_Table& uplink,
+                                    Rules_Table& downlink);

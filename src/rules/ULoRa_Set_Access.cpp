@@ -214,14 +214,13 @@ void TFLoRa_Set_Access::FormShow()
                                                         : Downlink().FPort_Column(),
                                 FPortFixed);
     }
-    Uplink().Reset(rows);
-    Downlink().Reset(rows);
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
 
     if (MaxPayloadSize == 0)
         Edge.Messages.Warning(State.Text(Rules_Text::No_Payload_Size));
 
-    const Rules_Load_Report loaded = Load_Rules_File(State.Files.Set_Access, Uplink(), Downlink());
+    const Rules_Load_Report loaded =
+        Load_Editor_Rules(State.Files.Set_Access, FPortFixed, Uplink(), Downlink());
     for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
         grid->Model()->End_Change();
         grid->Set_Current_Cell(1, 1);
