@@ -141,9 +141,7 @@ void TFConfigurations::Load_List(const QString& name)
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
         ListBox1->addItems(names);
-        int index = Search_Open_Conf(names, name);
-        if (index < 0 && !names.isEmpty())
-            index = 0;
+        const int index = Preselected_Configuration(names, name);
         ListBox1->setCurrentRow(index);
         Selected = index >= 0 ? names[index] : QString();
     }

@@ -85,10 +85,7 @@ void TFOpenConf::Load_Existing_Configuration()
 
 void TFOpenConf::FormShow()
 {
-    QString active;
-    if (!State.Active_Conf_Folder.isEmpty())
-        active = State.Active_Conf_Folder.mid(State.Projects_Folder.size() + 1);
-    Show_List(active);
+    Show_List(State.Active_Conf_Name);
 }
 
 void TFOpenConf::Show_List(const QString& name)
@@ -97,9 +94,7 @@ void TFOpenConf::Show_List(const QString& name)
     const QSignalBlocker quiet(ListBox1);
     ListBox1->clear();
     ListBox1->addItems(SL);
-    int index = Search_Open_Conf(SL, name);
-    if (index < 0 && !SL.isEmpty())
-        index = 0;
+    const int index = Preselected_Configuration(SL, name);
     ListBox1->setCurrentRow(index);
     Name_Conf = index >= 0 ? SL[index] : QString();
 }

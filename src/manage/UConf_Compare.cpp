@@ -149,8 +149,8 @@ void TFConf_Compare::FormShow()
         CB_Second->clear();
         CB_First->addItems(names);
         CB_Second->addItems(names);
-        const int first = std::max(Search_Open_Conf(names, First_Name), 0);
-        CB_First->setCurrentIndex(names.isEmpty() ? -1 : first);
+        const int first = Preselected_Configuration(names, First_Name);
+        CB_First->setCurrentIndex(first);
         CB_Second->setCurrentIndex(names.isEmpty() ? -1 : (first + 1) % int(names.size()));
     }
     Show_Comparison();

@@ -159,6 +159,12 @@ int Search_Open_Conf(const QStringList& names, const QString& name)
     return -1;
 }
 
+int Preselected_Configuration(const QStringList& names, const QString& name)
+{
+    const int found = Search_Open_Conf(names, name);
+    return found >= 0 || names.isEmpty() ? found : 0;
+}
+
 std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, const QString& source,
                                              const QString& name)
 {

@@ -39,6 +39,10 @@ QStringList List_Configurations(const QString& projects_folder);
 // the case of A-Z; -1 when neither.
 int Search_Open_Conf(const QStringList& names, const QString& name);
 
+// The entry a list of configurations starts on: the one Search_Open_Conf finds for name, else the
+// first; -1 for an empty list.
+int Preselected_Configuration(const QStringList& names, const QString& name);
+
 // Copies the configuration source into a new configuration name: its parameter file, its rules
 // file and the files of its bin folder, each keeping its access mode. The new folder appears
 // whole or not at all. Refusals as Check_New_Configuration; No_Such_Configuration when source is
