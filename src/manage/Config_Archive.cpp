@@ -33,12 +33,6 @@ constexpr const char* Secret_Elements[] = {
     Par_Gen_Element::LoRa_Device_Address, Par_Gen_Element::LoRa_Network_Session_Key,
     Par_Gen_Element::LoRa_Application_Session_Key, Par_Gen_Element::LoRa_Application_Key};
 
-const QStringList& Configuration_Files()
-{
-    static const QStringList names = {Par_Gen_File_Name, Rules_File_Name};
-    return names;
-}
-
 // "<archive>: " in front of what is wrong with it.
 Fault Archive_Fault(const QString& archive_path)
 {
@@ -167,7 +161,7 @@ std::optional<Fault> Read_Entry(archive* a, archive_entry* entry, QByteArray& da
 std::optional<Fault> Take_Entry(archive* a, archive_entry* entry, const QString& name,
                                 QMap<QString, QByteArray>& entries)
 {
-    static const QStringList allowed = Configuration_Files() + QStringList{Manifest_File_Name};
+    static const QStringList allowed = Configuration_File_Names() + QStringList{Manifest_File_Name};
     if (!allowed.contains(name))
         return Fault(Archive_Text::Not_A_Configuration_File);
     if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) ||
@@ -216,7 +210,7 @@ std::optional<Fault> Export_Configuration(const QString& folder, const QString& 
     if (auto fault = Check_Configuration_Files(folder))
         return Fault(not_exported).Add(*fault);
     QList<std::pair<QString, QByteArray>> files{{Manifest_File_Name, Manifest_Bytes(with_keys)}};
-    for (const QString& name : Configuration_Files()) {
+    for (const QString& name : Configuration_File_Names()) {
         QByteArray data;
         File_Problem problem;
         switch (Read_Program_File(folder + u'/' + name, data, &problem)) {

@@ -178,7 +178,7 @@ std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, con
     if (!copy.Valid())
         return Fault(Not_Copied).Add_Words(copy.Error());
     QStringList names;
-    for (const QString& file : {Par_Gen_File_Name, Rules_File_Name})
+    for (const QString& file : Configuration_File_Names())
         if (QFileInfo::exists(from + u'/' + file) || QFileInfo(from + u'/' + file).isSymLink())
             names.append(file);
     if (auto fault = Copy_Files(from, copy.Path(), names))

@@ -3,6 +3,7 @@
 // its device images, inside the configuration's folder.
 
 #include <QString>
+#include <QStringList>
 
 struct Project_Files {
     QString Par_Gen;    // parameter file
@@ -15,6 +16,13 @@ struct Project_Files {
 inline const QString Par_Gen_File_Name = QStringLiteral("ParGen.xml");
 inline const QString Rules_File_Name = QStringLiteral("LoRaWAN_SetAccess.xml");
 inline const QString Bin_Folder_Name = QStringLiteral("bin");
+
+// The files that make a configuration what it is, as a copy or an archive carries them.
+inline const QStringList& Configuration_File_Names()
+{
+    static const QStringList names = {Par_Gen_File_Name, Rules_File_Name};
+    return names;
+}
 
 // The files of the configuration in folder ("/" separators); none for an empty folder.
 inline Project_Files Project_Files_Of(const QString& folder)
