@@ -11,6 +11,7 @@
 #include "rules/Rules_File.h"
 #include "state/Configurations.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -255,20 +256,26 @@ void Test_Device_Update_Step::Images_On_Disk_Are_The_Configuration_s()
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Line 4"));
     const AppState& state = *fx.State;
-    const auto write_par_gen = [&](const QByteArray& key) {
+    // The address goes into bank1.bin, the rule into bank2.bin.
+    const auto write_par_gen = [&](int address, int num_byte) {
         fx.Write_File("PROJECTS/Line 4/ParGen.xml",
-                      "<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size><Ethernet_IP4>7"
-                      "</Ethernet_IP4><LoRa_AppKey>" +
-                          key + "</LoRa_AppKey></Par_Gen>");
+                      Par_Gen(11).replace("</Par_Gen>", "<Ethernet_IP4>" +
+                                                            QByteArray::number(address) +
+                                                            "</Ethernet_IP4></Par_Gen>"));
+        fx.Write_File("PROJECTS/Line 4/LoRaWAN_SetAccess.xml",
+                      Rules("<row Enable=\"Y\" StartByte=\"0\" NumByte=\"" +
+                            QByteArray::number(num_byte) + "\"/>"));
     };
-    write_par_gen("00112233445566778899AABBCCDDEEFF");
+    write_par_gen(7, 8);
     Bin_Images images;
     QVERIFY(!Prepare_Update(state.Files, images));
     const QString path = state.Files.Bin_Folder + u'/';
     const QByteArray earlier = older.isEmpty() ? QByteArray() : Read_File(path + older);
 
-    write_par_gen(edited ? "FFEEDDCCBBAA99887766554433221100" : "0F1E2D3C4B5A69788796A5B4C3D2E1F0");
-    if (!edited) {
+    if (edited) {
+        write_par_gen(8, 8);
+    } else {
+        write_par_gen(9, 9);
         QVERIFY(!Prepare_Update(state.Files, images));
         if (!older.isEmpty()) {
             QFile::remove(path + older);
@@ -291,20 +298,20 @@ void Test_Device_Update_Step::Update_Stops_On_Images_Of_Two_Builds()
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Line 5"));
     AppState& state = *fx.State;
-    fx.Write_File("PROJECTS/Line 5/ParGen.xml",
-                  "<Par_Gen><Ethernet_IP4>1</Ethernet_IP4></Par_Gen>");
+    fx.Write_File("PROJECTS/Line 5/ParGen.xml", Par_Gen(11));
     Bin_Images images;
     QVERIFY(!Prepare_Update(state.Files, images));
     const QString bank2 = state.Files.Bin_Folder + "/bank2.bin";
     const QByteArray earlier_bank2 = Read_File(bank2);
-    fx.Write_File("PROJECTS/Line 5/ParGen.xml", "<Par_Gen><Ethernet_IP4>2</Ethernet_IP4>"
-                                                "<LoRa_DevAddr>26011BDA</LoRa_DevAddr></Par_Gen>");
+    fx.Write_File("PROJECTS/Line 5/LoRaWAN_SetAccess.xml", Rules(Rule_Of_9));
 
     Fake_Echo echo({Echo_Result::Reply(11)});
     TFBoot dialog(state, Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser});
     QTimer::singleShot(0, &dialog, [&] {
         QFile::remove(bank2);
         fx.Write_File("PROJECTS/Line 5/bin/bank2.bin", earlier_bank2);
+        // Parameters and LoRaWAN, the choice that sends both images.
+        dialog.findChild<QComboBox*>(QStringLiteral("CB_Update_Options"))->setCurrentIndex(0);
         fx.Messages.Expect_Error(
             "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) +
             ": the images on disk are not the ones this configuration builds");
