@@ -287,7 +287,7 @@ private slots:
         o.Dialog.FormShow();
         for (const auto& [name, option] : boxes) {
             const bool alone = box == QLatin1String(name);
-            QVERIFY2(o.Fx.State->*option == alone, name);
+            QVERIFY2((*o.Fx.State).*option == alone, name);
             QVERIFY2(o.Find<QCheckBox>(name)->isChecked() == alone, name);
         }
     }
