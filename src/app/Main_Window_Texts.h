@@ -22,7 +22,6 @@ inline constexpr int Open_Hint = 23;
 inline constexpr int Prm_Gen_Hint = 24;
 inline constexpr int LoRaWAN_Access_Hint = 25;
 inline constexpr int Update_Hint = 26;
-inline constexpr int Already_Running = 92;
 inline constexpr int Settings_Not_Saved = 96;
 inline constexpr int Data_Folder = 331; // where an installed program keeps its data
 } // namespace Main_Window_Text

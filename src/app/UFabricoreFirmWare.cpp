@@ -16,9 +16,11 @@
 #include "texts/Language_File.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -234,10 +236,22 @@ void TFFabricoreFirmWare::Create_Program_Folders()
 
 void TFFabricoreFirmWare::Take_Program_Folder()
 {
-    Owns_Folder = Folder_Lock.Acquire();
-    if (!Owns_Folder)
-        Edge.Messages.Error(App->Text(Main_Window_Text::Already_Running) +
-                            QDir::toNativeSeparators(App->Program_Folder));
+    const std::optional<Fault> refused = Folder_Lock.Acquire();
+    Owns_Folder = !refused;
+    if (refused)
+        Edge.Messages.Error(App->Text(*refused));
+}
+
+void TFFabricoreFirmWare::Close_Program()
+{
+    if (Closing)
+        return;
+    Closing = true;
+    Input_Sink::When_Inactive([window = QPointer(this)] {
+        if (window)
+            window->close();
+        QCoreApplication::quit();
+    });
 }
 
 void TFFabricoreFirmWare::Save_Setting()

@@ -3,10 +3,10 @@
 // process-wide state and every other window, offers the four steps, and saves the settings when
 // it closes.
 
-#include "app/Program_Lock.h"
 #include "common/Data_Folder.h"
 #include "state/AppState.h"
 #include "state/Edges.h"
+#include "state/Program_Lock.h"
 
 #include <QWidget>
 #include <memory>
@@ -38,8 +38,8 @@ public:
 
     AppState& State() { return *App; }
 
-    // False when another configurator already runs on the program folder: this one has told the
-    // user, saves nothing and ends.
+    // False when another program holds the program folder, or when its lock cannot be made:
+    // this one has told the user why, saves nothing and ends.
     bool Owns_Program_Folder() const { return Owns_Folder; }
 
     // The single click handler of every button of the window.
@@ -50,6 +50,11 @@ public:
     void Save_Setting();
     void Create_New_Project();
     void Open_Project();
+
+    // A request to end the program from outside (a stop signal): the window closes as with its
+    // close box, saving the settings, and the program ends. During a wait that takes no input
+    // (the echo test, the updater) this happens once the wait ends.
+    void Close_Program();
 
     // The periodic version check: shows the download link when a newer version exists.
     void Timer_UpdateTimer();
@@ -63,7 +68,7 @@ private:
     void FormCreate(const Data_Folder& data);
     void Place_Controls();
     void Create_Program_Folders();
-    // One configurator per program folder: the lock is taken, or the user is told it is not.
+    // One program per program folder: the lock is taken, or the user is told why it is not.
     void Take_Program_Folder();
     void Show_Configuration_Lines();
     void Set_Update_Link();
@@ -75,6 +80,7 @@ private:
     Edges Edge;
     Program_Lock Folder_Lock;
     bool Owns_Folder = false;
+    bool Closing = false; // Close_Program was asked
 
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;

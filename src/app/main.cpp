@@ -1,3 +1,4 @@
+#include "app/Stop_Signals.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/Version_Check.h"
 #include "common/Data_Folder.h"
@@ -10,14 +11,10 @@
 #include <QDir>
 #include <QIcon>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QStyle>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -62,43 +59,6 @@ int Show_Help(int argc, char** argv)
     return 0;
 }
 
-int Stop_Pipe[2] = {-1, -1};
-
-void On_Stop_Signal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(Stop_Pipe[1], &byte, 1);
-}
-
-// A desktop that ends the session, or Ctrl+C in a terminal, closes the window as its close box
-// does, so that the settings are saved. The signals are caught from the start and kept in a pipe
-// until the window is there to close.
-void Catch_Stop_Signals()
-{
-    if (::pipe2(Stop_Pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    struct sigaction action = {};
-    action.sa_handler = On_Stop_Signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
-}
-
-void Close_On_Stop_Signals(QWidget& window)
-{
-    if (Stop_Pipe[0] < 0)
-        return;
-    auto* notifier = new QSocketNotifier(Stop_Pipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-        char byte = 0;
-        while (::read(Stop_Pipe[0], &byte, 1) > 0) {
-        }
-        window.close();
-        QCoreApplication::quit();
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,7 +91,7 @@ int main(int argc, char** argv)
                                     edges);
     if (!main_window.Owns_Program_Folder())
         return 1;
-    Close_On_Stop_Signals(main_window);
+    On_Stop_Signals(main_window, [&main_window] { main_window.Close_Program(); });
     main_window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
                                                 main_window.size(),
                                                 app.primaryScreen()->availableGeometry()));

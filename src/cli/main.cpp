@@ -13,6 +13,7 @@
 #include "report/Report_Pdf.h"
 #include "rules/Budget_Report.h"
 #include "rules/Configuration_Budget.h"
+#include "state/Program_Lock.h"
 #include "state/Project_Files.h"
 #include "texts/Text_Table.h"
 
@@ -69,6 +70,11 @@ const char* const Help =
     "  --help       Shows this text.\n"
     "  --version    Shows the program's version.\n"
     "\n"
+    "build and import write into a configurator's folder (the one holding the PROJECTS folder of\n"
+    "DIR, or PROJECTS_DIR when it is named PROJECTS): they hold its lock Fabricor.lock while they\n"
+    "work, as the configurator does, and fail while another program holds it. A folder that lies\n"
+    "in no PROJECTS folder belongs to no configurator and takes no lock.\n"
+    "\n"
     "Exit status:\n"
     "  0  all is well.\n"
     "  1  the configuration or the file fails, or is missing; the message on the error output is\n"
@@ -117,6 +123,27 @@ QString Configuration_Folder(const QString& dir, const char* kind = "configurati
     return QDir::fromNativeSeparators(info.canonicalFilePath());
 }
 
+// The lock of the program folder a command writes into (Program_Lock), held while the command
+// runs; none for an empty program folder. Refused, after saying why, when another program holds
+// it or it cannot be made.
+class Folder_Guard {
+public:
+    Folder_Guard(const QString& program_folder, const Text_Table& texts)
+    {
+        if (program_folder.isEmpty())
+            return;
+        Lock = std::make_unique<Program_Lock>(program_folder);
+        if (const std::optional<Fault> refused = Lock->Acquire()) {
+            Err(texts.Text(*refused));
+            Refused = true;
+        }
+    }
+    bool Refused = false;
+
+private:
+    std::unique_ptr<Program_Lock> Lock;
+};
+
 int Check(const QString& folder, const Text_Table& texts)
 {
     Bin_Images images;
@@ -132,6 +159,9 @@ int Check(const QString& folder, const Text_Table& texts)
 
 int Build(const QString& folder, const Text_Table& texts)
 {
+    const Folder_Guard guard(Program_Folder_Of_Configuration(folder), texts);
+    if (guard.Refused)
+        return Exit_Failed;
     const Project_Files files = Project_Files_Of(folder);
     Bin_Images images;
     if (const std::optional<Fault> error = Prepare_Update(files, images)) {
@@ -214,6 +244,9 @@ int Import(const QStringList& arguments, bool, const Text_Table& texts)
 {
     const QString projects = Configuration_Folder(arguments[1], "projects");
     if (projects.isEmpty())
+        return Exit_Failed;
+    const Folder_Guard guard(Program_Folder_Of_Projects(projects), texts);
+    if (guard.Refused)
         return Exit_Failed;
     return Outcome(Import_Configuration(arguments[0], projects, arguments[2]),
                    projects + u'/' + arguments[2], texts);

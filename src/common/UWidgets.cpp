@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
+
+#include <vector>
 
 void Prepare_Window(QWidget* window)
 {
@@ -197,6 +200,13 @@ bool Octet_Chain::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+namespace {
+
+int Active_Sinks = 0;
+std::vector<std::function<void()>> Kept_For_Inactive;
+
+} // namespace
+
 Input_Sink::~Input_Sink()
 {
     Set_Active(false);
@@ -207,10 +217,29 @@ void Input_Sink::Set_Active(bool active)
     if (active == Active)
         return;
     Active = active;
-    if (active)
+    if (active) {
+        ++Active_Sinks;
         QCoreApplication::instance()->installEventFilter(this);
+        return;
+    }
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (--Active_Sinks == 0 && !Kept_For_Inactive.empty()) {
+        // Not from here: the one who ends the wait finishes its work first.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            std::vector<std::function<void()>> kept;
+            kept.swap(Kept_For_Inactive);
+            for (std::function<void()>& action : kept)
+                When_Inactive(std::move(action));
+        });
+    }
+}
+
+void Input_Sink::When_Inactive(std::function<void()> action)
+{
+    if (Active_Sinks == 0)
+        action();
     else
-        QCoreApplication::instance()->removeEventFilter(this);
+        Kept_For_Inactive.push_back(std::move(action));
 }
 
 bool Input_Sink::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QStyle>
+#include <functional>
 
 class QAbstractButton;
 class QFontMetrics;
@@ -126,6 +127,11 @@ public:
     using QObject::QObject;
     ~Input_Sink() override;
     void Set_Active(bool active);
+
+    // Runs action now when no sink is active; otherwise keeps it and runs it from the event loop
+    // once none is (a wait that ends and another that starts at once keeps it waiting). For what
+    // must not be dropped, like a request to end the program that arrives during a wait.
+    static void When_Inactive(std::function<void()> action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

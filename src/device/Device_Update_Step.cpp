@@ -49,5 +49,22 @@ std::optional<Fault> Check_Saved_Images(const Project_Files& files)
     File_Problem problem;
     if (!Check_Bin_Images(files.Bin_Folder, &problem))
         return Images_Error(problem);
+    // Sound images may still not be this configuration's: a program killed between the
+    // replacement of the two files leaves a new bank1.bin beside an old bank2.bin, and the files
+    // may have changed since the images were written. The device gets only what the
+    // configuration builds now.
+    Bin_Images built;
+    if (!Build_Bin_Images(files, built, &problem))
+        return Files_Error(problem);
+    const std::pair<QString, const QByteArray*> pair[] = {{Bank1_File_Name, &built.Bank1_Output},
+                                                          {Bank2_File_Name, &built.Bank2_Output}};
+    for (const auto& [name, bytes] : pair) {
+        const QString path = files.Bin_Folder + u'/' + name;
+        QByteArray on_disk;
+        if (!Read_Image_File(path, on_disk, &problem, static_cast<int>(bytes->size())))
+            return Images_Error(problem);
+        if (on_disk != *bytes)
+            return Images_Error({path, Update_Step_Text::Images_Differ, QString()});
+    }
     return std::nullopt;
 }

@@ -18,6 +18,8 @@ std::optional<Fault> Check_Update(const Project_Files& files, Bin_Images& images
 // previous content.
 std::optional<Fault> Prepare_Update(const Project_Files& files, Bin_Images& images);
 
-// Reads the images of the configuration of files back (Check_Bin_Images). Nothing when they are
-// sound; otherwise the error to show: text 87, the file and the reason.
+// Reads the images of the configuration of files back (Check_Bin_Images) and compares them byte
+// for byte with the images the configuration builds now, in memory. Nothing when they are sound
+// and the same; otherwise the error to show: text 87, the file and the reason (for a file that
+// differs, Update_Step_Text::Images_Differ), or text 86 when the configuration cannot be built.
 std::optional<Fault> Check_Saved_Images(const Project_Files& files);

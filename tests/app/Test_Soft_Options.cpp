@@ -261,6 +261,37 @@ private slots:
         QCOMPARE(s.Language_Name, QStringLiteral("English"));
     }
 
+    // Each box ticked alone reaches its own option on OK and is shown again in its own box at the
+    // next showing: a box read into or shown from another's option shows.
+    void Each_Box_Alone_Survives_OK_And_Reload_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char* box :
+             {"CB_En_Con", "CB_Update", "CB_Soft_Set_Jump_Table", "CB_DoubleClick_Auto_Size"})
+            QTest::newRow(box) << QString::fromLatin1(box);
+    }
+    void Each_Box_Alone_Survives_OK_And_Reload()
+    {
+        QFETCH(QString, box);
+        const std::pair<const char*, bool AppState::*> boxes[] = {
+            {"CB_En_Con", &AppState::Enable_Internet},
+            {"CB_Update", &AppState::Enable_Update},
+            {"CB_Soft_Set_Jump_Table", &AppState::Enable_Jump_Field_Tables},
+            {"CB_DoubleClick_Auto_Size", &AppState::Enable_Auto_Size},
+        };
+        Options_Fixture o;
+        o.Dialog.FormShow();
+        o.Find<QCheckBox>(qPrintable(box))->setChecked(true);
+        o.Dialog.Btn_OKClick();
+        QCOMPARE(o.Dialog.result(), QDialog::Accepted);
+        o.Dialog.FormShow();
+        for (const auto& [name, option] : boxes) {
+            const bool alone = box == QLatin1String(name);
+            QVERIFY2((*o.Fx.State).*option == alone, name);
+            QVERIFY2(o.Find<QCheckBox>(name)->isChecked() == alone, name);
+        }
+    }
+
     // A confirmed choice re-texts at once; Language_Name follows only on OK.
     void Language_Change_Then_OK_Or_Cancel_data()
     {

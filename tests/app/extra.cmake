@@ -11,10 +11,12 @@ if(TARGET Test_End_To_End AND TARGET Stand_In_Updater)
     STAND_IN_UPDATER="$<TARGET_FILE:Stand_In_Updater>")
 endif()
 
-# The one-configurator-per-folder test runs the real program as the first configurator.
-if(TARGET Test_Program_Lock AND TARGET Fabricor)
-  add_dependencies(Test_Program_Lock Fabricor)
-  target_compile_definitions(Test_Program_Lock PRIVATE FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>")
+# The one-program-per-folder test runs the real program as the first configurator, and the real
+# fabricor-cli while the folder is held.
+if(TARGET Test_Program_Lock AND TARGET Fabricor AND TARGET fabricor-cli)
+  add_dependencies(Test_Program_Lock Fabricor fabricor-cli)
+  target_compile_definitions(Test_Program_Lock PRIVATE FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>"
+    FABRICOR_CLI="$<TARGET_FILE:fabricor-cli>")
 endif()
 
 # The installed-program test runs the real program, installs the whole build into a staging

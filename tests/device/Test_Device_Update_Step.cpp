@@ -11,6 +11,7 @@
 #include "rules/Rules_File.h"
 #include "state/Configurations.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -49,6 +50,9 @@ private slots:
     void Every_Packed_Rule_Is_Checked_data();
     void Every_Packed_Rule_Is_Checked();
     void Failed_Step_Shows_Its_Error_And_No_Dialog();
+    void Images_On_Disk_Are_The_Configuration_s_data();
+    void Images_On_Disk_Are_The_Configuration_s();
+    void Update_Stops_On_Images_Of_Two_Builds();
     void Whole_Update_With_The_Stand_In_Updater();
 };
 
@@ -228,6 +232,97 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     QCoreApplication::processEvents();
     VERIFY_MESSAGES(fx.Messages);
     QVERIFY(!shown);
+}
+
+// A program killed between the replacement of the two images leaves a new bank1.bin beside an
+// old bank2.bin (or the reverse); the files may also have been edited since the images were
+// written. Sound images that are not what the configuration builds now never reach the device.
+void Test_Device_Update_Step::Images_On_Disk_Are_The_Configuration_s_data()
+{
+    QTest::addColumn<QString>("older");   // the image of the earlier build put back; empty: none
+    QTest::addColumn<bool>("edited");     // the parameters edited after the build
+    QTest::addColumn<QString>("differs"); // the image named in the error; empty: no error
+    QTest::newRow("both of this build") << "" << false << "";
+    QTest::newRow("old bank2.bin beside a new bank1.bin") << "bank2.bin" << false << "bank2.bin";
+    QTest::newRow("old bank1.bin beside a new bank2.bin") << "bank1.bin" << false << "bank1.bin";
+    QTest::newRow("parameters edited after the build") << "" << true << "bank1.bin";
+}
+
+void Test_Device_Update_Step::Images_On_Disk_Are_The_Configuration_s()
+{
+    QFETCH(QString, older);
+    QFETCH(bool, edited);
+    QFETCH(QString, differs);
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Line 4"));
+    const AppState& state = *fx.State;
+    // The address goes into bank1.bin, the rule into bank2.bin.
+    const auto write_par_gen = [&](int address, int num_byte) {
+        fx.Write_File("PROJECTS/Line 4/ParGen.xml",
+                      Par_Gen(11).replace("</Par_Gen>", "<Ethernet_IP4>" +
+                                                            QByteArray::number(address) +
+                                                            "</Ethernet_IP4></Par_Gen>"));
+        fx.Write_File("PROJECTS/Line 4/LoRaWAN_SetAccess.xml",
+                      Rules("<row Enable=\"Y\" StartByte=\"0\" NumByte=\"" +
+                            QByteArray::number(num_byte) + "\"/>"));
+    };
+    write_par_gen(7, 8);
+    Bin_Images images;
+    QVERIFY(!Prepare_Update(state.Files, images));
+    const QString path = state.Files.Bin_Folder + u'/';
+    const QByteArray earlier = older.isEmpty() ? QByteArray() : Read_File(path + older);
+
+    if (edited) {
+        write_par_gen(8, 8);
+    } else {
+        write_par_gen(9, 9);
+        QVERIFY(!Prepare_Update(state.Files, images));
+        if (!older.isEmpty()) {
+            QFile::remove(path + older);
+            fx.Write_File("PROJECTS/Line 4/bin/" + older, earlier);
+        }
+    }
+    const std::optional<QString> error = Message_Of(state, Check_Saved_Images(state.Files));
+    if (differs.isEmpty())
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+    else
+        QCOMPARE(error, "Error! The device images cannot be written: " +
+                            QDir::toNativeSeparators(path + differs) +
+                            ": the images on disk are not the ones this configuration builds");
+}
+
+// The same through the update dialog: images of two builds put in place while it is open stop
+// the update before the job is written, and the updater is not started.
+void Test_Device_Update_Step::Update_Stops_On_Images_Of_Two_Builds()
+{
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Line 5"));
+    AppState& state = *fx.State;
+    fx.Write_File("PROJECTS/Line 5/ParGen.xml", Par_Gen(11));
+    Bin_Images images;
+    QVERIFY(!Prepare_Update(state.Files, images));
+    const QString bank2 = state.Files.Bin_Folder + "/bank2.bin";
+    const QByteArray earlier_bank2 = Read_File(bank2);
+    fx.Write_File("PROJECTS/Line 5/LoRaWAN_SetAccess.xml", Rules(Rule_Of_9));
+
+    Fake_Echo echo({Echo_Result::Reply(11)});
+    TFBoot dialog(state, Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser});
+    QTimer::singleShot(0, &dialog, [&] {
+        QFile::remove(bank2);
+        fx.Write_File("PROJECTS/Line 5/bin/bank2.bin", earlier_bank2);
+        // Parameters and LoRaWAN, the choice that sends both images.
+        dialog.findChild<QComboBox*>(QStringLiteral("CB_Update_Options"))->setCurrentIndex(0);
+        fx.Messages.Expect_Error(
+            "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) +
+            ": the images on disk are not the ones this configuration builds");
+        dialog.Btn_UpdateClick();
+        dialog.reject();
+    });
+    Update_Device(state, fx.Messages, dialog);
+    VERIFY_MESSAGES(fx.Messages);
+    QCOMPARE(echo.Count(), 2);
+    QVERIFY(fx.Runner.Started.isEmpty());
+    QVERIFY(!QFile::exists(state.Program_Folder + "/Ethernet_Update.xml"));
 }
 
 void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()

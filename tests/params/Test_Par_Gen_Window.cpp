@@ -480,6 +480,45 @@ private slots:
         QCOMPARE(t.Field("E_LoRa_Network_Session_Key")->text(), sample.LoRa_Network_Session_Key);
     }
 
+    // Each box ticked alone is saved into its own element and shown again in its own box: a box
+    // read into or shown from another's field shows.
+    void Each_Box_Alone_Survives_Save_And_Reload_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char* box : {"CB_LoRa_Adaptive_DataRate", "CB_ModbusSlave_ReadInput",
+                                "CB_Ethernet_En_GAT", "CB_Ethernet_DNS"})
+            QTest::newRow(box) << QString::fromLatin1(box);
+    }
+
+    void Each_Box_Alone_Survives_Save_And_Reload()
+    {
+        QFETCH(QString, box);
+        const std::pair<const char*, bool Par_Gen_Fields::*> boxes[] = {
+            {"CB_LoRa_Adaptive_DataRate", &Par_Gen_Fields::LoRa_Adaptive_DataRate},
+            {"CB_ModbusSlave_ReadInput", &Par_Gen_Fields::Modbus_Slave_Read_Input_Register},
+            {"CB_Ethernet_En_GAT", &Par_Gen_Fields::Ethernet_En_GAT},
+            {"CB_Ethernet_DNS", &Par_Gen_Fields::Ethernet_En_DNS},
+        };
+        Window_Fixture t;
+        Par_Gen_Fields none = Sample_Fields();
+        for (const auto& [name, flag] : boxes)
+            none.*flag = false;
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), Par_Gen_Bytes(none));
+        t.w->FormShow();
+        t.Box(qPrintable(box))->setChecked(true);
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(t.w->result(), int(QDialog::Accepted));
+
+        const Par_Gen_Fields saved = Read_Par_Gen(t.Path()).Fields;
+        t.w->FormShow();
+        for (const auto& [name, flag] : boxes) {
+            const bool alone = box == QLatin1String(name);
+            QVERIFY2(saved.*flag == alone, name);
+            QVERIFY2(t.Box(name)->isChecked() == alone, name);
+        }
+    }
+
     // A key longer than its field (a file edited by hand) is shown and saved whole, never cut;
     // typing cannot lengthen it, and once shortened the field's own limit applies again.
     void Long_Keys_Are_Kept_Whole()

@@ -174,6 +174,18 @@ private slots:
         odd.Device_IP_Address = "";
         odd.Enable_Update = false;
         QTest::newRow("markup, blanks and accents") << odd;
+        // Each flag alone: a flag written into or read from another's element shows.
+        const std::pair<const char*, bool Program_Options::*> flags[] = {
+            {"internet alone", &Program_Options::Enable_Internet},
+            {"update check alone", &Program_Options::Enable_Update},
+            {"jump between fields alone", &Program_Options::Enable_Jump_Field_Tables},
+            {"auto size alone", &Program_Options::Enable_Auto_Size},
+        };
+        for (const auto& [name, flag] : flags) {
+            Program_Settings alone;
+            alone.*flag = true;
+            QTest::newRow(name) << alone;
+        }
     }
     void Round_Trip()
     {
