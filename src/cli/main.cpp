@@ -36,14 +36,23 @@ const char* const Help =
     "Usage: fabricor-cli COMMAND ARGUMENT...\n"
     "\n"
     "Commands:\n"
-    "  check DIR    Checks the configuration folder DIR as the update step does, without\n"
-    "               writing anything: the enabled uplink rules against the maximum payload size\n"
-    "               stored in its ParGen.xml, and everything that would keep build from building\n"
-    "               the images (files that cannot be read, a rules file without its lists, a key\n"
-    "               longer than its field, more than 256 enabled rules in a list).\n"
-    "  build DIR    Checks DIR, builds the parameter and LoRaWAN images from its ParGen.xml and\n"
+    "  check DIR [--strict]\n"
+    "               Checks the configuration folder DIR as the update step does, without\n"
+    "               writing anything: the maximum payload size stored in its ParGen.xml (0 to\n"
+    "               255, what the image holds), the enabled uplink rules against it, and\n"
+    "               everything that would keep build from building the images (files that\n"
+    "               cannot be read, a rules file without its lists, a key longer than its\n"
+    "               field, more than 256 enabled rules in a list). What the update step asks\n"
+    "               about is reported as warning lines on the error output: keys in use that\n"
+    "               are empty, short or not hexadecimal, the errors of the airtime budget (an\n"
+    "               uplink rule on a downlink-only data rate, a frame never sent for its dwell\n"
+    "               time), and a maximum payload size other than the band's for the data rate.\n"
+    "               With --strict, a warning makes the check fail.\n"
+    "  build DIR [--strict]\n"
+    "               Checks DIR, builds the parameter and LoRaWAN images from its ParGen.xml and\n"
     "               LoRaWAN_SetAccess.xml and writes DIR/bin/bank1.bin and DIR/bin/bank2.bin,\n"
-    "               exactly as the update step does before it opens the update dialog.\n"
+    "               exactly as the update step does before it opens the update dialog. Warnings\n"
+    "               as for check; with --strict, a warning makes build fail without writing.\n"
     "  budget DIR [--json]\n"
     "               Prints the airtime budget of the uplink rules of DIR as the rules editor\n"
     "               shows it, for the band, data rate, transmission type and adaptive data rate\n"
@@ -81,7 +90,8 @@ const char* const Help =
     "     the one the configurator shows, or says what is wrong with the file. dump prints the\n"
     "     fields of an image whose checksum does not hold and exits with 1. budget exits with 1\n"
     "     only when ParGen.xml is missing or either file cannot be read; its findings never\n"
-    "     change the exit status. diff exits with 1 when the configurations differ.\n"
+    "     change the exit status. diff exits with 1 when the configurations differ. check and\n"
+    "     build exit with 1 on a warning only with --strict.\n"
     "  2  the command line is wrong: an unknown command or a missing or surplus argument.\n";
 
 void Out(const QString& text)
@@ -144,27 +154,43 @@ private:
     std::unique_ptr<Program_Lock> Lock;
 };
 
-int Check(const QString& folder, const Text_Table& texts)
+// Checks the configuration of files into images: the error, or the warnings on the error output.
+// False when the command fails: an error, or a warning with strict.
+bool Check_Configuration_Folder(const Project_Files& files, bool strict, Bin_Images& images,
+                                const Text_Table& texts)
+{
+    const Configuration_Check check = Check_Configuration(files, images);
+    if (check.Error) {
+        Err(texts.Text(*check.Error));
+        return false;
+    }
+    const QStringList warnings = Warning_Lines(texts, check);
+    for (const QString& line : warnings)
+        Err(QStringLiteral("fabricor-cli: warning: ") + line);
+    return !strict || warnings.isEmpty();
+}
+
+int Check(const QString& folder, bool strict, const Text_Table& texts)
 {
     Bin_Images images;
-    if (const std::optional<Fault> error = Check_Update(Project_Files_Of(folder), images)) {
-        Err(texts.Text(*error));
+    if (!Check_Configuration_Folder(Project_Files_Of(folder), strict, images, texts))
         return Exit_Failed;
-    }
     Out(QStringLiteral("%1: the rules conform to the maximum payload size and the images can be "
                        "built\n")
             .arg(QDir::toNativeSeparators(folder)));
     return Exit_Ok;
 }
 
-int Build(const QString& folder, const Text_Table& texts)
+int Build(const QString& folder, bool strict, const Text_Table& texts)
 {
     const Folder_Guard guard(Program_Folder_Of_Configuration(folder), texts);
     if (guard.Refused)
         return Exit_Failed;
     const Project_Files files = Project_Files_Of(folder);
     Bin_Images images;
-    if (const std::optional<Fault> error = Prepare_Update(files, images)) {
+    if (!Check_Configuration_Folder(files, strict, images, texts))
+        return Exit_Failed;
+    if (const std::optional<Fault> error = Save_Update_Images(files, images)) {
         Err(texts.Text(*error));
         return Exit_Failed;
     }
@@ -331,7 +357,7 @@ int main(int argc, char** argv)
             : std::make_unique<QCoreApplication>(argc, argv);
     // The same data folder as the configurator's.
     const Data_Folder data = Locate_Data_Folder(app->applicationDirPath());
-    const QStringList args = app->arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty())
         return Usage_Error(QStringLiteral("no command given"), data);
     const QString command = args[0];
@@ -347,6 +373,11 @@ int main(int argc, char** argv)
         return Usage_Error(QStringLiteral("unknown command: ") + command, data);
     if (option && args.size() != 1)
         return Usage_Error(command + QStringLiteral(" takes no argument"), data);
+    // check and build take --strict after their folder.
+    const bool strict = (command == QLatin1String("check") || command == QLatin1String("build")) &&
+                        args.size() == 3 && args[2] == QLatin1String("--strict");
+    if (strict)
+        args.removeLast();
     // budget takes --json after its folder.
     const bool json = command == QLatin1String("budget") && args.size() == 3 &&
                       args[2] == QLatin1String("--json");
@@ -356,8 +387,8 @@ int main(int argc, char** argv)
                                       : command == QLatin1String("budget")
                                           ? QStringLiteral(" takes a configuration folder and "
                                                            "--json at most")
-                                          : QStringLiteral(" takes one argument, a configuration "
-                                                           "folder")),
+                                          : QStringLiteral(" takes a configuration folder and "
+                                                           "--strict at most")),
                            data);
     if (command == QLatin1String("--version")) {
         Out(QStringLiteral("fabricor-cli ") + Software_Version + u'\n');
@@ -374,5 +405,6 @@ int main(int argc, char** argv)
         return Exit_Failed;
     if (command == QLatin1String("budget"))
         return Budget(folder, json, texts);
-    return command == QLatin1String("check") ? Check(folder, texts) : Build(folder, texts);
+    return command == QLatin1String("check") ? Check(folder, strict, texts)
+                                             : Build(folder, strict, texts);
 }

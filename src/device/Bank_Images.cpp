@@ -21,6 +21,8 @@ constexpr std::int64_t Baud_Other = 9600;
 
 constexpr int Slot_Fixed_Line = 5; // slot 6, counted from 0
 
+constexpr int Payload_Size_Fallback = 1;
+
 File_Problem Where(const QString& path, const QString& what)
 {
     return {path, 0, what};
@@ -97,7 +99,7 @@ bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, File
                       ? static_cast<std::uint8_t>(LoRa_Data_Rate_Number(text))
                       : std::uint8_t{0};
     h.Transmission = r.Text(LoRa_Transmission_Type, text) ? Transmission_Code(text) : 0;
-    h.Payload_Size = static_cast<std::uint8_t>(r.Number(LoRa_Payload_Size, 1));
+    h.Payload_Size = static_cast<std::uint8_t>(r.Number(LoRa_Payload_Size, Payload_Size_Fallback));
     if (!Read_Key(r, LoRa_JoinEUI, h.Join_EUI, path, problem))
         return false;
     h.Transmit_Interval = static_cast<std::uint32_t>(r.Number(LoRa_Transmit_Interval, 1));
@@ -275,44 +277,30 @@ void Bank2_Defaults(Bank2_Image& image)
     image = Bank2_Image{};
 }
 
-bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Image& bank2,
-                     File_Problem* problem)
+namespace {
+
+bool Load_Parameters_Root(const pugi::xml_node& root, const QString& par_gen_path,
+                          Bank1_Image& bank1, Bank2_Image& bank2, File_Problem* problem)
 {
-    pugi::xml_document doc;
-    switch (Xml_Load_Rooted(par_gen_path, doc, problem)) {
-    case Xml_Load_Result::Missing:
+    if (!root)
         return true;
-    case Xml_Load_Result::Malformed:
-        return false;
-    case Xml_Load_Result::Loaded:
-        break;
-    }
-    const Par_Reader reader(Xml_First_Node(doc));
+    const Par_Reader reader(root);
     if (!Load_Header(reader, bank2.Header, par_gen_path, problem))
         return false;
     Load_Bank1_Fields(reader, bank1);
     return true;
 }
 
-bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& image,
-                File_Problem* problem)
+bool Load_Rules_Root(const pugi::xml_node& root, const QString& rules_path, std::uint32_t address,
+                     Bank2_Image& image, File_Problem* problem)
 {
     Bank2_Header& h = image.Header;
     h.Uplink_Table_Address = address + Bank2_Offset::Uplink_Table;
     h.Downlink_Table_Address = address + Bank2_Offset::Downlink_Table;
     h.Uplink_Count = 0;
     h.Downlink_Count = 0;
-
-    pugi::xml_document doc;
-    switch (Xml_Load_Rooted(rules_path, doc, problem)) {
-    case Xml_Load_Result::Missing:
+    if (!root)
         return true;
-    case Xml_Load_Result::Malformed:
-        return false;
-    case Xml_Load_Result::Loaded:
-        break;
-    }
-    const pugi::xml_node root = Xml_First_Node(doc);
     const pugi::xml_node uplink = root.child(Rules_Element::Uplink_List);
     const pugi::xml_node downlink = root.child(Rules_Element::Downlink_List);
     for (const char* name : {Rules_Element::Uplink_List, Rules_Element::Downlink_List}) {
@@ -325,6 +313,47 @@ bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& i
                           problem) &&
            Load_Rule_List(downlink, false, h.Port_Mode, image.Downlink, h.Downlink_Count,
                           rules_path, problem);
+}
+
+// The document of path, or a null root when the file is missing; false when it cannot be taken.
+bool Load_Document(const QString& path, pugi::xml_document& doc, pugi::xml_node& root,
+                   File_Problem* problem)
+{
+    switch (Xml_Load_Rooted(path, doc, problem)) {
+    case Xml_Load_Result::Missing:
+        root = pugi::xml_node();
+        return true;
+    case Xml_Load_Result::Malformed:
+        return false;
+    case Xml_Load_Result::Loaded:
+        break;
+    }
+    root = Xml_First_Node(doc);
+    return true;
+}
+
+} // namespace
+
+bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Image& bank2,
+                     File_Problem* problem)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    return Load_Document(par_gen_path, doc, root, problem) &&
+           Load_Parameters_Root(root, par_gen_path, bank1, bank2, problem);
+}
+
+bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& image,
+                File_Problem* problem)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root;
+    if (!Load_Document(rules_path, doc, root, problem)) {
+        // The addresses and counts are set whatever the file holds.
+        Load_Rules_Root(pugi::xml_node(), rules_path, address, image, nullptr);
+        return false;
+    }
+    return Load_Rules_Root(root, rules_path, address, image, problem);
 }
 
 int Pack_Bank1(Bank1_Image& image, QByteArray& out, int position)
@@ -370,6 +399,12 @@ int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position)
     return position + Bank2_Size;
 }
 
+int Stored_Payload_Size(const pugi::xml_node& par_gen_root)
+{
+    return Par_Reader(par_gen_root)
+        .Number(Par_Gen_Element::LoRa_Payload_Size, Payload_Size_Fallback);
+}
+
 std::uint8_t RF_Band_Code(const QString& text)
 {
     const QString key = Upper_Text(Trim_Text(text));
@@ -398,11 +433,25 @@ bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, File_Probl
 {
     Bank1_Defaults(images.Bank1);
     Bank2_Defaults(images.Bank2);
-    if (!Load_Parameters(files.Par_Gen, images.Bank1, images.Bank2, problem))
+    pugi::xml_document par_gen_doc;
+    pugi::xml_node par_gen_root;
+    pugi::xml_document rules_doc;
+    pugi::xml_node rules_root;
+    return Load_Document(files.Par_Gen, par_gen_doc, par_gen_root, problem) &&
+           Load_Document(files.Set_Access, rules_doc, rules_root, problem) &&
+           Build_Bin_Images(files, par_gen_root, rules_root, images, problem);
+}
+
+bool Build_Bin_Images(const Project_Files& files, const pugi::xml_node& par_gen_root,
+                      const pugi::xml_node& rules_root, Bin_Images& images, File_Problem* problem)
+{
+    Bank1_Defaults(images.Bank1);
+    Bank2_Defaults(images.Bank2);
+    if (!Load_Parameters_Root(par_gen_root, files.Par_Gen, images.Bank1, images.Bank2, problem))
         return false;
     images.Bank1.Put_U32(Bank1_Offset::Rules_Address, Rules_Image_Address);
     // The rules come after the parameters: the port mode of the header decides each port.
-    if (!Load_Rules(files.Set_Access, Rules_Image_Address, images.Bank2, problem))
+    if (!Load_Rules_Root(rules_root, files.Set_Access, Rules_Image_Address, images.Bank2, problem))
         return false;
     images.Bank1_Output.clear();
     images.Bank2_Output.clear();

@@ -5,6 +5,7 @@
 // that does not fit its field is stored as its low-order bytes.
 
 #include "common/File_Access.h"
+#include "common/Xml_Doc.h"
 #include "device/Image_Layout.h"
 #include "state/Project_Files.h"
 
@@ -91,6 +92,10 @@ int Pack_Bank1(Bank1_Image& image, QByteArray& out, int position);
 // Appends the 8192 packed bytes of the image to out at position; returns position + 8192.
 int Pack_Bank2(const Bank2_Image& image, QByteArray& out, int position);
 
+// The maximum payload size as the image builder reads it from the root of a parameter document
+// (fallback 1), before it is stored in its one byte of the LoRaWAN header.
+int Stored_Payload_Size(const pugi::xml_node& par_gen_root);
+
 std::uint8_t RF_Band_Code(const QString& text);
 std::uint8_t Network_Type_Code(const QString& text);
 std::uint8_t Activation_Code(const QString& text);
@@ -99,6 +104,11 @@ std::uint8_t Transmission_Code(const QString& text);
 // Builds both images from the configuration's files: defaults, parameters, rules address, rules,
 // then both packed. False, with the problem, when a file cannot be used.
 bool Build_Bin_Images(const Project_Files& files, Bin_Images& images,
+                      File_Problem* problem = nullptr);
+// The same from the roots of both documents of files, already loaded; a null root is a missing
+// file.
+bool Build_Bin_Images(const Project_Files& files, const pugi::xml_node& par_gen_root,
+                      const pugi::xml_node& rules_root, Bin_Images& images,
                       File_Problem* problem = nullptr);
 
 // Writes bank1.bin and bank2.bin into bin_folder as one pair, creating the folder when missing:

@@ -1,21 +1,62 @@
 #pragma once
-// The part of the update step that comes before the update dialog: the payload check, then both
-// device images built and written into the configuration's bin folder.
+// The part of the update step that comes before the update dialog: the configuration checked,
+// the questions about what the device would get wrong, then both device images built and written
+// into the configuration's bin folder. The command line's check and build and the import of an
+// archive run the same checks.
 
 #include "common/Fault.h"
 #include "device/Bank_Images.h"
+#include "params/Par_Gen.h"
+#include "rules/Airtime_Budget.h"
 
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <optional>
 
-// Checks and builds the images of the configuration of files into images, writing nothing: the
-// payload check and everything the build refuses. Nothing when both hold; otherwise the error
-// to show (Update_Step_Text).
+class Text_Table;
+
+// What the checks find in a configuration, from its two files read once.
+struct Configuration_Check {
+    // Refuses the configuration: no image may be built from it (Update_Step_Text).
+    std::optional<Fault> Error;
+    // Warnings: the images can be built, but the device would not work as meant.
+    Par_Gen_Fields Parameters;           // as the parameter window reads them (the key question)
+    QList<Budget_Finding> Budget_Errors; // the airtime budget's findings of severity Error
+    std::optional<Fault> Payload_Size_Differs; // from the band's value for the stored data rate
+
+    // True when a warning is to be asked about or reported; texts make the key question.
+    bool Has_Warnings(const Text_Table& texts) const;
+};
+
+// Reads the parameter file and the rules file of files once, checks them and builds both images
+// into images, writing nothing. Errors, first found first: a file that cannot be read, a maximum
+// payload size the image cannot hold (0 to 255), an uplink rule over the payload, and everything
+// the image build refuses. Warnings: the keys of the key question (Key_Padding_Question), the
+// airtime budget's errors (an uplink on a downlink-only data rate, a frame over the dwell time
+// that is never sent), a maximum payload size other than the band's for the data rate.
+Configuration_Check Check_Configuration(const Project_Files& files, Bin_Images& images);
+
+// The question the update step asks after the key question, naming the airtime budget's errors
+// and the payload size that differs; empty when there is none.
+QString Findings_Question(const Text_Table& texts, const Configuration_Check& check);
+
+// Every warning as lines for the command line: the key question without its closing question,
+// each budget error, the payload size that differs. Empty when there is none.
+QStringList Warning_Lines(const Text_Table& texts, const Configuration_Check& check);
+
+// The error of Check_Configuration: nothing when the images can be built.
 std::optional<Fault> Check_Update(const Project_Files& files, Bin_Images& images);
 
+// Saves images, built from the configuration of files, into its bin folder and reads them back.
+// Nothing when the dialog may open; otherwise the error to show. When the writing fails, both
+// files keep their previous content.
+std::optional<Fault> Save_Update_Images(const Project_Files& files, const Bin_Images& images);
+
 // Checks and builds the images of the configuration of files into images, saves them and reads them
-// back. Nothing when the dialog may open; otherwise the error to show. When the error comes
-// before the writing, no image file was touched; when the writing fails, both files keep their
-// previous content.
+// back (Check_Update, then Save_Update_Images); the warnings are not asked about. Nothing when the
+// dialog may open; otherwise the error to show. When the error comes before the writing, no image
+// file was touched.
 std::optional<Fault> Prepare_Update(const Project_Files& files, Bin_Images& images);
 
 // Reads the images of the configuration of files back (Check_Bin_Images) and compares them byte

@@ -11,6 +11,7 @@
 #include "device/Program_Runner.h"
 #include "device/Reachability.h"
 #include "device/Update_Messages.h"
+#include "params/Par_Gen_Help.h"
 #include "state/AppState.h"
 
 #include <QCheckBox>
@@ -277,7 +278,17 @@ void TFBoot::closeEvent(QCloseEvent* event)
 void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog)
 {
     Bin_Images images;
-    if (const std::optional<Fault> error = Prepare_Update(state.Files, images)) {
+    const Configuration_Check check = Check_Configuration(state.Files, images);
+    if (check.Error) {
+        messages.Error(state.Text(*check.Error));
+        return;
+    }
+    // What the device would get wrong is asked about before an image is written; only Yes goes on.
+    for (const QString& question : {Key_Padding_Question(state.Texts, check.Parameters),
+                                    Findings_Question(state.Texts, check)})
+        if (!question.isEmpty() && !messages.Ask_Yes_No(question))
+            return;
+    if (const std::optional<Fault> error = Save_Update_Images(state.Files, images)) {
         messages.Error(state.Text(*error));
         return;
     }

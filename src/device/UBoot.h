@@ -84,6 +84,7 @@ private:
     QPushButton* Btn_Update;
 };
 
-// The update step: payload check, images built and saved, then the update dialog; an error that
-// stops the step goes to messages.
+// The update step: the configuration checked (Check_Configuration), the key question and the
+// question about the other findings asked, images saved, then the update dialog. An error that
+// stops the step goes to messages; a No to a question stops it without a word.
 void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog);

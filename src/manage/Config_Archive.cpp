@@ -5,6 +5,7 @@
 #include "common/File_Texts.h"
 #include "common/Identity.h"
 #include "common/Xml_Doc.h"
+#include "device/Device_Update_Step.h"
 #include "manage/Archive_Texts.h"
 #include "manage/Config_Content.h"
 #include "params/Par_Gen_Format.h"
@@ -285,14 +286,19 @@ std::optional<Fault> Archive_Import::Unpack(const QString& archive_path)
         return Fault(not_imported).Add_Words(error);
     if (!QDir().mkdir(Staging.Path() + u'/' + Bin_Folder_Name))
         return Fault(not_imported).Add_Words(Bin_Folder_Name);
-    if (auto fault = Check_Configuration_Files(Staging.Path())) {
-        // The reader names the staged file: the archive and the file's name say more.
-        for (Fault::Part& part : fault->Parts)
-            if (part.Is_Words)
-                part.Words.remove(QDir::toNativeSeparators(Staging.Path() + u'/'));
-        return Archive_Fault(archive_path).Add(*fault);
-    }
-    return std::nullopt;
+    // The files as the editors read them, then the checks of the update step: what the
+    // configuration could not build is not imported.
+    Bin_Images images;
+    std::optional<Fault> fault = Check_Configuration_Files(Staging.Path());
+    if (!fault)
+        fault = Check_Update(Project_Files_Of(Staging.Path()), images);
+    if (!fault)
+        return std::nullopt;
+    // The reader names the staged file: the archive and the file's name say more.
+    for (Fault::Part& part : fault->Parts)
+        if (part.Is_Words)
+            part.Words.remove(QDir::toNativeSeparators(Staging.Path() + u'/'));
+    return Archive_Fault(archive_path).Add(*fault);
 }
 
 std::optional<Fault> Archive_Import::Publish(const QString& name)

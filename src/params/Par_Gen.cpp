@@ -274,6 +274,11 @@ Par_Gen_Read Read_Par_Gen(const QString& path)
     return {Default_Par_Gen_Fields(), Par_Gen_Source::Unreadable, problem};
 }
 
+Par_Gen_Fields Read_Par_Gen_Fields(const pugi::xml_node& root)
+{
+    return Read_Fields(root);
+}
+
 QByteArray Par_Gen_Bytes(const Par_Gen_Fields& fields)
 {
     pugi::xml_document doc;

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <pugixml.hpp>
 
 using Octet_Texts = std::array<QString, 4>;
 
@@ -85,6 +86,9 @@ struct Par_Gen_Read {
 // that is refused, not well-formed or does not begin with its root element is Unreadable: taking
 // every fallback from it would replace the user's values at the next OK without a word.
 Par_Gen_Read Read_Par_Gen(const QString& path);
+// The fields read from the root of a parameter document already loaded, as Read_Par_Gen reads
+// them from a file.
+Par_Gen_Fields Read_Par_Gen_Fields(const pugi::xml_node& root);
 
 // The file's content for the fields: root Par_Gen with its 38 elements, then the version comment.
 QByteArray Par_Gen_Bytes(const Par_Gen_Fields& fields);

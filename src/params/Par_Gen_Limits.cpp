@@ -6,13 +6,19 @@
 Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
                                     File_Problem* problem)
 {
-    using namespace Par_Gen_Element;
     limits = {};
     pugi::xml_document doc;
     const Xml_Load_Result loaded = Xml_Load_Rooted(path, doc, problem);
     if (loaded != Xml_Load_Result::Loaded)
         return loaded;
-    const pugi::xml_node root = Xml_First_Node(doc);
+    Read_Par_Gen_Limits(Xml_First_Node(doc), limits);
+    return loaded;
+}
+
+void Read_Par_Gen_Limits(const pugi::xml_node& root, Par_Gen_Limits& limits)
+{
+    using namespace Par_Gen_Element;
+    limits = {};
     QString text;
     if (Xml_Child_Text(root, LoRa_Payload_Size, text))
         limits.Max_Payload_Size = Text_To_Int(text, 0);
@@ -23,5 +29,4 @@ Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
     limits.Transmission_Type = Xml_Child_Text_Or(root, LoRa_Transmission_Type, QString());
     if (Xml_Child_Text(root, LoRa_Adaptive_DataRate, text))
         limits.Adaptive_Data_Rate = Text_To_Int(text, 0) != 0;
-    return loaded;
 }

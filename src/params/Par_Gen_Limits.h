@@ -27,3 +27,6 @@ struct Par_Gen_Limits {
 // could be taken as a parameter file (Xml_Load_Rooted); problem receives why not.
 Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
                                     File_Problem* problem = nullptr);
+
+// The same from the root of a parameter document already loaded.
+void Read_Par_Gen_Limits(const pugi::xml_node& root, Par_Gen_Limits& limits);

@@ -14,19 +14,30 @@ Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& r
         return Payload_Check::Unreadable;
 
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Xml_Load_Rooted(rules_path, doc, problem);
-    if (loaded == Xml_Load_Result::Missing)
+    switch (Xml_Load_Rooted(rules_path, doc, problem)) {
+    case Xml_Load_Result::Missing:
         return Payload_Check::Conforms;
-    if (loaded == Xml_Load_Result::Malformed)
+    case Xml_Load_Result::Malformed:
         return Payload_Check::Unreadable;
-    const pugi::xml_node uplink = Xml_First_Node(doc).child(Rules_Element::Uplink_List);
+    case Xml_Load_Result::Loaded:
+        break;
+    }
+    return Check_Rules_Payload(Xml_First_Node(doc), rules_path, limits.Max_Payload_Size, problem);
+}
+
+Payload_Check Check_Rules_Payload(const pugi::xml_node& rules_root, const QString& rules_path,
+                                  int max_payload_size, File_Problem* problem)
+{
+    if (!rules_root)
+        return Payload_Check::Conforms;
+    const pugi::xml_node uplink = rules_root.child(Rules_Element::Uplink_List);
     if (!uplink) {
         if (problem)
             *problem = {rules_path, 0, Missing_List_Reason(Rules_Element::Uplink_List)};
         return Payload_Check::Unreadable;
     }
 
-    const qint64 max_bytes = Max_Num_Byte(limits.Max_Payload_Size);
+    const qint64 max_bytes = Max_Num_Byte(max_payload_size);
     for (const pugi::xml_node& rule : uplink.children()) {
         if (!Is_Rule_Node(rule))
             continue;

@@ -85,17 +85,15 @@ bool Save_Rules_File(const QString& path, const Rules_Table& uplink, const Rules
     return Xml_Save(doc, path, error);
 }
 
-Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rules_Table& downlink)
+namespace {
+
+Rules_Load_Report Load_Rules_Root(const pugi::xml_node& root, const QString& path,
+                                  Rules_Table& uplink, Rules_Table& downlink)
 {
     Rules_Load_Report report;
-    pugi::xml_document doc;
-    const Xml_Load_Result loaded = Xml_Load_Rooted(path, doc, &report.Problem);
-    if (loaded == Xml_Load_Result::Missing)
+    if (!root)
         return report;
     report.Result = Rules_Load_Report::Outcome::Unreadable;
-    if (loaded == Xml_Load_Result::Malformed)
-        return report;
-    const pugi::xml_node root = Xml_First_Node(doc);
     const pugi::xml_node uplink_list = root.child(Rules_Element::Uplink_List);
     if (!uplink_list) {
         report.Problem = {path, 0, Missing_List_Reason(Rules_Element::Uplink_List)};
@@ -108,6 +106,22 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
     return report;
 }
 
+} // namespace
+
+Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rules_Table& downlink)
+{
+    Rules_Load_Report report;
+    pugi::xml_document doc;
+    const Xml_Load_Result loaded = Xml_Load_Rooted(path, doc, &report.Problem);
+    if (loaded == Xml_Load_Result::Missing)
+        return report;
+    if (loaded == Xml_Load_Result::Malformed) {
+        report.Result = Rules_Load_Report::Outcome::Unreadable;
+        return report;
+    }
+    return Load_Rules_Root(Xml_First_Node(doc), path, uplink, downlink);
+}
+
 Rules_Load_Report Load_Editor_Rules(const QString& path, bool fport_fixed, Rules_Table& uplink,
                                     Rules_Table& downlink)
 {
@@ -115,4 +129,13 @@ Rules_Load_Report Load_Editor_Rules(const QString& path, bool fport_fixed, Rules
     uplink.Reset(rows);
     downlink.Reset(rows);
     return Load_Rules_File(path, uplink, downlink);
+}
+
+Rules_Load_Report Load_Editor_Rules(const pugi::xml_node& root, const QString& path,
+                                    bool fport_fixed, Rules_Table& uplink, Rules_Table& downlink)
+{
+    const int rows = Rules_Table_Rows(fport_fixed);
+    uplink.Reset(rows);
+    downlink.Reset(rows);
+    return Load_Rules_Root(root, path, uplink, downlink);
 }

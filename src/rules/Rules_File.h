@@ -4,6 +4,7 @@
 // attribute written and holding the cell text exactly as it stands.
 
 #include "common/File_Access.h"
+#include "common/Xml_Doc.h"
 #include "rules/Rules_Table.h"
 
 // Writes the rule lists of both tables (the rows above each table's first blank Start Byte) to
@@ -33,3 +34,7 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
 // port mode gives (Rules_Table_Rows), then the file loaded; rules beyond them are Not_Loaded.
 Rules_Load_Report Load_Editor_Rules(const QString& path, bool fport_fixed, Rules_Table& uplink,
                                     Rules_Table& downlink);
+// The same from the root of the rules document of path, already loaded; a null root is a missing
+// file.
+Rules_Load_Report Load_Editor_Rules(const pugi::xml_node& root, const QString& path,
+                                    bool fport_fixed, Rules_Table& uplink, Rules_Table& downlink);

@@ -8,6 +8,7 @@
 #include "app/UConfigurations.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UOpenConf.h"
+#include "params/Region_Table.h"
 #include "state/Configurations.h"
 
 #include <QApplication>
@@ -30,10 +31,12 @@ const QByteArray Rules = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n    <row Ena
                          "StartByte=\"10\" NumByte=\"4\" Mnemonic=\"Tank\" />\n"
                          "  </LoRaWAN_Uplink>\n  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n";
 
+// A site's parameters, with the payload of its data rate: its rules fit and it can be built.
 Par_Gen_Fields Site_Fields(const QString& modbus_id)
 {
     Par_Gen_Fields f = Fields_With_Keys();
     f.Modbus_Slave_IDDevice = modbus_id;
+    f.LoRa_Payload_Size = Max_Payload_Text(f.LoRa_RF_Band, f.LoRa_DataRate);
     return f;
 }
 

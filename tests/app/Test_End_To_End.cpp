@@ -196,6 +196,12 @@ void Test_End_To_End::Configure_And_Update()
         boot->Btn_UpdateClick();
         boot->reject();
     });
+    // The short key is asked about again before the images are written.
+    fakes.Messages.Expect_Question(
+        "These fields are shorter than they should be; the device image will pad them with "
+        "leading zeros:\n\nNetwork Session Key (15½ of 16 bytes)\n\nA padded value differs "
+        "from the one registered on the network server. Save anyway?",
+        true);
     step("Btn_CreateBin");
     qunsetenv("FAB_STAND_IN_RECORD");
     qunsetenv("FAB_STAND_IN_MS");

@@ -1,9 +1,15 @@
 #include "Fake_Edges.h"
+#include "Fields_With_Keys.h"
 #include "Full_Disk.h"
+#include "Temp_Program.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
 #include "app/Version_Check.h"
+#include "device/UBoot.h"
+#include "manage/Config_Archive.h"
+#include "params/Par_Gen_Help.h"
+#include "params/Region_Table.h"
 #include "state/Settings_File.h"
 #include "texts/Language_File.h"
 
@@ -518,6 +524,56 @@ private slots:
         TFFabricoreFirmWare w(dir.path(), edges.Edge);
         Open_Conf_Dialog(w).FormShow();
         QCOMPARE(Open_Conf_Dialog(w).Name_Conf, QString("Only"));
+    }
+
+    // A configuration exported without its keys and imported elsewhere builds, but the update
+    // step asks about the empty keys before it writes an image: No stops it, Yes goes on.
+    void Keyless_Import_Is_Asked_About_At_Update()
+    {
+        QTemporaryDir dir;
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
+        AppState& state = w.State();
+        const QString site = state.Projects_Folder + "/Site";
+        QVERIFY(QDir().mkpath(site));
+        Par_Gen_Fields f = Fields_With_Keys();
+        f.LoRa_Payload_Size = Max_Payload_Text(f.LoRa_RF_Band, f.LoRa_DataRate);
+        QVERIFY(Write_Par_Gen(site + "/ParGen.xml", f));
+        const QString archive = dir.path() + "/site.fabricor";
+        QVERIFY(!Export_Configuration(site, archive, false));
+        QVERIFY(!Import_Configuration(archive, state.Projects_Folder, "Shared"));
+        state.Activate_Configuration("Shared");
+
+        auto* boot = w.findChild<TFBoot*>();
+        QVERIFY(boot);
+        bool shown = false;
+        const auto watch_dialog = [&] {
+            shown = false;
+            QTimer::singleShot(0, boot, [&] {
+                shown = boot->isVisible();
+                boot->reject();
+            });
+        };
+        const QString question =
+            Key_Padding_Question(state.Texts, Read_Par_Gen(state.Files.Par_Gen).Fields);
+        QVERIFY(question.contains(state.Text(Key_Caption_Text(Key_Kind::Network_Session_Key))));
+        QVERIFY(question.contains(state.Text(Key_Caption_Text(Key_Kind::Device_Address))));
+
+        edges.Messages.Expect_Question(question, false);
+        watch_dialog();
+        w.Btn_Click(w.findChild<QPushButton*>("Btn_CreateBin"));
+        QCoreApplication::processEvents();
+        VERIFY_MESSAGES(edges.Messages);
+        QVERIFY(!shown);
+        QVERIFY(!QFile::exists(state.Files.Bin_Folder + "/bank2.bin"));
+
+        edges.Messages.Expect_Question(question, true);
+        watch_dialog();
+        w.Btn_Click(w.findChild<QPushButton*>("Btn_CreateBin"));
+        QCoreApplication::processEvents();
+        VERIFY_MESSAGES(edges.Messages);
+        QVERIFY(shown);
+        QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank2.bin").size(), 8192);
     }
 };
 

@@ -1,6 +1,7 @@
 // The update step: payload check, images built and saved, the dialog; and one whole update from a
 // new configuration to the stand-in updater reading its job.
 
+#include "Fields_With_Keys.h"
 #include "Full_Disk.h"
 #include "Temp_Program.h"
 #include "common/Xml_Doc.h"
@@ -8,6 +9,8 @@
 #include "device/UBoot.h"
 #include "device/Update_Step_Texts.h"
 #include "params/Par_Gen.h"
+#include "params/Par_Gen_Help.h"
+#include "rules/Budget_Report.h"
 #include "rules/Rules_File.h"
 #include "state/Configurations.h"
 
@@ -20,11 +23,35 @@
 
 namespace {
 
-QByteArray Par_Gen(int payload)
+// The keys of personalisation, complete: nothing to ask about.
+const QByteArray Complete_Keys = "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
+                                 "<LoRa_Device_Address>12AB34CD</LoRa_Device_Address>"
+                                 "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F"
+                                 "</LoRa_Network_Session_Key>"
+                                 "<LoRa_Application_Session_Key>101112131415161718191A1B1C1D1E1F"
+                                 "</LoRa_Application_Session_Key>";
+
+// A parameter file; an element of more comes before the keys and is the one read.
+QByteArray Par_Gen(int payload, const QByteArray& more = {}, const QByteArray& keys = {})
 {
-    return "<Par_Gen><LoRa_Payload_Size>" + QByteArray::number(payload) +
-           "</LoRa_Payload_Size></Par_Gen>";
+    return "<Par_Gen><LoRa_Payload_Size>" + QByteArray::number(payload) + "</LoRa_Payload_Size>" +
+           more + keys + "</Par_Gen>";
 }
+
+QByteArray Keyed_Par_Gen(int payload, const QByteArray& more = {})
+{
+    return Par_Gen(payload, more, Complete_Keys);
+}
+
+// Band and data rate as the parameter window stores them.
+QByteArray Radio(const QByteArray& band, const QByteArray& data_rate)
+{
+    return "<LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + data_rate +
+           "</LoRa_DataRate>";
+}
+
+const QByteArray US915_DR1 = Radio("US915", "1  -\tLoRa: SF9/125kHz 1760 [bit/s]"); // 53 bytes
+const QByteArray US915_DR8 = Radio("US915", "8  -\tLoRa: SF12/500kHz 980 [bit/s]"); // 33 bytes
 
 QByteArray Rules(const QByteArray& uplink, const QByteArray& downlink_list = "<LoRaWAN_Downlink/>")
 {
@@ -33,6 +60,12 @@ QByteArray Rules(const QByteArray& uplink, const QByteArray& downlink_list = "<L
 }
 
 const QByteArray Rule_Of_9 = "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"9\"/>";
+
+QByteArray Timer_Rule(const QByteArray& enable = "Y")
+{
+    return "<row Enable=\"" + enable +
+           "\" StartByte=\"0\" NumByte=\"9\" OnTimer=\"Y\" Time=\"3600\"/>";
+}
 
 std::optional<QString> Message_Of(const AppState& state, const std::optional<Fault>& fault)
 {
@@ -49,6 +82,10 @@ private slots:
     void Step_Before_The_Dialog();
     void Every_Packed_Rule_Is_Checked_data();
     void Every_Packed_Rule_Is_Checked();
+    void Warnings_data();
+    void Warnings();
+    void Questions_Before_The_Images_data();
+    void Questions_Before_The_Images();
     void Failed_Step_Shows_Its_Error_And_No_Dialog();
     void Images_On_Disk_Are_The_Configuration_s_data();
     void Images_On_Disk_Are_The_Configuration_s();
@@ -90,6 +127,12 @@ void Test_Device_Update_Step::Step_Before_The_Dialog_data()
     QTest::newRow("rules file with a repeated attribute")
         << Par_Gen(11) << Rules("<row Enable=\"Y\" StartByte=\"0\" NumByte=\"9\" NumByte=\"99\"/>")
         << read_error << "LoRaWAN_SetAccess.xml: duplicate attribute";
+    // The payload byte of the image holds no more than 255: it would keep only the low byte.
+    QTest::newRow("payload size the image cannot hold")
+        << Par_Gen(300) << Rules("<row Enable=\"Y\" StartByte=\"0\" NumByte=\"250\"/>")
+        << "Error in configuration, Max Payload Size (LoRa_Payload_Size) 300: the device image "
+           "holds 0 to 255 bytes"
+        << "";
     QTest::newRow("key longer than its field")
         << QByteArray("<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size>"
                       "<LoRa_JoinEUI>00000000000000001</LoRa_JoinEUI></Par_Gen>")
@@ -167,6 +210,145 @@ void Test_Device_Update_Step::Every_Packed_Rule_Is_Checked()
     }
 }
 
+// What the step asks about before any image is written; the images can be built all the same.
+void Test_Device_Update_Step::Warnings_data()
+{
+    QTest::addColumn<QByteArray>("par_gen"); // null: no file
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<bool>("keys");          // the key question is asked
+    QTest::addColumn<QStringList>("budget"); // the keys of the budget's errors
+    QTest::addColumn<QList<int>>("payload"); // stored and band's payload size when they differ
+
+    const QByteArray timer = Rules(Timer_Rule());
+    const QStringList none;
+    const QList<int> same;
+    QTest::newRow("complete keys, no radio settings")
+        << Keyed_Par_Gen(11) << timer << false << none << same;
+    QTest::newRow("keys in use empty") << Par_Gen(11) << timer << true << none << same;
+    QTest::newRow("no parameter file: the image gets empty keys")
+        << QByteArray() << QByteArray() << true << none << same;
+    QTest::newRow("US915, uplink on data rate 8") << Keyed_Par_Gen(33, US915_DR8) << timer << false
+                                                  << QStringList{"downlink_data_rate"} << same;
+    QTest::newRow("US915-Hybrid, uplink on data rate 13")
+        << Keyed_Par_Gen(222, Radio("US915-Hybrid", "13 - LoRa: SF7/500kHz 21900 [bit/s]")) << timer
+        << false << QStringList{"downlink_data_rate"} << same;
+    QTest::newRow("AU915, two uplinks on data rate 8")
+        << Keyed_Par_Gen(33, Radio("AU915", "8  - LoRa: SF12/500kHz 980 [bit/s]"))
+        << Rules(Timer_Rule() + Timer_Rule()) << false
+        << QStringList{"downlink_data_rate", "downlink_data_rate"} << same;
+    QTest::newRow("data rate 8, the rule disabled")
+        << Keyed_Par_Gen(33, US915_DR8) << Rules(Timer_Rule("N")) << false << none << same;
+    QTest::newRow("payload size of the band")
+        << Keyed_Par_Gen(53, US915_DR1) << timer << false << none << same;
+    QTest::newRow("payload size below the band's")
+        << Keyed_Par_Gen(51, US915_DR1) << timer << false << none << QList<int>{51, 53};
+    QTest::newRow("payload size missing: the image gets 1")
+        << QByteArray("<Par_Gen>" + US915_DR1 + Complete_Keys + "</Par_Gen>") << QByteArray()
+        << false << none << QList<int>{1, 53};
+    QTest::newRow("data rate not of the band: nothing to compare")
+        << Keyed_Par_Gen(51, Radio("US915", "1 - LoRa: SF9/125kHz 1760 [bit/s]")) << timer << false
+        << none << same;
+}
+
+void Test_Device_Update_Step::Warnings()
+{
+    QFETCH(QByteArray, par_gen);
+    QFETCH(QByteArray, rules);
+    QFETCH(bool, keys);
+    QFETCH(QStringList, budget);
+    QFETCH(QList<int>, payload);
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Line 2"));
+    const AppState& state = *fx.State;
+    if (!par_gen.isNull())
+        fx.Write_File("PROJECTS/Line 2/ParGen.xml", par_gen);
+    if (!rules.isNull())
+        fx.Write_File("PROJECTS/Line 2/LoRaWAN_SetAccess.xml", rules);
+
+    Bin_Images images;
+    const Configuration_Check check = Check_Configuration(state.Files, images);
+    QVERIFY2(!check.Error, qPrintable(state.Text(check.Error.value_or(Fault()))));
+    QCOMPARE(images.Bank2_Output.size(), 8192);
+    QCOMPARE(!Key_Padding_Question(state.Texts, check.Parameters).isEmpty(), keys);
+    QStringList found;
+    for (const Budget_Finding& finding : check.Budget_Errors)
+        found << Budget_Finding_Key(finding.Kind);
+    QCOMPARE(found, budget);
+    QCOMPARE(check.Payload_Size_Differs.has_value(), !payload.isEmpty());
+    if (!payload.isEmpty())
+        QCOMPARE(state.Text(*check.Payload_Size_Differs),
+                 QStringLiteral("Max Payload Size (LoRa_Payload_Size) %1 differs from the %2 "
+                                "bytes of the RF band for the data rate")
+                     .arg(payload[0])
+                     .arg(payload[1]));
+    QCOMPARE(check.Has_Warnings(state.Texts), keys || !budget.isEmpty() || !payload.isEmpty());
+    QCOMPARE(Findings_Question(state.Texts, check).isEmpty(),
+             budget.isEmpty() && payload.isEmpty());
+}
+
+// The update step asks before it writes an image; only Yes goes on, a No stops it without a word
+// and leaves the images of an earlier step as they were.
+void Test_Device_Update_Step::Questions_Before_The_Images_data()
+{
+    QTest::addColumn<QByteArray>("par_gen");
+    QTest::addColumn<QStringList>("questions"); // "KEYS": the parameter window's key question
+    QTest::addColumn<QList<bool>>("answers");   // one a question asked; Yes opens the dialog
+
+    const QString findings =
+        QStringLiteral("The device would not work as configured:\n\nError: Rule 0: Data rates 8 "
+                       "to 13 of this band are for downlinks only: no uplink is sent with them. "
+                       "Data rate: 8\nMax Payload Size (LoRa_Payload_Size) 11 differs from the 33 "
+                       "bytes of the RF band for the data rate\n\nUpdate the device anyway?");
+    const QByteArray keyless = Par_Gen(11, US915_DR8);
+    QTest::newRow("nothing to ask") << Keyed_Par_Gen(11) << QStringList() << QList<bool>();
+    QTest::newRow("keys: No") << Par_Gen(11) << QStringList{"KEYS"} << QList<bool>{false};
+    QTest::newRow("keys: Yes") << Par_Gen(11) << QStringList{"KEYS"} << QList<bool>{true};
+    QTest::newRow("findings: No") << Keyed_Par_Gen(11, US915_DR8) << QStringList{findings}
+                                  << QList<bool>{false};
+    QTest::newRow("findings: Yes")
+        << Keyed_Par_Gen(11, US915_DR8) << QStringList{findings} << QList<bool>{true};
+    QTest::newRow("keys No: the findings are not asked")
+        << keyless << QStringList{"KEYS"} << QList<bool>{false};
+    QTest::newRow("keys Yes, findings No")
+        << keyless << QStringList{"KEYS", findings} << QList<bool>{true, false};
+    QTest::newRow("keys Yes, findings Yes")
+        << keyless << QStringList{"KEYS", findings} << QList<bool>{true, true};
+}
+
+void Test_Device_Update_Step::Questions_Before_The_Images()
+{
+    QFETCH(QByteArray, par_gen);
+    QFETCH(QStringList, questions);
+    QFETCH(QList<bool>, answers);
+    Temp_Program fx;
+    fx.Make_Active_Configuration(QStringLiteral("Line 4"));
+    AppState& state = *fx.State;
+    fx.Write_File("PROJECTS/Line 4/ParGen.xml", par_gen);
+    fx.Write_File("PROJECTS/Line 4/LoRaWAN_SetAccess.xml", Rules(Timer_Rule()));
+    fx.Write_File("PROJECTS/Line 4/bin/bank1.bin", "earlier");
+    for (int k = 0; k < questions.size(); ++k) {
+        const QString text =
+            questions[k] == QLatin1String("KEYS")
+                ? Key_Padding_Question(state.Texts, Read_Par_Gen(state.Files.Par_Gen).Fields)
+                : questions[k];
+        QVERIFY(!text.isEmpty());
+        fx.Messages.Expect_Question(text, answers[k]);
+    }
+    TFBoot dialog(state, fx.Edge);
+    bool shown = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        shown = dialog.isVisible();
+        dialog.reject();
+    });
+    Update_Device(state, fx.Messages, dialog);
+    QCoreApplication::processEvents();
+    VERIFY_MESSAGES(fx.Messages);
+    const bool go_on = !answers.contains(false);
+    QCOMPARE(shown, go_on);
+    QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank1.bin").size(), go_on ? 2048 : 7);
+    QCOMPARE(QFile::exists(state.Files.Bin_Folder + "/bank2.bin"), go_on);
+}
+
 void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
 {
     Temp_Program fx;
@@ -182,6 +364,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     };
 
     // A missing bin folder is created.
+    fx.Write_File("PROJECTS/Line 3/ParGen.xml", Keyed_Par_Gen(11));
     QDir(state.Files.Bin_Folder).removeRecursively();
     watch_dialog();
     Update_Device(state, fx.Messages, dialog);
@@ -193,8 +376,8 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     const QString bank2 = state.Files.Bin_Folder + "/bank2.bin";
     const QByteArray old_images = Read_File(bank1) + Read_File(bank2);
     fx.Write_File("PROJECTS/Line 3/ParGen.xml",
-                  "<Par_Gen><Ethernet_IP4>77</Ethernet_IP4>"
-                  "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI></Par_Gen>");
+                  Keyed_Par_Gen(11, "<Ethernet_IP4>77</Ethernet_IP4>"
+                                    "<LoRa_JoinEUI>70B3D57ED0000002</LoRa_JoinEUI>"));
     const QString message =
         "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) + ": " +
         File_Too_Large_Reason();
@@ -208,7 +391,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     });
     QCOMPARE(QString::fromUtf8(outcome), "error: " + message);
     QCOMPARE(Read_File(bank1) + Read_File(bank2), old_images);
-    QFile::remove(state.Files.Par_Gen);
+    fx.Write_File("PROJECTS/Line 3/ParGen.xml", Keyed_Par_Gen(11));
 
     // A bin folder that cannot be made: the error names the image that could not be written.
     QDir(state.Files.Bin_Folder).removeRecursively();
@@ -333,7 +516,7 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
     state.Activate_Configuration(QStringLiteral("Pump Station"));
 
     // Parameters and rules as the editors write them.
-    Par_Gen_Fields p = Default_Par_Gen_Fields();
+    Par_Gen_Fields p = Fields_With_Keys();
     p.LoRa_Payload_Size = QStringLiteral("51");
     p.LoRa_FPort = QStringLiteral("Variable");
     p.LoRa_RF_Band = QStringLiteral("EU868");

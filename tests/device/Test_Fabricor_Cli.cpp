@@ -4,9 +4,12 @@
 #include "Run_Program.h"
 #include "Temp_Program.h"
 #include "device/Bank_Images.h"
+#include "params/Par_Gen_Help.h"
+#include "params/Par_Gen_Texts.h"
 #include "rules/Budget_Report.h"
 #include "rules/ULoRa_Set_Access.h"
 #include "rules/URules_Budget.h"
+#include "texts/Text_Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +41,27 @@ const QByteArray Rule_Of_9 =
     "NumByte=\"9\" OnCMD=\"Y\" Time=\"45\"/></LoRaWAN_Uplink>"
     "<LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
 
+// The keys of personalisation, complete: nothing to warn about. An element of more comes first
+// and is the one read.
+const QByteArray Complete_Keys = "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
+                                 "<LoRa_Device_Address>12AB34CD</LoRa_Device_Address>"
+                                 "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F"
+                                 "</LoRa_Network_Session_Key>"
+                                 "<LoRa_Application_Session_Key>101112131415161718191A1B1C1D1E1F"
+                                 "</LoRa_Application_Session_Key>";
+
 QByteArray Par_Gen(int payload, const QByteArray& more = {})
 {
     return "<Par_Gen><LoRa_Payload_Size>" + QByteArray::number(payload) + "</LoRa_Payload_Size>" +
-           more + "</Par_Gen>";
+           more + Complete_Keys + "</Par_Gen>";
+}
+
+QByteArray Rules_Of(int num_byte)
+{
+    return "<LoRaWAN_Set_Access><LoRaWAN_Uplink><row Enable=\"Y\" StartByte=\"0\" NumByte=\"" +
+           QByteArray::number(num_byte) +
+           "\" OnTimer=\"Y\" Time=\"3600\"/></LoRaWAN_Uplink><LoRaWAN_Downlink/>"
+           "</LoRaWAN_Set_Access>";
 }
 
 } // namespace
@@ -54,6 +74,8 @@ private slots:
     void Commands();
     void Dump_Refuses_A_Large_File_Before_Reading_It();
     void Build_Writes_What_The_Update_Step_Writes();
+    void Warnings_Fail_Only_With_Strict_data();
+    void Warnings_Fail_Only_With_Strict();
     void Hostile_Files_Are_Refused_data();
     void Hostile_Files_Are_Refused();
     void Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images_data();
@@ -81,7 +103,7 @@ void Test_Fabricor_Cli::Commands_data()
                                      << "fabricor-cli: unknown command: flash\nUSAGE";
     QTest::newRow("check without its folder")
         << QStringList{"check"} << no_par << Rule_Of_9 << 2
-        << "fabricor-cli: check takes one argument, a configuration folder\nUSAGE";
+        << "fabricor-cli: check takes a configuration folder and --strict at most\nUSAGE";
     QTest::newRow("dump with two files")
         << QStringList{"dump", "a", "b"} << no_par << Rule_Of_9 << 2
         << "fabricor-cli: dump takes one argument, an image file\nUSAGE";
@@ -126,6 +148,22 @@ void Test_Fabricor_Cli::Commands_data()
     QTest::newRow("build, not conforming")
         << QStringList{"build", "DIR"} << Par_Gen(10) << Rule_Of_9 << 1
         << "Error in configuration, Num. Byte not conformed with Max Payload Size\n";
+    // The payload byte of the image holds no more than 255: a larger size is no size to build.
+    const QString too_large = QStringLiteral("Error in configuration, Max Payload Size "
+                                             "(LoRa_Payload_Size) %1: the device image holds 0 to "
+                                             "255 bytes\n");
+    QTest::newRow("check, payload size over 255")
+        << QStringList{"check", "DIR"} << Par_Gen(300) << Rules_Of(250) << 1 << too_large.arg(300);
+    QTest::newRow("build, payload size over 255, strict")
+        << QStringList{"build", "DIR", "--strict"} << Par_Gen(256) << Rules_Of(9) << 1
+        << too_large.arg(256);
+    QTest::newRow("check, negative payload size")
+        << QStringList{"check", "DIR"} << Par_Gen(-1) << Rule_Of_9 << 1 << too_large.arg(-1);
+    QTest::newRow("check, payload size 255")
+        << QStringList{"check", "DIR", "--strict"} << Par_Gen(255) << Rules_Of(250) << 0 << "";
+    QTest::newRow("check with --strict twice")
+        << QStringList{"check", "DIR", "--strict", "--strict"} << Par_Gen(11) << Rule_Of_9 << 2
+        << "fabricor-cli: check takes a configuration folder and --strict at most\nUSAGE";
     QTest::newRow("build, key too long")
         << QStringList{"build", "DIR"}
         << Par_Gen(11, "<LoRa_JoinEUI>12345678901234567</LoRa_JoinEUI>") << Rule_Of_9 << 1
@@ -138,7 +176,7 @@ void Test_Fabricor_Cli::Commands_data()
         << "fabricor-cli: budget takes a configuration folder and --json at most\nUSAGE";
     QTest::newRow("check with --json")
         << QStringList{"check", "DIR", "--json"} << Par_Gen(11) << Rule_Of_9 << 2
-        << "fabricor-cli: check takes one argument, a configuration folder\nUSAGE";
+        << "fabricor-cli: check takes a configuration folder and --strict at most\nUSAGE";
     QTest::newRow("budget, no such folder")
         << QStringList{"budget", "DIR/none", "--json"} << no_par << Rule_Of_9 << 1
         << "fabricor-cli: no configuration folder: DIR/none\n";
@@ -247,6 +285,85 @@ void Test_Fabricor_Cli::Build_Writes_What_The_Update_Step_Writes()
         expected));
     QCOMPARE(Read_File(fx.Path("Conf/bin/bank1.bin")), expected.Bank1_Output);
     QCOMPARE(Read_File(fx.Path("Conf/bin/bank2.bin")), expected.Bank2_Output);
+}
+
+// What the update step asks about is a warning line on the error output: check and build go on,
+// and fail only with --strict (build then writes nothing).
+void Test_Fabricor_Cli::Warnings_Fail_Only_With_Strict_data()
+{
+    QTest::addColumn<QByteArray>("par_gen");
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<QStringList>("warnings"); // what the warning lines hold, in order; "KEYS":
+                                               // the lines of the key question of the window
+
+    QTest::newRow("nothing to warn about") << Par_Gen(11) << Rule_Of_9 << QStringList();
+    QTest::newRow("keys of personalisation missing")
+        << QByteArray("<Par_Gen><LoRa_Payload_Size>11</LoRa_Payload_Size>"
+                      "<LoRa_Device_Address>12AB</LoRa_Device_Address></Par_Gen>")
+        << Rule_Of_9 << QStringList{"KEYS"};
+    QTest::newRow("no parameter file: the image's keys are empty")
+        << QByteArray() << QByteArray() << QStringList{"KEYS"};
+    const QByteArray us915 = "<LoRa_RF_Band>US915</LoRa_RF_Band><LoRa_DataRate>";
+    QTest::newRow("uplink on a downlink-only data rate")
+        << Par_Gen(33, us915 + "8  -\tLoRa: SF12/500kHz 980 [bit/s]</LoRa_DataRate>") << Rules_Of(9)
+        << QStringList{"Error: Rule 0: Data rates 8 to 13 of this band are for downlinks only: no "
+                       "uplink is sent with them. Data rate: 8"};
+    QTest::newRow("payload size other than the band's")
+        << Par_Gen(51, us915 + "1  -\tLoRa: SF9/125kHz 1760 [bit/s]</LoRa_DataRate>") << Rules_Of(9)
+        << QStringList{
+               "Max Payload Size (LoRa_Payload_Size) 51 differs from the 53 bytes of the RF "
+               "band for the data rate"};
+    QTest::newRow("payload size of the band's data rate")
+        << Par_Gen(53, us915 + "1  -\tLoRa: SF9/125kHz 1760 [bit/s]</LoRa_DataRate>") << Rules_Of(9)
+        << QStringList();
+}
+
+void Test_Fabricor_Cli::Warnings_Fail_Only_With_Strict()
+{
+    QFETCH(QByteArray, par_gen);
+    QFETCH(QByteArray, rules);
+    QFETCH(QStringList, warnings);
+    Temp_Program fx;
+    const QString dir = fx.Path("Conf");
+    QVERIFY(QDir().mkpath(dir));
+    if (!par_gen.isNull())
+        fx.Write_File("Conf/ParGen.xml", par_gen);
+    if (!rules.isNull())
+        fx.Write_File("Conf/LoRaWAN_SetAccess.xml", rules);
+    QStringList expected;
+    for (const QString& warning : warnings) {
+        if (warning != QLatin1String("KEYS")) {
+            expected << warning;
+            continue;
+        }
+        // The key question of the parameter window, without its closing question.
+        Text_Table texts;
+        texts.Fill_Default_Texts();
+        const Par_Gen_Read read = Read_Par_Gen(dir + "/ParGen.xml");
+        const QString question = Key_Padding_Question(texts, read.Fields);
+        QVERIFY(question.contains(texts.Text(Key_Caption_Text(Key_Kind::Network_Session_Key))));
+        for (const QString& line : question.split(u'\n'))
+            if (!line.isEmpty() && line != texts.Text(Par_Gen_Text::Question_Save_Anyway))
+                expected << line;
+    }
+    QString err;
+    for (const QString& line : expected)
+        err += "fabricor-cli: warning: " + line + u'\n';
+
+    for (const char* command : {"check", "build"}) {
+        for (const bool strict : {false, true}) {
+            QDir(dir + "/bin").removeRecursively();
+            QStringList args{QLatin1String(command), dir};
+            if (strict)
+                args << QStringLiteral("--strict");
+            const Run_Result r = Cli(args);
+            const int exit = strict && !expected.isEmpty() ? 1 : 0;
+            QVERIFY2(r.Exit == exit, qPrintable(args.join(u' ') + ": " + r.Err));
+            QCOMPARE(r.Err, err);
+            QCOMPARE(QFile::exists(dir + "/bin/bank2.bin"),
+                     exit == 0 && command == QLatin1String("build"));
+        }
+    }
 }
 
 // The tool reads as the configurator does: no link, FIFO or device is read, with the reason.

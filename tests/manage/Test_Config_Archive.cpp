@@ -8,6 +8,7 @@
 #include "common/File_Access.h"
 #include "manage/Config_Archive.h"
 #include "params/Par_Gen.h"
+#include "params/Region_Table.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,11 +31,12 @@ const QByteArray Rules = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n    <row Ena
                          "  </LoRaWAN_Uplink>\n  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n"
                          "<!--SW_VERSION = 1.002-->\n";
 
-// The site's parameters, its Modbus address set too.
+// The site's parameters, its Modbus address and the payload of its data rate set too.
 Par_Gen_Fields Site_Fields()
 {
     Par_Gen_Fields f = Fields_With_Keys();
     f.Modbus_Slave_IDDevice = "17";
+    f.LoRa_Payload_Size = Max_Payload_Text(f.LoRa_RF_Band, f.LoRa_DataRate);
     return f;
 }
 
@@ -205,6 +207,57 @@ private slots:
         QVERIFY2(said.startsWith(Not_An_Archive + file + ": " + reason), qPrintable(said));
         QCOMPARE(Everything_Below(fx.Dir.path()), before);
         QVERIFY(!QFileInfo::exists(fx.Dir.path() + "/evil"));
+    }
+
+    // A configuration that check refuses cannot be built: it is not imported, with the reason.
+    void Import_Refuses_What_Check_Refuses_data()
+    {
+        QTest::addColumn<QByteArray>("par_gen");
+        QTest::addColumn<QByteArray>("rules");
+        QTest::addColumn<QString>("reason"); // what the message says after the archive's path
+
+        Par_Gen_Fields long_key = Site_Fields();
+        long_key.LoRa_Network_Session_Key += "0";
+        Par_Gen_Fields large_payload = Site_Fields();
+        large_payload.LoRa_Payload_Size = "300";
+        Par_Gen_Fields small_payload = Site_Fields();
+        small_payload.LoRa_Payload_Size = "11";
+        QByteArray many;
+        for (int k = 0; k < 300; ++k)
+            many += "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"1\"/>";
+        const QString unreadable = "Error! The configuration files cannot be read: ";
+        QTest::newRow("key too long")
+            << Par_Gen_Bytes(long_key) << Rules
+            << unreadable +
+                   "ParGen.xml: LoRa_Network_Session_Key is longer than 32 hexadecimal digits";
+        QTest::newRow("300 enabled rules")
+            << Par_Gen_Bytes(small_payload)
+            << "<LoRaWAN_Set_Access><LoRaWAN_Uplink>" + many +
+                   "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>"
+            << unreadable + "LoRaWAN_SetAccess.xml: LoRaWAN_Uplink enables more than 256 rules";
+        QTest::newRow("rule over the payload")
+            << Par_Gen_Bytes(small_payload)
+            << QByteArray(Rules).replace("NumByte=\"4\"", "NumByte=\"10\"")
+            << "Error in configuration, Num. Byte not conformed with Max Payload Size";
+        QTest::newRow("payload size over 255")
+            << Par_Gen_Bytes(large_payload) << Rules
+            << "Error in configuration, Max Payload Size (LoRa_Payload_Size) 300: the device "
+               "image holds 0 to 255 bytes";
+    }
+    void Import_Refuses_What_Check_Refuses()
+    {
+        QFETCH(QByteArray, par_gen);
+        QFETCH(QByteArray, rules);
+        QFETCH(QString, reason);
+        Temp_Program fx;
+        const QString file =
+            fx.Write_File("in/site.fabricor", Make_Zip({{"Manifest.xml", Manifest},
+                                                        {"ParGen.xml", par_gen},
+                                                        {"LoRaWAN_SetAccess.xml", rules}}));
+        const QStringList before = Everything_Below(fx.Dir.path());
+        QCOMPARE(Said(Import_Configuration(file, fx.State->Projects_Folder, "Imported")),
+                 Not_An_Archive + file + ": " + reason);
+        QCOMPARE(Everything_Below(fx.Dir.path()), before);
     }
 
     void Files_That_Are_No_Archives_data()

@@ -5,6 +5,7 @@
 #include "Run_Program.h"
 #include "Temp_Program.h"
 #include "params/Par_Gen.h"
+#include "params/Region_Table.h"
 
 #include <QDir>
 #include <QTest>
@@ -32,6 +33,7 @@ struct Site {
         Par_Gen_Fields f = Default_Par_Gen_Fields();
         f.LoRa_Network_Session_Key = "000102030405060708090A0B0C0D0E0F";
         f.LoRa_Device_Address = "12AB34CD";
+        f.LoRa_Payload_Size = Max_Payload_Text(f.LoRa_RF_Band, f.LoRa_DataRate);
         Par_Gen = Par_Gen_Bytes(f);
         Fx.Write_File("PROJECTS/Site A/ParGen.xml", Par_Gen);
         Fx.Write_File("PROJECTS/Site A/LoRaWAN_SetAccess.xml", Rules);
@@ -130,6 +132,28 @@ private slots:
         QVERIFY(!r.Out.contains("0E0F"));
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[2].startsWith("bank2.bin: "));
+    }
+
+    // What check refuses, import refuses: the configuration could not be built.
+    void Import_Refuses_What_Check_Refuses()
+    {
+        Site s;
+        Par_Gen_Fields f = Default_Par_Gen_Fields();
+        f.LoRa_Payload_Size = "300";
+        const QString file = s.Fx.Write_File(
+            "large.fabricor",
+            Make_Zip({{"Manifest.xml", "<Fabricor_Configuration><Software_Code>CFX4410"
+                                       "</Software_Code></Fabricor_Configuration>"},
+                      {"ParGen.xml", Par_Gen_Bytes(f)},
+                      {"LoRaWAN_SetAccess.xml", Rules}}));
+        const Run_Result r = Cli({"import", file, s.Fx.State->Projects_Folder, "Large"});
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, "Error! The file is not a configuration that can be imported: " + file +
+                            ": Error in configuration, Max Payload Size (LoRa_Payload_Size) 300: "
+                            "the device image holds 0 to 255 bytes\n");
+        QCOMPARE(QDir(s.Fx.State->Projects_Folder)
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"Site A"});
     }
 
     void Import_Of_A_Hostile_Archive_Creates_Nothing()
