@@ -1,8 +1,9 @@
 #pragma once
 // Help around the parameter fields that never blocks OK and never changes what is saved: how
 // full each LoRaWAN key field is, what a pasted or generated key becomes, the forms a key is
-// copied in, the question asked on OK before a short key goes to the device image padded, and
-// the remarks on the Modbus slave's serial line.
+// copied in, what the device image makes of a key's text, the question asked before a key in use
+// that is short or not hexadecimal goes to the device image, and the remarks on the Modbus
+// slave's serial line.
 
 #include "params/Par_Gen.h"
 
