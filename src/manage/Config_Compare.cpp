@@ -82,7 +82,7 @@ std::optional<Fault> Compare_Configurations(const QString& first, const QString&
         comparison.Fields.append({rows_a[i].Group, rows_a[i].Caption,
                                   Shown_Value(rows_a[i], show_keys, texts),
                                   Shown_Value(rows_b[i], show_keys, texts),
-                                  rows_a[i].Key && !show_keys, rows_a[i].Value != rows_b[i].Value});
+                                  rows_a[i].Key && !show_keys, !Same_Stored(rows_a[i], rows_b[i])});
 
     comparison.Uplink_Headers = Rule_Headers(Rules_Table::Kind::Uplink, texts);
     comparison.Downlink_Headers = Rule_Headers(Rules_Table::Kind::Downlink, texts);

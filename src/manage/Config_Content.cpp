@@ -1,6 +1,7 @@
 #include "manage/Config_Content.h"
 
 #include "manage/Content_Texts.h"
+#include "params/Par_Gen_Help.h"
 #include "params/Par_Gen_Limits.h"
 #include "params/Par_Gen_Texts.h"
 #include "rules/Rules_File.h"
@@ -8,6 +9,8 @@
 #include "state/Project_Files.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,9 +44,18 @@ QString Yes_No(bool ticked, const Text_Table& texts)
     return texts.Text(ticked ? Content_Text::Yes : Content_Text::No);
 }
 
-QString Dotted(const Octet_Texts& octets)
+// An address in dots. Octets that hold a dot themselves (a hand-edited file) are quoted, so that
+// the address reads as the four texts it is made of.
+Field_Row Address_Row(Field_Group group, const QString& caption, const Octet_Texts& octets)
 {
-    return QStringList(octets.begin(), octets.end()).join(u'.');
+    const QStringList parts(octets.begin(), octets.end());
+    const bool dotted = std::any_of(parts.begin(), parts.end(),
+                                    [](const QString& part) { return part.contains(u'.'); });
+    QStringList shown = parts;
+    if (dotted)
+        for (QString& part : shown)
+            part = u'"' + part + u'"';
+    return {group, caption, shown.join(u'.'), false, parts, {}};
 }
 
 } // namespace
@@ -88,7 +100,15 @@ QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& f, const Text_Table& texts
     constexpr Field_Group L = Field_Group::LoRaWAN;
     constexpr Field_Group M = Field_Group::Modbus_Slave;
     constexpr Field_Group E = Field_Group::Ethernet;
-    return {
+    // A hexadecimal field, with the bytes the device image takes from it when it carries it.
+    const QList<Key_Kind> in_image = Keys_In_Image(f);
+    const auto hex_row = [&](Key_Kind kind, bool key) {
+        Field_Row row{L, t(Key_Caption_Text(kind)), Key_Text(f, kind), key};
+        if (in_image.contains(kind))
+            row.Device = Key_Device_Bytes(row.Value, kind);
+        return row;
+    };
+    QList<Field_Row> rows = {
         {L, t(RF_Band), f.LoRa_RF_Band},
         {L, t(Frequency_SubBand), f.LoRa_Frequency_SubBand},
         {L, t(Network_Type), f.LoRa_Network_Type},
@@ -96,12 +116,12 @@ QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& f, const Text_Table& texts
         {L, t(DataRate), item_text(f.LoRa_DataRate)},
         {L, t(Transmission_Type), f.LoRa_Transmission_Type},
         {L, t(Payload_Size), f.LoRa_Payload_Size},
-        {L, t(JoinEUI), f.LoRa_JoinEUI},
+        hex_row(Key_Kind::JoinEUI, false),
         {L, t(Activation_Method), f.LoRa_Activation_Method},
-        {L, t(Device_Address), f.LoRa_Device_Address},
-        {L, t(Network_Session_Key), f.LoRa_Network_Session_Key, true},
-        {L, t(Application_Session_Key), f.LoRa_Application_Session_Key, true},
-        {L, t(Application_Key), f.LoRa_Application_Key, true},
+        hex_row(Key_Kind::Device_Address, false),
+        hex_row(Key_Kind::Network_Session_Key, true),
+        hex_row(Key_Kind::Application_Session_Key, true),
+        hex_row(Key_Kind::Application_Key, true),
         {L, t(FPort), f.LoRa_FPort},
         {M, t(Serial), Serial_Items().value(f.Modbus_Slave_Serial)},
         {M, t(Baudrate), Baudrate_Items().value(f.Modbus_Slave_Baudrate)},
@@ -109,20 +129,33 @@ QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& f, const Text_Table& texts
         {M, t(StopBits), StopBits_Items().value(f.Modbus_Slave_StopBits)},
         {M, t(IDDevice), f.Modbus_Slave_IDDevice},
         {M, t(ReadInput), yes_no(f.Modbus_Slave_Read_Input_Register)},
-        {E, t(IP_Address), Dotted(f.Ethernet_IP)},
-        {E, t(SubNet_Mask), Dotted(f.Ethernet_SM)},
+        Address_Row(E, t(IP_Address), f.Ethernet_IP),
+        Address_Row(E, t(SubNet_Mask), f.Ethernet_SM),
         {E, t(Gateway), yes_no(f.Ethernet_En_GAT)},
-        {E, t(Content_Text::Gateway_Address), Dotted(f.Ethernet_GAT)},
+        Address_Row(E, t(Content_Text::Gateway_Address), f.Ethernet_GAT),
         {E, t(DNS), yes_no(f.Ethernet_En_DNS)},
-        {E, t(Content_Text::DNS_Address), Dotted(f.Ethernet_DNS)},
+        Address_Row(E, t(Content_Text::DNS_Address), f.Ethernet_DNS),
     };
+    for (Field_Row& row : rows)
+        if (row.Parts.isEmpty())
+            row.Parts = QStringList{row.Value};
+    return rows;
+}
+
+bool Same_Stored(const Field_Row& first, const Field_Row& second)
+{
+    return first.Parts == second.Parts;
 }
 
 QString Shown_Value(const Field_Row& row, bool show_keys, const Text_Table& texts)
 {
-    if (row.Key && !show_keys && !row.Value.isEmpty())
-        return texts.Text(Content_Text::Hidden);
-    return row.Value;
+    const bool hidden = row.Key && !show_keys && !row.Value.isEmpty();
+    QString shown = hidden ? texts.Text(Content_Text::Hidden) : row.Value;
+    if (row.Device.isEmpty())
+        return shown;
+    const QString device = hidden ? texts.Text(Par_Gen_Text::Device_Gets_Other_Bytes)
+                                  : texts.Format_Values(Par_Gen_Text::Device_Gets, {row.Device});
+    return shown.isEmpty() ? device : shown + u' ' + device;
 }
 
 QStringList Rule_Headers(Rules_Table::Kind kind, const Text_Table& texts)

@@ -45,13 +45,21 @@ struct Field_Row {
     QString Value;    // as shown: list items with their tabs as blanks, positions as their items,
                       // check boxes Yes or No, addresses in dots
     bool Key = false; // a LoRaWAN session or application key
+    QStringList Parts{}; // the texts the value is made of, as stored: an address's four octets,
+                         // otherwise the value alone
+    QString Device{};    // for a hexadecimal field the device image carries, the bytes it takes
+                         // when they are not the text itself; empty otherwise
 };
 
 // Every parameter, in the order of the parameter window.
 QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& fields, const Text_Table& texts);
 
-// Value of a row as it may be shown: a key that is set reads as Content_Text::Hidden unless
-// show_keys.
+// True when two rows of the same parameter hold the same texts, part by part.
+bool Same_Stored(const Field_Row& first, const Field_Row& second);
+
+// Value of a row as it may be shown, followed by the bytes the device gets when they differ from
+// it. A key that is set reads as Content_Text::Hidden unless show_keys, followed only by the
+// remark that the device gets other bytes.
 QString Shown_Value(const Field_Row& row, bool show_keys, const Text_Table& texts);
 
 // Column headers of a rules table, from column 0 (the rule number) on.

@@ -41,7 +41,7 @@ int Digits(Key_Kind kind)
     return 2 * Key_Bytes(kind);
 }
 
-// Two characters a byte, an odd one as a half: "15½", "½", "0".
+// Two digits a byte, an odd one as a half: "15½", "½", "0".
 QString Byte_Count(qsizetype characters)
 {
     const qsizetype whole = characters / 2;
@@ -76,22 +76,25 @@ QString Hex_Key_Typed(const QString& typed)
 {
     QString kept;
     for (const QChar c : typed)
-        if (c.unicode() <= 32 || c.unicode() == 127 || Is_Hex_Digit(c))
+        if (c.unicode() < 32 || c.unicode() == 127 || Is_Hex_Digit(c))
             kept += c;
     return Upper_Text(kept);
 }
 
 Key_Fill Key_Fill_Of(const QString& text, Key_Kind kind)
 {
-    if (text.size() < Digits(kind))
-        return Key_Fill::Short;
-    return text.size() == Digits(kind) ? Key_Fill::Complete : Key_Fill::Too_Long;
+    if (text.size() > Digits(kind))
+        return Key_Fill::Too_Long;
+    if (!std::all_of(text.begin(), text.end(), Is_Hex_Digit))
+        return Key_Fill::Not_Hexadecimal;
+    return text.size() == Digits(kind) ? Key_Fill::Complete : Key_Fill::Short;
 }
 
 QString Key_Count_Text(const Text_Table& texts, const QString& text, Key_Kind kind)
 {
+    const auto digits = std::count_if(text.begin(), text.end(), Is_Hex_Digit);
     return texts.Format_Values(Par_Gen_Text::Key_Count,
-                               {Byte_Count(text.size()), QString::number(Key_Bytes(kind))});
+                               {Byte_Count(digits), QString::number(Key_Bytes(kind))});
 }
 
 Key_Paste Clean_Key_Paste(const QString& text)
@@ -149,36 +152,82 @@ QString Key_Field_Hint(const Text_Table& texts, Key_Kind kind, const QString& te
     return lines.join(u'\n');
 }
 
+QString Key_Device_Bytes(const QString& text, Key_Kind kind)
+{
+    const QString bytes = Key_Copy_Text(text, kind, Key_Copy_Form::Hex_MSB_First);
+    return bytes == Upper_Text(text) ? QString() : bytes;
+}
+
 QList<Key_Kind> Keys_In_Use(const Par_Gen_Fields& fields)
 {
     const QStringList& methods = Activation_Method_Items();
     if (fields.LoRa_Activation_Method == methods[0])
-        return {Key_Kind::JoinEUI, Key_Kind::Device_Address, Key_Kind::Network_Session_Key,
+        return {Key_Kind::Device_Address, Key_Kind::Network_Session_Key,
                 Key_Kind::Application_Session_Key};
     if (fields.LoRa_Activation_Method == methods[1])
         return {Key_Kind::JoinEUI, Key_Kind::Application_Key};
-    return {Key_Kind::JoinEUI};
+    return {};
+}
+
+QList<Key_Kind> Keys_In_Image(const Par_Gen_Fields& fields)
+{
+    QList<Key_Kind> keys = Keys_In_Use(fields);
+    if (!keys.contains(Key_Kind::JoinEUI))
+        keys.prepend(Key_Kind::JoinEUI);
+    return keys;
+}
+
+QList<Key_Warning> Key_Warnings(const Par_Gen_Fields& fields)
+{
+    QList<Key_Warning> warnings;
+    for (const Key_Kind kind : Keys_In_Use(fields)) {
+        const Key_Fill fill = Key_Fill_Of(Key_Text(fields, kind), kind);
+        if (fill == Key_Fill::Short || fill == Key_Fill::Not_Hexadecimal)
+            warnings.append({kind, fill});
+    }
+    return warnings;
 }
 
 QList<Key_Kind> Short_Keys(const Par_Gen_Fields& fields)
 {
-    QList<Key_Kind> result;
-    for (const Key_Kind kind : Keys_In_Use(fields))
-        if (Key_Fill_Of(Key_Text(fields, kind), kind) == Key_Fill::Short)
-            result << kind;
-    return result;
+    QList<Key_Kind> kinds;
+    for (const Key_Warning& warning : Key_Warnings(fields))
+        kinds.append(warning.Kind);
+    return kinds;
+}
+
+QString Key_Warning_Text(const Text_Table& texts, const Par_Gen_Fields& fields,
+                         const Key_Warning& warning)
+{
+    using namespace Par_Gen_Text;
+    const QString caption = texts.Text(Key_Caption_Text(warning.Kind));
+    if (warning.Fill == Key_Fill::Not_Hexadecimal)
+        return texts.Format_Values(Key_Not_Hexadecimal, {caption});
+    return texts.Format_Values(
+        Key_Short, {caption, Key_Count_Text(texts, Key_Text(fields, warning.Kind), warning.Kind)});
 }
 
 QString Key_Padding_Question(const Text_Table& texts, const Par_Gen_Fields& fields)
 {
-    const QList<Key_Kind> short_keys = Short_Keys(fields);
-    if (short_keys.isEmpty())
+    using namespace Par_Gen_Text;
+    const QList<Key_Warning> warnings = Key_Warnings(fields);
+    if (warnings.isEmpty())
         return {};
-    QStringList lines = {texts.Text(Par_Gen_Text::Question_Keys_Padded), QString()};
-    for (const Key_Kind kind : short_keys)
-        lines << texts.Text(Key_Caption_Text(kind)) + QStringLiteral(" (") +
-                     Key_Count_Text(texts, Key_Text(fields, kind), kind) + u')';
-    lines << QString() << texts.Text(Par_Gen_Text::Question_Save_Anyway);
+    QStringList short_lines;
+    QStringList not_hex_lines;
+    for (const Key_Warning& w : warnings) {
+        if (w.Fill == Key_Fill::Short)
+            short_lines << texts.Text(Key_Caption_Text(w.Kind)) + QStringLiteral(" (") +
+                               Key_Count_Text(texts, Key_Text(fields, w.Kind), w.Kind) + u')';
+        else
+            not_hex_lines << Key_Warning_Text(texts, fields, w);
+    }
+    QStringList lines;
+    if (!short_lines.isEmpty())
+        lines << texts.Text(Question_Keys_Padded) << QString() << short_lines << QString();
+    if (!not_hex_lines.isEmpty())
+        lines << not_hex_lines << texts.Text(Key_Pairs_Taken_As_Zero) << QString();
+    lines << texts.Text(not_hex_lines.isEmpty() ? Question_Save_Anyway : Question_Save_Other_Bytes);
     return lines.join(u'\n');
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Help around the parameter fields that never blocks OK and never changes what is saved: how
 // full each LoRaWAN key field is, what a pasted or generated key becomes, the forms a key is
-// copied in, the question asked on OK before a short key goes to the device image padded, and
-// the remarks on the Modbus slave's serial line.
+// copied in, what the device image makes of a key's text, the question asked before a key in use
+// that is short or not hexadecimal goes to the device image, and the remarks on the Modbus
+// slave's serial line.
 
 #include "params/Par_Gen.h"
 
@@ -31,16 +32,18 @@ int Key_Hint_Text(Key_Kind kind);
 const QString& Key_Text(const Par_Gen_Fields& fields, Key_Kind kind);
 
 // What a key field keeps of typed characters: hexadecimal digits, in upper case, and the control
-// keys and the blank (codes up to 32, and 127) as they are; every other character is dropped.
+// keys (codes below 32, and 127) as they are; every other character, the blank too, is dropped.
 QString Hex_Key_Typed(const QString& typed);
 
-// How the field's characters compare with the digits its bytes need. The device image pads a
-// short text with leading zeros and refuses a longer one.
-enum class Key_Fill { Short, Complete, Too_Long };
+// How the field's text compares with the digits its bytes need. The device image refuses a text
+// of more characters than the digits, whatever they are; it pads a shorter one with leading
+// zeros and takes a pair of characters that is not hexadecimal (a blank inside a hand-edited
+// key) as 00, so such a text is neither short nor complete.
+enum class Key_Fill { Short, Complete, Too_Long, Not_Hexadecimal };
 Key_Fill Key_Fill_Of(const QString& text, Key_Kind kind);
 
-// What the field holds against what it needs, two characters a byte: "16 of 16 bytes",
-// "15½ of 16 bytes", "½ of 4 bytes".
+// What the field holds against what it needs, counting its hexadecimal digits alone, two a byte:
+// "16 of 16 bytes", "15½ of 16 bytes", "½ of 4 bytes".
 QString Key_Count_Text(const Text_Table& texts, const QString& text, Key_Kind kind);
 
 // Pasted text cleaned as network consoles show keys: blanks (codes up to 32), colons and dashes
@@ -67,14 +70,39 @@ QString Key_Copy_Text(const QString& text, Key_Kind kind, Key_Copy_Form form);
 // orders; for the device address also the note that a network server may want its own prefix.
 QString Key_Field_Hint(const Text_Table& texts, Key_Kind kind, const QString& text);
 
-// The key fields that go to the device image: the JoinEUI always (the image carries it whatever
-// the activation), with the device address and both session keys by personalisation, with the
-// application key over the air.
+// The bytes the device image takes from the text, most significant first, when they are not
+// the text itself in upper case (a short text padded, a pair that is not hexadecimal as 00);
+// empty when they are, and for a text longer than the field, which the image refuses.
+QString Key_Device_Bytes(const QString& text, Key_Kind kind);
+
+// The key fields the network uses by the activation method: the device address and both session
+// keys by personalisation, the JoinEUI and the application key over the air; none while no
+// method is chosen.
 QList<Key_Kind> Keys_In_Use(const Par_Gen_Fields& fields);
-// Those of them that are shorter than their bytes need, in window order.
+// The key fields the device image carries: the JoinEUI whatever the activation, and the keys in
+// use; in window order.
+QList<Key_Kind> Keys_In_Image(const Par_Gen_Fields& fields);
+
+// A key in use that the device would not get as the network server has it: short (an empty one
+// too), or holding characters that are not hexadecimal digits.
+struct Key_Warning {
+    Key_Kind Kind;
+    Key_Fill Fill; // Short or Not_Hexadecimal
+    bool operator==(const Key_Warning&) const = default;
+};
+// The warnings of the keys in use, in window order. A text longer than its field is not among
+// them: the checks refuse it.
+QList<Key_Warning> Key_Warnings(const Par_Gen_Fields& fields);
+// The fields those warnings name, in window order.
 QList<Key_Kind> Short_Keys(const Par_Gen_Fields& fields);
-// The question asked on OK before the validation when keys in use are short: which fields the
-// device image will pad with leading zeros, each with its count. Empty when none is short.
+// A warning as one line that stands alone (for a warning on a command line): "JoinEUI is shorter
+// than it should be (3 of 8 bytes); ...", "Application Key holds characters that are not
+// hexadecimal digits".
+QString Key_Warning_Text(const Text_Table& texts, const Par_Gen_Fields& fields,
+                         const Key_Warning& warning);
+// The question asked before saving or building with such keys: the short fields, each with its
+// count, which the device image will pad with leading zeros; the fields that hold characters
+// that are not hexadecimal digits; then whether to go on. Empty when there is nothing to ask.
 QString Key_Padding_Question(const Text_Table& texts, const Par_Gen_Fields& fields);
 
 // Character time (11 bits a character) and the 3.5-character gap between frames of a Modbus

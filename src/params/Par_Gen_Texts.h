@@ -104,6 +104,17 @@ inline constexpr int Paste_Too_Long = 512; // "%d" receives the field's most dig
 // The question on OK when keys in use are incomplete: the heading, one line per field, the end.
 inline constexpr int Question_Keys_Padded = 513;
 inline constexpr int Question_Save_Anyway = 514;
+// A key field that holds characters that are not hexadecimal digits ("%d": its caption), what the
+// image makes of them, and the end of the question when there is such a field.
+inline constexpr int Key_Not_Hexadecimal = 530;
+inline constexpr int Key_Pairs_Taken_As_Zero = 531;
+inline constexpr int Question_Save_Other_Bytes = 532;
+// A short key on a line of its own: its caption and its count.
+inline constexpr int Key_Short = 533;
+// Beside a hexadecimal field's text when the device gets other bytes: "%d" receives them; a key
+// that is not shown only says that they differ.
+inline constexpr int Device_Gets = 534;
+inline constexpr int Device_Gets_Other_Bytes = 535;
 
 // Remarks under the Modbus slave panel; the timings take two figures written as text.
 inline constexpr int Remark_No_Parity_One_Stop_Bit = 515;

@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -192,8 +193,8 @@ void Key_Field::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Hexadecimal digits pass in upper case, and so do the control keys and the blank; every
-    // other character is dropped.
+    // Hexadecimal digits pass in upper case, and so do the control keys; every other character,
+    // the blank too, is dropped: the field holds digits only, as a paste leaves it.
     const QString typed = event->text();
     const QString kept = Hex_Key_Typed(typed);
     if (kept == typed) {
@@ -205,6 +206,21 @@ void Key_Field::keyPressEvent(QKeyEvent* event)
                         event->isAutoRepeat(), static_cast<quint16>(event->count()));
         QLineEdit::keyPressEvent(&upper);
     }
+    event->accept();
+}
+
+void Key_Field::inputMethodEvent(QInputMethodEvent* event)
+{
+    // What an input method commits is typed too: filtered the same way.
+    const QString committed = event->commitString();
+    const QString kept = Hex_Key_Typed(committed);
+    if (kept == committed) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
     event->accept();
 }
 

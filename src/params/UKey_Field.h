@@ -1,10 +1,11 @@
 #pragma once
 // A LoRaWAN key field of the parameter window (JoinEUI, device address, the three keys): a line
-// edit that takes hexadecimal digits in upper case, cleans what is pasted or dropped into it the
-// way network consoles show keys, fills itself with random bytes on "Generate" (a picture inside
-// the field and the context menu) and copies its bytes in the forms devices and servers ask for.
-// Beside it, a small label counts the bytes it holds against those it needs, in a warning colour
-// while they differ; its hint shows the same count and both byte orders. None of it blocks OK.
+// edit that takes typed hexadecimal digits only, in upper case, cleans what is pasted or dropped
+// into it the way network consoles show keys, fills itself with random bytes on "Generate" (a
+// picture inside the field and the context menu) and copies its bytes in the forms devices and
+// servers ask for. Beside it, a small label counts the bytes its hexadecimal digits make against
+// those it needs, in a warning colour until it holds exactly those digits; its hint shows the same
+// count and both byte orders. None of it blocks OK.
 
 #include "params/Par_Gen_Help.h"
 
@@ -68,6 +69,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -71,6 +71,19 @@ private slots:
             << QStringList{"Uplink rule 0: only in the first configuration",
                            "bank2.bin: 6 bytes differ, the first at: 0x0050, 0x0400, 0x0402, "
                            "0x0404, 0x0405, 0x0408"};
+        // Beside a text the device does not get as it stands, the bytes it gets.
+        QTest::newRow("device address with a blank")
+            << QByteArray("<LoRa_Device_Address>12AB34CD<")
+            << QByteArray("<LoRa_Device_Address>12AB 4CD<") << rules
+            << QStringList{"Device Address: 12AB34CD | 12AB 4CD (the device gets 12AB00CD)",
+                           "bank2.bin: 1 bytes differ, the first at: 0x0006"};
+        QTest::newRow("short JoinEUI")
+            << QByteArray("<LoRa_JoinEUI>70B3D57ED0000001<")
+            << QByteArray("<LoRa_JoinEUI>70B3D57ED00001<") << rules
+            << QStringList{"JoinEUI: 70B3D57ED0000001 | 70B3D57ED00001 (the device gets "
+                           "0070B3D57ED00001)",
+                           "bank2.bin: 6 bytes differ, the first at: 0x0008, 0x0009, 0x000A, "
+                           "0x000B, 0x000C, 0x000D"};
         QTest::newRow("an image that cannot be built")
             << QByteArray("<LoRa_JoinEUI>70B3D57ED0000001<")
             << QByteArray("<LoRa_JoinEUI>70B3D57ED00000011<") << rules
@@ -122,13 +135,114 @@ private slots:
             QCOMPARE(nwk.Caption, QStringLiteral("Network Session Key"));
             QCOMPARE(apps.Caption, QStringLiteral("Application Session Key"));
             QVERIFY(!nwk.Differs && apps.Differs);
-            QCOMPARE(apps.Second, QString()); // an empty key is no secret
+            // An empty key is no secret, nor are the zeros the device gets from it.
+            const QString zeros = "(the device gets 00000000000000000000000000000000)";
+            QCOMPARE(apps.Second, zeros);
             QCOMPARE(nwk.First, show ? Base_Fields().LoRa_Network_Session_Key : "(hidden)");
             QCOMPARE(apps.First, show ? Base_Fields().LoRa_Application_Session_Key : "(hidden)");
             QCOMPARE(Comparison_Differences(comparison, fx.State->Texts).first(),
-                     show ? "Application Session Key: 101112131415161718191A1B1C1D1E1F | "
+                     show ? "Application Session Key: 101112131415161718191A1B1C1D1E1F | " + zeros
                           : "Application Session Key: different");
         }
+    }
+
+    // The bytes the device gets beside the text, for the hexadecimal fields the image carries; a
+    // key that is not shown only says that they are other than its text.
+    void Device_Bytes_Beside_The_Text_data()
+    {
+        QTest::addColumn<int>("method"); // activation method position
+        QTest::addColumn<int>("row");    // in window order
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("show_keys");
+        QTest::addColumn<QString>("shown");
+        const int join_eui = 7;
+        const int address = 9;
+        const int nwk = 10;
+        const int app_key = 12;
+        QTest::newRow("complete address") << 0 << address << "26011BDA" << false << "26011BDA";
+        QTest::newRow("lower-case address, the same bytes")
+            << 0 << address << "26011bda" << false << "26011bda";
+        QTest::newRow("address with a blank")
+            << 0 << address << "2601 BDA" << false << "2601 BDA (the device gets 260100DA)";
+        QTest::newRow("short JoinEUI, carried under personalisation too")
+            << 0 << join_eui << "70B3D57E" << false
+            << "70B3D57E (the device gets 0000000070B3D57E)";
+        QTest::newRow("short key, not shown")
+            << 0 << nwk << "0102" << false << "(hidden) (the device gets other bytes)";
+        QTest::newRow("short key, shown") << 0 << nwk << "0102" << true
+                                          << "0102 (the device gets "
+                                             "00000000000000000000000000000102)";
+        QTest::newRow("application key under personalisation: not carried")
+            << 0 << app_key << "01 2" << true << "01 2";
+        QTest::newRow("application key over the air")
+            << 1 << app_key << "01 2" << true
+            << "01 2 (the device gets 00000000000000000000000000000100)";
+        QTest::newRow("longer than the field: the image refuses it")
+            << 0 << address << "26011BDA0" << false << "26011BDA0";
+    }
+    void Device_Bytes_Beside_The_Text()
+    {
+        QFETCH(int, method);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(bool, show_keys);
+        QFETCH(QString, shown);
+        Par_Gen_Fields f = Base_Fields();
+        f.LoRa_Activation_Method = Activation_Method_Items()[method];
+        const QString Par_Gen_Fields::*const fields[] = {&Par_Gen_Fields::LoRa_JoinEUI,
+                                                         nullptr,
+                                                         &Par_Gen_Fields::LoRa_Device_Address,
+                                                         &Par_Gen_Fields::LoRa_Network_Session_Key,
+                                                         nullptr,
+                                                         &Par_Gen_Fields::LoRa_Application_Key};
+        const_cast<QString&>(f.*fields[row - 7]) = text;
+        Text_Table texts;
+        texts.Fill_Default_Texts();
+        const QList<Field_Row> rows = Parameter_Rows(f, texts);
+        QCOMPARE(Shown_Value(rows[row], show_keys, texts), shown);
+    }
+
+    // The four octets of an address are compared one by one: two addresses whose octets join to
+    // the same dotted text differ, and are shown so that the octets can be told apart.
+    void Address_Octets_Compared_One_By_One_data()
+    {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("equal") << QStringList{"10", "0", "0", "2"}
+                               << QStringList{"10", "0", "0", "2"} << QStringList{};
+        QTest::newRow("a dot moved between octets, the same bytes")
+            << QStringList{"z.z", "z", "0", "2"} << QStringList{"z", "z.z", "0", "2"}
+            << QStringList{"IP Address: \"z.z\".\"z\".\"0\".\"2\" | "
+                           "\"z\".\"z.z\".\"0\".\"2\""};
+        QTest::newRow("a dot moved between octets, other bytes")
+            << QStringList{"1.2", "x", "0", "2"} << QStringList{"1", "2.x", "0", "2"}
+            << QStringList{"IP Address: \"1.2\".\"x\".\"0\".\"2\" | "
+                           "\"1\".\"2.x\".\"0\".\"2\"",
+                           "bank1.bin: 3 bytes differ, the first at: 0x0028, 0x07FC, 0x07FD"};
+        QTest::newRow("one octet")
+            << QStringList{"10", "0", "0", "2"} << QStringList{"10", "0", "0", "3"}
+            << QStringList{"IP Address: 10.0.0.2 | 10.0.0.3",
+                           "bank1.bin: 2 bytes differ, the first at: 0x002B, 0x07FC"};
+    }
+    void Address_Octets_Compared_One_By_One()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, lines);
+        Temp_Program fx;
+        Par_Gen_Fields a = Base_Fields();
+        Par_Gen_Fields b = Base_Fields();
+        std::copy(first.begin(), first.end(), a.Ethernet_IP.begin());
+        std::copy(second.begin(), second.end(), b.Ethernet_IP.begin());
+        fx.Write_File("A/ParGen.xml", Par_Gen_Bytes(a));
+        fx.Write_File("B/ParGen.xml", Par_Gen_Bytes(b));
+        Configuration_Comparison comparison;
+        QCOMPARE(
+            Compare_Configurations(fx.Path("A"), fx.Path("B"), fx.State->Texts, false, comparison),
+            std::nullopt);
+        QCOMPARE(Comparison_Differences(comparison, fx.State->Texts), lines);
+        QCOMPARE(comparison.Differs(), !lines.isEmpty());
     }
 
     void Unreadable_Files_Are_Not_Compared()

@@ -128,7 +128,8 @@ private slots:
         QVERIFY(r.Err.isEmpty());
         const QStringList lines = r.Out.split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.mid(0, 2),
-                 (QStringList{"Device Address: 12AB34CD | ", "Network Session Key: different"}));
+                 (QStringList{"Device Address: 12AB34CD | (the device gets 00000000)",
+                              "Network Session Key: different"}));
         QVERIFY(!r.Out.contains("0E0F"));
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[2].startsWith("bank2.bin: "));
@@ -170,6 +171,39 @@ private slots:
         QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
         QCOMPARE(Cli({"import", file, s.Fx.Path("nowhere"), "Evil"}).Err,
                  "fabricor-cli: no projects folder: " + s.Fx.Path("nowhere") + '\n');
+    }
+
+    // Addresses whose octets join to the same dotted text differ: diff names the address and
+    // fails, whether or not the images differ.
+    void Diff_Compares_Address_Octets_One_By_One_data()
+    {
+        QTest::addColumn<QStringList>("first"); // Ethernet_IP1 and Ethernet_IP2
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("same bytes")
+            << QStringList{"z.z", "z"} << QStringList{"z", "z.z"}
+            << "IP Address: \"z.z\".\"z\".\"0\".\"10\" | \"z\".\"z.z\".\"0\".\"10\"\n";
+        QTest::newRow("other bytes")
+            << QStringList{"1.2", "x"} << QStringList{"1", "2.x"}
+            << "IP Address: \"1.2\".\"x\".\"0\".\"10\" | \"1\".\"2.x\".\"0\".\"10\"\n"
+               "bank1.bin: 3 bytes differ, the first at: 0x0028, 0x07FC, 0x07FD\n";
+    }
+    void Diff_Compares_Address_Octets_One_By_One()
+    {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QString, out);
+        Site s;
+        Par_Gen_Fields f = Default_Par_Gen_Fields();
+        f.Ethernet_IP = {first[0], first[1], "0", "10"};
+        s.Fx.Write_File("PROJECTS/First/ParGen.xml", Par_Gen_Bytes(f));
+        f.Ethernet_IP = {second[0], second[1], "0", "10"};
+        s.Fx.Write_File("PROJECTS/Second/ParGen.xml", Par_Gen_Bytes(f));
+        const Run_Result r = Cli({"diff", s.Fx.State->Projects_Folder + "/First",
+                                  s.Fx.State->Projects_Folder + "/Second"});
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, QString());
+        QCOMPARE(r.Out, out);
     }
 
     void Diff_Of_An_Unreadable_Configuration_Fails()

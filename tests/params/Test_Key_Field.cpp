@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -185,8 +186,8 @@ private slots:
                                                << "2B7E";
         QTest::newRow("other characters dropped") << "g-.:x1"
                                                   << "1";
-        QTest::newRow("blank accepted") << "a b"
-                                        << "A B";
+        QTest::newRow("blank dropped") << "a b"
+                                       << "AB";
         QTest::newRow("limit holds") << QString(40, u'f') << QString(32, u'F');
     }
     void Typing()
@@ -196,6 +197,49 @@ private slots:
         Field_Fixture t;
         QTest::keyClicks(t.field, typed);
         QCOMPARE(t.field->text(), expected);
+    }
+
+    // A key typed as a network console shows it, with a blank between the bytes: the blanks are
+    // dropped as they come, so the whole key fits and the count is that of its digits. An input
+    // method's committed text is typed too.
+    void Typed_As_A_Console_Shows_It_data()
+    {
+        QTest::addColumn<bool>("input_method");
+        QTest::newRow("keys") << false;
+        QTest::newRow("input method") << true;
+    }
+    void Typed_As_A_Console_Shows_It()
+    {
+        QFETCH(bool, input_method);
+        Field_Fixture t(Key_Kind::JoinEUI, "E_LoRa_JoinEUI");
+        const QString console = QStringLiteral("00 11 22 33 44 55 66 77");
+        if (input_method) {
+            QInputMethodEvent commit;
+            commit.setCommitString(console);
+            QApplication::sendEvent(t.field, &commit);
+        } else {
+            QTest::keyClicks(t.field, console);
+        }
+        QCOMPARE(t.field->text(), QStringLiteral("0011223344556677"));
+        QCOMPARE(t.Count()->text(), QStringLiteral("8 of 8 bytes"));
+        QVERIFY(t.field->Is_Complete());
+        QCOMPARE(t.field->Copy_Text(Key_Copy_Form::Hex_MSB_First),
+                 QStringLiteral("0011223344556677"));
+    }
+
+    // A blank in a text from a file (edited by hand, or saved before blanks were dropped) is no
+    // digit: the count leaves it out, the field is not complete, and the hint shows the bytes
+    // the device image makes of it.
+    void Blank_From_The_File()
+    {
+        Field_Fixture t(Key_Kind::Device_Address, "E_LoRa_Device_Address");
+        t.field->Set_Key_Text(QStringLiteral("2601 BDA"));
+        QCOMPARE(t.field->text(), QStringLiteral("2601 BDA"));
+        QCOMPARE(t.Count()->text(), QStringLiteral("3½ of 4 bytes"));
+        QVERIFY(!t.field->Is_Complete());
+        QCOMPARE(t.Count()->palette().color(QPalette::WindowText), Warning_Note_Colour);
+        QVERIFY2(t.field->toolTip().contains(QStringLiteral("(as stored): 260100DA")),
+                 qPrintable(t.field->toolTip()));
     }
 
     // A longer text from the file is shown whole and can only be shortened.

@@ -62,6 +62,7 @@ QString& Field_Text(Par_Gen_Fields& f, Key_Kind kind)
 Q_DECLARE_METATYPE(Key_Kind)
 Q_DECLARE_METATYPE(Key_Fill)
 Q_DECLARE_METATYPE(Key_Copy_Form)
+Q_DECLARE_METATYPE(Key_Warning)
 
 class Test_Par_Gen_Help : public QObject {
     Q_OBJECT
@@ -79,8 +80,10 @@ private slots:
                                        << "";
         QTest::newRow("dash and dot") << "-."
                                       << "";
-        QTest::newRow("blank") << " "
-                               << " ";
+        QTest::newRow("blank dropped") << "1 2"
+                                       << "12";
+        QTest::newRow("tab key") << "\t"
+                                 << "\t";
         QTest::newRow("backspace") << "\b"
                                    << "\b";
         QTest::newRow("delete") << QString(QChar(127)) << QString(QChar(127));
@@ -112,8 +115,18 @@ private slots:
                                   << Key_Fill::Complete;
         QTest::newRow("full address") << Key_Kind::Device_Address << "26011F2A"
                                       << "4 of 4 bytes" << Key_Fill::Complete;
-        QTest::newRow("blank counts as a character") << Key_Kind::Device_Address << "2601 F2A"
-                                                     << "4 of 4 bytes" << Key_Fill::Complete;
+        // A blank from a file or an older save is no digit: the count leaves it out, and the
+        // field is not complete however long it is.
+        QTest::newRow("blank inside a full-length address")
+            << Key_Kind::Device_Address << "2601 F2A"
+            << "3½ of 4 bytes" << Key_Fill::Not_Hexadecimal;
+        QTest::newRow("blanks between the bytes") << Key_Kind::JoinEUI << "00 11 22 33 44 5"
+                                                  << "5½ of 8 bytes" << Key_Fill::Not_Hexadecimal;
+        QTest::newRow("lower case is hexadecimal") << Key_Kind::Device_Address << "26011f2a"
+                                                   << "4 of 4 bytes" << Key_Fill::Complete;
+        QTest::newRow("blank and digits beyond the field")
+            << Key_Kind::Device_Address << "26011F2A 1"
+            << "4½ of 4 bytes" << Key_Fill::Too_Long;
         QTest::newRow("longer address from a file") << Key_Kind::Device_Address << "26011F2A0"
                                                     << "4½ of 4 bytes" << Key_Fill::Too_Long;
         QTest::newRow("longer key from a file") << Key_Kind::Application_Session_Key << Digits(34)
@@ -244,6 +257,37 @@ private slots:
         QCOMPARE(Key_Copy_Text(text, kind, form), copied);
     }
 
+    // Beside a text, the bytes the device image takes from it, by the image's own rule: padded on
+    // the left, a pair holding anything but digits as 00; nothing when they are the text itself.
+    void Device_Bytes_data()
+    {
+        QTest::addColumn<Key_Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bytes");
+        const auto address = Key_Kind::Device_Address;
+        QTest::newRow("complete") << address << "26011F2A"
+                                  << "";
+        QTest::newRow("lower case, the same bytes") << address << "26011f2a"
+                                                    << "";
+        QTest::newRow("short") << address << "1BDA"
+                               << "00001BDA";
+        QTest::newRow("empty") << Key_Kind::JoinEUI << ""
+                               << "0000000000000000";
+        QTest::newRow("blank inside") << address << "2601 BDA"
+                                      << "260100DA";
+        QTest::newRow("blank in a short key")
+            << Key_Kind::Network_Session_Key << "0001 203" << QString(24, u'0') + "00010003";
+        QTest::newRow("longer than the field: refused") << address << "26011F2A0"
+                                                        << "";
+    }
+    void Device_Bytes()
+    {
+        QFETCH(Key_Kind, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, bytes);
+        QCOMPARE(Key_Device_Bytes(text, kind), bytes);
+    }
+
     void Hints()
     {
         const Text_Table t = English();
@@ -262,57 +306,133 @@ private slots:
                  t.Text(Par_Gen_Text::JoinEUI_Hint) + QStringLiteral("\n8½ of 8 bytes"));
     }
 
-    void Short_Keys_In_Use_data()
+    // The keys the question names: those the network uses by the activation method, short or
+    // holding characters that are not hexadecimal digits; the image carries the JoinEUI whatever
+    // the activation, but personalisation does not use it.
+    void Keys_In_Use_Warned_data()
     {
         QTest::addColumn<int>("method");
         QTest::addColumn<QList<Key_Kind>>("shortened");
-        QTest::addColumn<QList<Key_Kind>>("asked");
+        QTest::addColumn<QList<Key_Kind>>("blanked"); // a digit in the middle becomes a blank
+        QTest::addColumn<QList<Key_Warning>>("warned");
+        QTest::addColumn<QList<Key_Kind>>("in_image");
         using K = Key_Kind;
-        QTest::newRow("personalisation, complete") << 0 << QList<K>{} << QList<K>{};
+        using W = Key_Warning;
+        const auto S = Key_Fill::Short;
+        const auto N = Key_Fill::Not_Hexadecimal;
+        const QList<K> abp_image = {K::JoinEUI, K::Device_Address, K::Network_Session_Key,
+                                    K::Application_Session_Key};
+        const QList<K> otaa_image = {K::JoinEUI, K::Application_Key};
+        QTest::newRow("personalisation, complete")
+            << 0 << QList<K>{} << QList<K>{} << QList<W>{} << abp_image;
         QTest::newRow("personalisation, session key short")
-            << 0 << QList<K>{K::Network_Session_Key} << QList<K>{K::Network_Session_Key};
-        QTest::newRow("personalisation, all short, application key not used")
+            << 0 << QList<K>{K::Network_Session_Key} << QList<K>{}
+            << QList<W>{{K::Network_Session_Key, S}} << abp_image;
+        QTest::newRow("personalisation, all short: neither JoinEUI nor application key")
             << 0
             << QList<K>{K::JoinEUI, K::Device_Address, K::Network_Session_Key,
                         K::Application_Session_Key, K::Application_Key}
-            << QList<K>{K::JoinEUI, K::Device_Address, K::Network_Session_Key,
-                        K::Application_Session_Key};
-        QTest::newRow("over the air, both short") << 1 << QList<K>{K::Application_Key, K::JoinEUI}
-                                                  << QList<K>{K::JoinEUI, K::Application_Key};
-        QTest::newRow("over the air, session keys short")
-            << 1 << QList<K>{K::Network_Session_Key, K::Device_Address} << QList<K>{};
-        QTest::newRow("no method chosen: the JoinEUI still goes to the device")
-            << -1 << QList<K>{K::Device_Address, K::JoinEUI} << QList<K>{K::JoinEUI};
+            << QList<K>{}
+            << QList<W>{{K::Device_Address, S},
+                        {K::Network_Session_Key, S},
+                        {K::Application_Session_Key, S}}
+            << abp_image;
+        QTest::newRow("personalisation, blanks in the address and a key, JoinEUI short")
+            << 0 << QList<K>{K::JoinEUI} << QList<K>{K::Application_Session_Key, K::Device_Address}
+            << QList<W>{{K::Device_Address, N}, {K::Application_Session_Key, N}} << abp_image;
+        QTest::newRow("over the air, both short")
+            << 1 << QList<K>{K::Application_Key, K::JoinEUI} << QList<K>{}
+            << QList<W>{{K::JoinEUI, S}, {K::Application_Key, S}} << otaa_image;
+        QTest::newRow("over the air, one short and one with a blank")
+            << 1 << QList<K>{K::JoinEUI} << QList<K>{K::Application_Key}
+            << QList<W>{{K::JoinEUI, S}, {K::Application_Key, N}} << otaa_image;
+        QTest::newRow("over the air, session keys short or blanked")
+            << 1 << QList<K>{K::Network_Session_Key} << QList<K>{K::Device_Address} << QList<W>{}
+            << otaa_image;
+        QTest::newRow("no method chosen: the checks ask for one")
+            << -1 << QList<K>{K::Device_Address, K::JoinEUI} << QList<K>{} << QList<W>{}
+            << QList<K>{K::JoinEUI};
     }
-    void Short_Keys_In_Use()
+    void Keys_In_Use_Warned()
     {
         QFETCH(int, method);
         QFETCH(QList<Key_Kind>, shortened);
-        QFETCH(QList<Key_Kind>, asked);
+        QFETCH(QList<Key_Kind>, blanked);
+        QFETCH(QList<Key_Warning>, warned);
+        QFETCH(QList<Key_Kind>, in_image);
         Par_Gen_Fields f = Keys_Fields(method);
         for (const Key_Kind kind : shortened)
             Field_Text(f, kind).chop(1);
-        QCOMPARE(Short_Keys(f), asked);
-        QCOMPARE(Key_Padding_Question(English(), f).isEmpty(), asked.isEmpty());
+        for (const Key_Kind kind : blanked)
+            Field_Text(f, kind)[3] = u' ';
+        QCOMPARE(Key_Warnings(f), warned);
+        QList<Key_Kind> named;
+        for (const Key_Warning& w : warned)
+            named << w.Kind;
+        QCOMPARE(Short_Keys(f), named);
+        QCOMPARE(Key_Padding_Question(English(), f).isEmpty(), warned.isEmpty());
+        QCOMPARE(Keys_In_Image(f), in_image);
     }
 
-    // The question names each short field with its count; a longer text is not padded, and an
-    // empty key in use is short too.
+    // The question names each short field with its count, then each field holding other
+    // characters; a longer text is not padded, and an empty key in use is short too.
+    void Padding_Question_data()
+    {
+        QTest::addColumn<QString>("join_eui");
+        QTest::addColumn<QString>("application_key");
+        QTest::addColumn<QString>("question");
+        const QString padded = QStringLiteral(
+            "These fields are shorter than they should be; the device image will pad them with "
+            "leading zeros:\n\n");
+        const QString pairs = QStringLiteral(
+            "The device image takes each pair of characters holding one of them as 00.\n\n");
+        const QString save_padded = QStringLiteral(
+            "A padded value differs from the one registered on the network server. Save anyway?");
+        const QString save_other =
+            QStringLiteral("The device would get bytes other than those registered on the network "
+                           "server. Save anyway?");
+        QTest::newRow("short ones") << "" << Digits(31)
+                                    << padded +
+                                           "JoinEUI (0 of 8 bytes)\n"
+                                           "Application Key (15½ of 16 bytes)\n\n" +
+                                           save_padded;
+        QTest::newRow("typed with blanks, as a console shows it")
+            << "00 11 22 33 44 5" << Digits(32)
+            << "JoinEUI holds characters that are not hexadecimal digits\n" + pairs + save_other;
+        QTest::newRow("one of each") << Digits(15) << "2B7E1516 28AED2A6"
+                                     << padded + "JoinEUI (7½ of 8 bytes)\n\n" +
+                                            "Application Key holds characters that are not "
+                                            "hexadecimal digits\n" +
+                                            pairs + save_other;
+        QTest::newRow("longer, not padded") << Digits(18) << Digits(32) << "";
+        QTest::newRow("longer with a blank, refused by the checks")
+            << Digits(16) << Digits(32) + " 1"
+            << "";
+    }
     void Padding_Question()
     {
+        QFETCH(QString, join_eui);
+        QFETCH(QString, application_key);
+        QFETCH(QString, question);
         Par_Gen_Fields f = Keys_Fields(1);
-        f.LoRa_JoinEUI.clear();
-        f.LoRa_Application_Key = Digits(31);
-        QCOMPARE(Key_Padding_Question(English(), f),
-                 QStringLiteral("These fields are shorter than they should be; the device image "
-                                "will pad them with leading zeros:\n\n"
-                                "JoinEUI (0 of 8 bytes)\n"
-                                "Application Key (15½ of 16 bytes)\n\n"
-                                "A padded value differs from the one registered on the network "
-                                "server. Save anyway?"));
-        f.LoRa_JoinEUI = Digits(18);
-        f.LoRa_Application_Key = Digits(32);
-        QVERIFY(Key_Padding_Question(English(), f).isEmpty());
+        f.LoRa_JoinEUI = join_eui;
+        f.LoRa_Application_Key = application_key;
+        QCOMPARE(Key_Padding_Question(English(), f), question);
+    }
+
+    // Each warning as a line of its own, for a warning on a command line.
+    void Warning_Lines()
+    {
+        Par_Gen_Fields f = Keys_Fields(0);
+        f.LoRa_Device_Address = QStringLiteral("2601BDA");
+        f.LoRa_Network_Session_Key[5] = u' ';
+        QStringList lines;
+        for (const Key_Warning& w : Key_Warnings(f))
+            lines << Key_Warning_Text(English(), f, w);
+        QCOMPARE(lines, (QStringList{"Device Address is shorter than it should be (3½ of 4 bytes); "
+                                     "the device image pads it with leading zeros",
+                                     "Network Session Key holds characters that are not "
+                                     "hexadecimal digits"}));
     }
 
     void Modbus_Remarks_data()

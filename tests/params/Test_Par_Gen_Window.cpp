@@ -74,20 +74,15 @@ bool Only_Upper_Hex(const QString& text)
     return true;
 }
 
-// The question on OK while the keys of personalisation are empty, as a new configuration has them,
-// with joined_bytes bytes typed in the JoinEUI, which the image carries whatever the activation.
-QString Empty_ABP_Keys_Question(const QString& joined_bytes = QStringLiteral("0"))
-{
-    return QStringLiteral(
-               "These fields are shorter than they should be; the device image will pad them with "
-               "leading zeros:\n\n"
-               "JoinEUI (%1 of 8 bytes)\n"
-               "Device Address (0 of 4 bytes)\n"
-               "Network Session Key (0 of 16 bytes)\n"
-               "Application Session Key (0 of 16 bytes)\n\n"
-               "A padded value differs from the one registered on the network server. Save anyway?")
-        .arg(joined_bytes);
-}
+// The question on OK while the keys of personalisation are empty, as a new configuration has them.
+// Personalisation does not use the JoinEUI: it is not named, however short.
+const QString Empty_ABP_Keys_Question = QStringLiteral(
+    "These fields are shorter than they should be; the device image will pad them with "
+    "leading zeros:\n\n"
+    "Device Address (0 of 4 bytes)\n"
+    "Network Session Key (0 of 16 bytes)\n"
+    "Application Session Key (0 of 16 bytes)\n\n"
+    "A padded value differs from the one registered on the network server. Save anyway?");
 
 void Wheel(QWidget* target, int delta)
 {
@@ -260,9 +255,9 @@ private slots:
         QTest::newRow("a upper-cased") << "E_LoRa_Application_Key"
                                        << "a"
                                        << "A";
-        QTest::newRow("blank passes") << "E_LoRa_JoinEUI"
-                                      << "1 2"
-                                      << "1 2";
+        QTest::newRow("blank dropped") << "E_LoRa_JoinEUI"
+                                       << "1 2"
+                                       << "12";
         QTest::newRow("mixed") << "E_LoRa_Network_Session_Key"
                                << "0x1f-Zz:Be"
                                << "01FBE";
@@ -444,7 +439,7 @@ private slots:
         t.Field("E_ModbusSlave_IDDevice")->setText(QStringLiteral("247"));
         // An unticked gateway is not checked and is stored as typed.
         t.Field("E_Ethernet_GAT1")->setText(QStringLiteral("300"));
-        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question(QStringLiteral("4")), true);
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
         QCOMPARE(t.w->result(), int(QDialog::Accepted));
@@ -614,7 +609,7 @@ private slots:
         t.Field("E_ModbusSlave_IDDevice")->setText(id_device);
         const Par_Gen_Fields before = t.w->Read_Fields();
         if (keys_short)
-            t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question(), true);
+            t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
         t.fx.Messages.Expect_Error(message);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
@@ -646,7 +641,7 @@ private slots:
         QVERIFY(QDir(t.fx.State->Active_Conf_Folder).removeRecursively());
         QString platform_error;
         QVERIFY(!Atomic_Save(t.Path(), "x", &platform_error));
-        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question(), true);
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
         t.fx.Messages.Expect_Error(platform_error);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
@@ -762,6 +757,49 @@ private slots:
         QCOMPARE(Read_File(t.Path()), Par_Gen_Bytes(expected));
         // The bytes the hint shows are those the image takes: a zero in front.
         QVERIFY(key->toolTip().contains(QStringLiteral("(as stored): 0") + Known_Key.left(31)));
+    }
+
+    // Keys of a hand-edited or older file that hold blanks: OK names each of them before the
+    // checks, with the short ones; the JoinEUI, which personalisation does not use, is not named.
+    // No keeps the file as it was, Yes saves the texts as they stand.
+    void Keys_With_Blanks_Ask_Before_Saving_data()
+    {
+        QTest::addColumn<bool>("answer_yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void Keys_With_Blanks_Ask_Before_Saving()
+    {
+        QFETCH(bool, answer_yes);
+        Window_Fixture t;
+        Par_Gen_Fields stored = Sample_Fields();
+        stored.LoRa_Activation_Method = Activation_Method_Items()[0];
+        stored.LoRa_JoinEUI = QStringLiteral("70B3");
+        stored.LoRa_Device_Address = QStringLiteral("2601 BDA");
+        stored.LoRa_Network_Session_Key = QStringLiteral("00 01 02 03 04 05 06 07 08 09");
+        stored.LoRa_Application_Session_Key = QStringLiteral("F0E0D0C0B0A09080706050403020");
+        const QByteArray bytes = Par_Gen_Bytes(stored);
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), bytes);
+        t.w->FormShow();
+        QCOMPARE(Child<QLabel>(t.w.get(), "L_LoRa_Device_Address_Count")->text(),
+                 QStringLiteral("3½ of 4 bytes"));
+
+        t.fx.Messages.Expect_Question(
+            QStringLiteral("These fields are shorter than they should be; the device image will "
+                           "pad them with leading zeros:\n\n"
+                           "Application Session Key (14 of 16 bytes)\n\n"
+                           "Device Address holds characters that are not hexadecimal digits\n"
+                           "Network Session Key holds characters that are not hexadecimal "
+                           "digits\n"
+                           "The device image takes each pair of characters holding one of them "
+                           "as 00.\n\n"
+                           "The device would get bytes other than those registered on the network "
+                           "server. Save anyway?"),
+            answer_yes);
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(t.w->result() == QDialog::Accepted, answer_yes);
+        QCOMPARE(Read_File(t.Path()), bytes);
     }
 
     // A paste with Ctrl+V lands cleaned in every key field, or is refused with a message.

@@ -102,6 +102,42 @@ private slots:
         // The rules' own ports only where the rules carry them.
         QCOMPARE(text.contains("FPort") && text.contains("77"), port_mode == "Variable");
     }
+
+    // Beside a key, JoinEUI or device address that the device does not get as written, the bytes
+    // it gets; a key not shown only says that they differ.
+    void Report_Shows_The_Bytes_The_Device_Gets_data()
+    {
+        QTest::addColumn<bool>("with_keys");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("keys masked") << false << "(hidden) (the device gets other bytes)";
+        QTest::newRow("keys in clear")
+            << true << "0102 (the device gets 00000000000000000000000000000102)";
+    }
+    void Report_Shows_The_Bytes_The_Device_Gets()
+    {
+        QFETCH(bool, with_keys);
+        QFETCH(QString, key);
+        Temp_Program fx;
+        Par_Gen_Fields f = Default_Par_Gen_Fields();
+        f.LoRa_Device_Address = "2601 BDA";
+        f.LoRa_JoinEUI = "70B3D57E";
+        f.LoRa_Network_Session_Key = "0102";
+        f.LoRa_Application_Session_Key = "000102030405060708090A0B0C0D0E0F";
+        fx.Write_File("Site/ParGen.xml", Par_Gen_Bytes(f));
+        Commissioning_Report report;
+        QCOMPARE(Build_Commissioning_Report(fx.Path("Site"), fx.State->Texts, with_keys,
+                                            QDateTime(QDate(2024, 5, 6), QTime(7, 8)), report),
+                 std::nullopt);
+        const QString pdf = fx.Path("report.pdf");
+        QString error;
+        QVERIFY2(Write_Report_Pdf(report, pdf, &error), qPrintable(error));
+        const QString text = Pdf_Text(pdf).simplified();
+        for (const QString& value :
+             {QStringLiteral("2601 BDA (the device gets 260100DA)"),
+              QStringLiteral("70B3D57E (the device gets 0000000070B3D57E)"), key})
+            QVERIFY2(text.contains(value), qPrintable(value + " in: " + text));
+        QCOMPARE(text.contains("000102030405060708090A0B0C0D0E0F"), with_keys);
+    }
 };
 
 QTEST_MAIN(Test_Report_Pdf)
