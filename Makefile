@@ -19,11 +19,19 @@ package: setup
 	cmake --build build/release -j $(JOBS)
 	cd build/release && cpack
 
+# ctest counts a test program as passed when some of its test functions skipped (a network
+# namespace without root, no IPv6 loopback): the count of Qt Test's skips in the run's log, and
+# each skip with its reason, follow ctest's summary. Build folder as argument.
+skip_summary = awk '/^SKIP / { skips = skips "  " $$0 "\n" } \
+	/^Totals: / { for (i = 3; i <= NF; ++i) if ($$i ~ /^skipped/) n += $$(i - 1) } \
+	END { printf "%d skipped\n%s", n, skips }' $(1)/Testing/Temporary/LastTest.log
+
 # One build of the test suite and its run: build folder, then CMake options.
 define test_suite
 	cmake -S . -B $(1) -G Ninja $(2)
 	cmake --build $(1) -j $(JOBS)
-	cd $(1) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	(cd $(1) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)); \
+	status=$$?; $(call skip_summary,$(1)); exit $$status
 endef
 
 # The suite runs twice: with the sanitizers, and optimised as users run the program, where a read

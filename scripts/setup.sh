@@ -10,7 +10,7 @@ set -euo pipefail
 # tables' headers; libarchive-dev writes and reads the configuration archives, and
 # poppler-utils (pdftotext) lets the tests read the commissioning report back.
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
-          libcurl4-openssl-dev libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
+          libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
           qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra
           poppler-utils)
 

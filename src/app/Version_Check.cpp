@@ -3,50 +3,182 @@
 #include "common/Identity.h"
 #include "common/Text_Utils.h"
 
-#include <curl/curl.h>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
 
-#include <mutex>
+#include <utility>
 
 namespace {
 
-// Reply bytes collected by libcurl, up to the limit.
-struct Reply_Buffer {
-    QByteArray Body;
-    bool Too_Long = false;
-};
-
-size_t Collect_Reply(char* data, size_t size, size_t count, void* user)
-{
-    auto* reply = static_cast<Reply_Buffer*>(user);
-    const size_t bytes = size * count;
-    if (static_cast<size_t>(reply->Body.size()) + bytes >
-        static_cast<size_t>(Version_Reply_Limit)) {
-        reply->Too_Long = true;
-        return 0; // makes libcurl stop the transfer
-    }
-    reply->Body.append(data, static_cast<qsizetype>(bytes));
-    return bytes;
-}
-
-int Stop_When_Cancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
-void Init_Curl_Once()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct Curl_Handle {
-    CURL* Easy = curl_easy_init();
-    curl_slist* Headers = nullptr;
-    ~Curl_Handle()
+// One check: its connection, its time limit and the reply read so far. It answers at most once,
+// and deletes itself (later) once it has answered or its context has gone.
+class Version_Request : public QObject {
+public:
+    Version_Request(const QUrl& url, int time_limit_ms, QObject* context,
+                    std::function<void(Version_Answer)> done)
+        : Url(url), Context(context), Done(std::move(done))
     {
-        curl_slist_free_all(Headers);
-        curl_easy_cleanup(Easy);
+        Time_Limit.setSingleShot(true);
+        Time_Limit.start(time_limit_ms);
+        connect(&Time_Limit, &QTimer::timeout, this,
+                [this] { Finish(Version_Answer::Unreachable); });
+        connect(context, &QObject::destroyed, this, [this] { Stop(); });
+        connect(&Socket, &QTcpSocket::connected, this, [this] { Send(); });
+        connect(&Socket, &QTcpSocket::readyRead, this, [this] { Take(Socket.readAll()); });
+        connect(&Socket, &QTcpSocket::disconnected, this, [this] { Read_To_End(); });
+        connect(&Socket, &QTcpSocket::errorOccurred, this, [this](QTcpSocket::SocketError error) {
+            if (error == QTcpSocket::RemoteHostClosedError)
+                Read_To_End();
+            else
+                Finish(Version_Answer::Unreachable);
+        });
     }
+
+    // The socket, deleted after this body, aborts its connection: no news of it comes here.
+    ~Version_Request() override { Socket.disconnect(this); }
+
+    // Connects; everything else follows from the socket and the time limit.
+    void Start() { Socket.connectToHost(Url.host(), static_cast<quint16>(Url.port(80))); }
+
+private:
+    void Send()
+    {
+        const QByteArray target = Url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+        Socket.write("GET " + target +
+                     " HTTP/1.0\r\nHost: " + Url.authority(QUrl::FullyEncoded).toLatin1() +
+                     "\r\nAccept: " + Version_Accept_Header + "\r\n\r\n");
+    }
+
+    // The server has closed: the body ends here.
+    void Read_To_End()
+    {
+        if (Over)
+            return;
+        Take(Socket.readAll());
+        if (Over)
+            return;
+        if (!Head_Read || Body.size() < Content_Length)
+            Finish(Version_Answer::Unreachable);
+        else
+            Judge();
+    }
+
+    void Take(QByteArray bytes)
+    {
+        if (Over)
+            return;
+        if (!Head_Read) {
+            Head.append(bytes);
+            // The head ends at the first empty line, "\r\n" or a bare "\n".
+            const qsizetype bare = Head.indexOf("\n\n");
+            const qsizetype full = Head.indexOf("\n\r\n");
+            const qsizetype end = full >= 0 && (bare < 0 || full < bare) ? full : bare;
+            if (end < 0 || end > Version_Reply_Limit) {
+                if (end >= 0 || Head.size() > Version_Reply_Limit)
+                    Finish(Version_Answer::Unreachable);
+                return;
+            }
+            bytes = Head.mid(end + (end == full ? 3 : 2));
+            Head.truncate(end);
+            if (!Take_Head()) {
+                Finish(Version_Answer::Unreachable);
+                return;
+            }
+            Head_Read = true;
+        }
+        if (Content_Length >= 0)
+            bytes.truncate(Content_Length - Body.size()); // what follows is not the body
+        if (Body.size() + bytes.size() > Version_Reply_Limit) {
+            Finish(Version_Answer::Unreachable);
+            return;
+        }
+        Body.append(bytes);
+        if (Body.size() == Content_Length)
+            Judge();
+    }
+
+    // The status line and the headers: false when the reply cannot be a version reply.
+    bool Take_Head()
+    {
+        static const QRegularExpression status_line(
+            QStringLiteral("^HTTP/1\\.[0-9] ([0-9]{3})(?:[ \t].*)?$"));
+        QList<QByteArray> lines = Head.split('\n');
+        for (QByteArray& line : lines)
+            if (line.endsWith('\r'))
+                line.chop(1);
+        const QRegularExpressionMatch status = status_line.match(QString::fromLatin1(lines[0]));
+        if (!status.hasMatch())
+            return false;
+        const int code = status.captured(1).toInt();
+        if (code < 200 || code > 299)
+            return false;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = lines[i].left(colon).trimmed().toLower();
+            const QByteArray value = lines[i].mid(colon + 1).trimmed();
+            if (name == "transfer-encoding" && value.toLower() != "identity")
+                return false;
+            if (name == "content-length") {
+                // Decimal digits only; a length past the limit is refused before it arrives.
+                bool digits = !value.isEmpty() && value.size() <= 9;
+                for (const char c : value)
+                    digits = digits && c >= '0' && c <= '9';
+                const qint64 length = digits ? value.toLongLong() : -1;
+                if (length < 0 || length > Version_Reply_Limit ||
+                    (Content_Length >= 0 && length != Content_Length))
+                    return false;
+                Content_Length = length;
+            }
+        }
+        return true;
+    }
+
+    void Judge()
+    {
+        Finish(Reply_Is_Newer(Body) ? Version_Answer::Newer : Version_Answer::Not_Newer);
+    }
+
+    // Ends the check without an answer.
+    void Stop()
+    {
+        if (Over)
+            return;
+        Over = true;
+        Close();
+    }
+
+    void Finish(Version_Answer answer)
+    {
+        if (Over)
+            return;
+        Over = true;
+        Close();
+        if (Context)
+            std::exchange(Done, nullptr)(answer);
+    }
+
+    void Close()
+    {
+        Time_Limit.stop();
+        Socket.disconnect(this);
+        Socket.abort();
+        deleteLater();
+    }
+
+    QTimer Time_Limit{this};
+    QTcpSocket Socket{this};
+    const QUrl Url;
+    const QPointer<QObject> Context;
+    std::function<void(Version_Answer)> Done;
+    QByteArray Head;
+    bool Head_Read = false;
+    qint64 Content_Length = -1; // -1: the body ends when the server closes
+    QByteArray Body;
+    bool Over = false; // answered or stopped
 };
 
 } // namespace
@@ -85,57 +217,16 @@ QString Download_Link(const QString& caption)
            caption.toHtmlEscaped() + QStringLiteral("</a>");
 }
 
-Version_Answer Fetch_Version_Answer(const QString& url, int time_limit_ms,
-                                    const std::atomic<bool>& cancelled)
-{
-    Init_Curl_Once();
-    Curl_Handle curl;
-    if (!curl.Easy)
-        return Version_Answer::Unreachable;
-
-    Reply_Buffer reply;
-    const QByteArray url_bytes = url.toUtf8();
-    const QByteArray accept = QByteArrayLiteral("Accept: ") + Version_Accept_Header;
-    curl.Headers = curl_slist_append(nullptr, accept.constData());
-
-    CURL* e = curl.Easy;
-    curl_easy_setopt(e, CURLOPT_URL, url_bytes.constData());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, curl.Headers);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(time_limit_ms));
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L); // no SIGALRM: the request runs on its own thread
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect_Reply);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, Stop_When_Cancelled);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancelled));
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-
-    if (curl_easy_perform(e) != CURLE_OK || reply.Too_Long)
-        return Version_Answer::Unreachable;
-    long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299)
-        return Version_Answer::Unreachable;
-    return Reply_Is_Newer(reply.Body) ? Version_Answer::Newer : Version_Answer::Not_Newer;
-}
-
 Http_Version_Source::Http_Version_Source(const QString& host, int port, int time_limit_ms)
-    : Host(host), Port(port), Time_Limit_Ms(time_limit_ms),
-      Cancelled(std::make_shared<std::atomic<bool>>(false))
+    : Host(host), Port(port), Time_Limit_Ms(time_limit_ms)
 {
-    Init_Curl_Once();
 }
 
 Http_Version_Source::~Http_Version_Source()
 {
-    Cancelled->store(true);
-    for (const QPointer<QThread>& thread : std::as_const(Running)) {
-        if (thread) {
-            thread->wait();
-            delete thread.data();
-        }
-    }
+    // A socket deleted while connected is aborted: the server sees the connection close.
+    for (const QPointer<QObject>& request : std::as_const(Running))
+        delete request.data();
 }
 
 QString Http_Version_Source::Request_Url() const
@@ -148,27 +239,11 @@ QString Http_Version_Source::Request_Url() const
 
 void Http_Version_Source::Check_Version(QObject* context, std::function<void(Version_Answer)> done)
 {
-    Running.removeIf([](const QPointer<QThread>& t) { return t.isNull(); });
-
-    struct Check {
-        Version_Answer Answer = Version_Answer::Unreachable;
-    };
-    auto check = std::make_shared<Check>();
-    const QString url = Request_Url();
-    const int limit = Time_Limit_Ms;
-    std::shared_ptr<std::atomic<bool>> cancelled = Cancelled;
-
-    QThread* thread = QThread::create([check, url, limit, cancelled] {
-        check->Answer = Fetch_Version_Answer(url, limit, *cancelled);
-    });
-    // finished is emitted on the worker thread; the answer is delivered in context's thread and
-    // the connection is dropped with context.
-    QObject::connect(thread, &QThread::finished, context,
-                     [check, cancelled, done = std::move(done)] {
-                         if (!cancelled->load())
-                             done(check->Answer);
-                     });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    Running.append(thread);
-    thread->start();
+    Running.removeIf([](const QPointer<QObject>& r) { return r.isNull(); });
+    auto* request =
+        new Version_Request(QUrl(Request_Url()), Time_Limit_Ms, context, std::move(done));
+    Running.append(request);
+    // Connecting from the event loop: even a failure at once is answered after this returns.
+    QMetaObject::invokeMethod(
+        request, [request] { request->Start(); }, Qt::QueuedConnection);
 }

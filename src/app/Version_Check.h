@@ -1,17 +1,14 @@
 #pragma once
 // The check for a newer version of this software: one HTTP/1.0 GET to the maker's version
-// service, run off the user-interface thread so that no window waits on the network.
+// service, on the event loop of the user-interface thread, so that no window waits on the network.
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThread>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 enum class Version_Answer {
     Newer,      // the service names a version above the built-in one
@@ -23,7 +20,8 @@ enum class Version_Answer {
 inline const QByteArray Version_Accept_Header =
     QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
 
-// The most reply bytes read; a longer reply is not a version reply.
+// The most reply bytes read, in the body and, apart, in the status line and headers; a longer
+// reply is not a version reply.
 constexpr qsizetype Version_Reply_Limit = 64 * 1024;
 
 // The version of a reply such as "VER. 1.003" as a number (1003): the text after the first blank
@@ -46,17 +44,24 @@ public:
     virtual void Check_Version(QObject* context, std::function<void(Version_Answer)> done) = 0;
 };
 
-// The real check over HTTP, each request on a thread of its own.
+// The real check over HTTP/1.0 on a TCP socket of QtNetwork. A check gives Unreachable on any
+// failure: no connection, a reply that is not "HTTP/1.x" with a success status (2xx, three
+// digits; a redirection is not followed), a body or header section past Version_Reply_Limit, a
+// body shorter than its Content-Length, a coding other than the plain one, or the time limit
+// (counted from the start of the check to the last byte, however slowly the bytes come).
 class Http_Version_Source : public Version_Source {
 public:
     // host: a name or an address (IPv6 without brackets); port: the TCP port of the service.
     explicit Http_Version_Source(const QString& host, int port = 80, int time_limit_ms = 10000);
-    // Cancels the checks still running and waits for their threads; their answers are dropped.
+    // Stops the checks still running and closes their connections; their answers are dropped.
+    // Not to be called from inside an answer of this source.
     ~Http_Version_Source() override;
 
     Http_Version_Source(const Http_Version_Source&) = delete;
     Http_Version_Source& operator=(const Http_Version_Source&) = delete;
 
+    // done runs on the thread that calls this (which must run an event loop, and be context's),
+    // never before this returns.
     void Check_Version(QObject* context, std::function<void(Version_Answer)> done) override;
 
     // The address requested: service path and query on the host.
@@ -66,11 +71,5 @@ private:
     QString Host;
     int Port;
     int Time_Limit_Ms;
-    std::shared_ptr<std::atomic<bool>> Cancelled;
-    QList<QPointer<QThread>> Running;
+    QList<QPointer<QObject>> Running; // the checks not yet deleted
 };
-
-// The blocking request: the answer for one GET of url with the given time limit. Returns
-// Unreachable at once when cancelled becomes true while the request runs.
-Version_Answer Fetch_Version_Answer(const QString& url, int time_limit_ms,
-                                    const std::atomic<bool>& cancelled);

@@ -1,5 +1,6 @@
 #include "Temp_Program.h"
 #include "app/UAbout.h"
+#include "common/Identity.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,7 @@ private slots:
         QCOMPARE(text("Label1"), QStringLiteral("Software Fabricor "));
         QCOMPARE(text("Label2"), QStringLiteral("Modbus Slave / LoRaWAN - Converter"));
         QCOMPARE(text("Label9"), QStringLiteral("CFX4410"));
-        QCOMPARE(text("Label10"), QStringLiteral("1.002"));
+        QCOMPARE(text("Label10"), Software_Version);
         QCOMPARE(text("Label12"), QStringLiteral("DCX4410"));
         QCOMPARE(text("Label4"), QStringLiteral("www.tarnwell.example"));
         QCOMPARE(about.findChild<QLabel*>("Image2")->geometry(), QRect(32, 24, 81, 81));

@@ -6,6 +6,7 @@
 #include "Find_Child.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
+#include "common/Identity.h"
 #include "common/Xml_Doc.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
@@ -156,7 +157,7 @@ void Test_End_To_End::Configure_And_Update()
     QCOMPARE(Xml_Child_Text_Or(par_root, "LoRa_DataRate", "?"),
              QString("3 -\tLoRa: SF9/125kHz 1760 [bit/s]"));
     QCOMPARE(Xml_Child_Text_Or(par_root, "MODBUS_SLAVE_BAUDRATE", "?"), QString("3"));
-    QCOMPARE(QString(par_root.next_sibling().value()), QString("SW_VERSION = 1.002"));
+    QCOMPARE(QString(par_root.next_sibling().value()), Project_File_Comment);
 
     // Step 3: rules.
     auto* rules = w->findChild<TFLoRa_Set_Access*>();

@@ -1,6 +1,7 @@
 // The real program as users get it: its answers on the terminal, where it keeps its data when it
 // may not write beside itself, and the whole installation started from a staging folder.
 
+#include "common/Identity.h"
 #include "state/Settings_File.h"
 
 #include <QDir>
@@ -111,7 +112,7 @@ private slots:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("start"); // what the output starts with
         QTest::newRow("--version") << "--version"
-                                   << "Fabricor 1.002\n";
+                                   << "Fabricor " + Software_Version + "\n";
         QTest::newRow("--help") << "--help"
                                 << "Usage: Fabricor [--help | --version]\n";
         QTest::newRow("-h") << "-h"

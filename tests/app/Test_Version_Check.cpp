@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -14,15 +15,19 @@ Q_DECLARE_METATYPE(Version_Answer)
 namespace {
 
 // A one-page web server on loopback: records each request and answers it with a fixed status
-// and body, or keeps silent.
+// and body, or keeps silent, or sends a body without end (as fast as the client reads, or one
+// byte at a time) until the client closes.
 class Loopback_Server : public QObject {
 public:
     QByteArray Status_Line = QByteArrayLiteral("HTTP/1.0 200 OK");
     QByteArray Body;
     bool Silent = false;
+    bool Endless = false;
+    int Drip_Ms = 0;
 
     QList<QByteArray> Requests;
     int Closed_By_Client = 0;
+    qint64 Endless_Bytes_Sent = 0;
 
     bool Start()
     {
@@ -50,8 +55,32 @@ private:
             if (Silent)
                 return;
             socket->write(Status_Line + "\r\nContent-Type: text/html\r\n\r\n" + Body);
-            socket->disconnectFromHost();
+            if (Endless)
+                Flood(socket);
+            else if (Drip_Ms > 0)
+                Drip(socket);
+            else
+                socket->disconnectFromHost();
         });
+    }
+
+    // Blanks, a block whenever the last one has left, up to 1 GB.
+    void Flood(QTcpSocket* socket)
+    {
+        const QByteArray block(64 * 1024, ' ');
+        const auto more = [this, socket, block] {
+            if (socket->bytesToWrite() == 0 && Endless_Bytes_Sent < (qint64(1) << 30))
+                Endless_Bytes_Sent += socket->write(block);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, more);
+        more();
+    }
+
+    void Drip(QTcpSocket* socket)
+    {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        timer->start(Drip_Ms);
     }
 
     QTcpServer Server;
@@ -66,6 +95,16 @@ std::optional<Version_Answer> Check_Once(Version_Source& source)
     if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 8000))
         return std::nullopt;
     return answer;
+}
+
+// The reply naming the built-in version moved by offset thousandths ("VER. 1.003").
+QByteArray Reply_Naming(int offset)
+{
+    const int version = Conv_Version(Software_Version) + offset;
+    return QStringLiteral("VER. %1.%2")
+        .arg(version / 1000)
+        .arg(version % 1000, 3, 10, QLatin1Char('0'))
+        .toLatin1();
 }
 
 QByteArray Padded(const QByteArray& text, qsizetype size)
@@ -92,7 +131,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("expected");
         QTest::newRow("reply") << "VER. 1.003" << 1003;
-        QTest::newRow("built-in version, no blank") << "1.002" << 1002;
+        QTest::newRow("no blank") << "1.002" << 1002;
         QTest::newRow("lower case") << "ver. 1.010" << 1010;
         QTest::newRow("blanks around version") << "VER.   2.500  " << 2500;
         QTest::newRow("only the first blank splits") << "A B 1.234" << -1;
@@ -134,7 +173,7 @@ private slots:
     {
         Loopback_Server server;
         QVERIFY(server.Start());
-        server.Body = QByteArrayLiteral("VER. 1.002");
+        server.Body = Reply_Naming(0);
         Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
         QCOMPARE(Check_Once(source), std::optional(Version_Answer::Not_Newer));
 
@@ -153,34 +192,59 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<Version_Answer>("expected");
         const QByteArray ok = "HTTP/1.0 200 OK";
-        QTest::newRow("equal") << ok << QByteArray("VER. 1.002") << Version_Answer::Not_Newer;
-        QTest::newRow("newer") << ok << QByteArray("VER. 1.010") << Version_Answer::Newer;
-        QTest::newRow("older") << ok << QByteArray("VER. 1.001") << Version_Answer::Not_Newer;
+        QTest::newRow("equal") << ok << Reply_Naming(0) << Version_Answer::Not_Newer;
+        QTest::newRow("newer") << ok << Reply_Naming(8) << Version_Answer::Newer;
+        QTest::newRow("older") << ok << Reply_Naming(-1) << Version_Answer::Not_Newer;
         QTest::newRow("newer in lower case")
-            << ok << QByteArray("ver. 1.010") << Version_Answer::Newer;
+            << ok << Reply_Naming(8).toLower() << Version_Answer::Newer;
         QTest::newRow("service does not know us")
             << ok << QByteArray("VER. 0.000") << Version_Answer::Not_Newer;
         QTest::newRow("unknown in lower case")
             << ok << QByteArray("ver. 0.000") << Version_Answer::Not_Newer;
         QTest::newRow("too short") << ok << QByteArray("VER. 1.0") << Version_Answer::Not_Newer;
         QTest::newRow("empty body") << ok << QByteArray() << Version_Answer::Not_Newer;
-        QTest::newRow("blanks and line end around")
-            << ok << QByteArray(" \r\nVER. 2.000\r\n") << Version_Answer::Newer;
+        QTest::newRow("blanks and line end around") << ok << " \r\n" + Reply_Naming(8) + "\r\n"
+                                                    << Version_Answer::Newer;
         QTest::newRow("a web page")
             << ok << QByteArray("<html><body>Hello</body></html>") << Version_Answer::Not_Newer;
         QTest::newRow("other success status") << QByteArray("HTTP/1.0 203 Non-Authoritative")
-                                              << QByteArray("VER. 1.010") << Version_Answer::Newer;
-        QTest::newRow("not found") << QByteArray("HTTP/1.0 404 Not Found")
-                                   << QByteArray("VER. 1.010") << Version_Answer::Unreachable;
+                                              << Reply_Naming(8) << Version_Answer::Newer;
+        QTest::newRow("not found") << QByteArray("HTTP/1.0 404 Not Found") << Reply_Naming(8)
+                                   << Version_Answer::Unreachable;
         QTest::newRow("server error") << QByteArray("HTTP/1.0 500 Internal Server Error")
                                       << QByteArray() << Version_Answer::Unreachable;
         QTest::newRow("redirect is not followed")
-            << QByteArray("HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:1/")
-            << QByteArray("VER. 1.010") << Version_Answer::Unreachable;
+            << QByteArray("HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:1/") << Reply_Naming(8)
+            << Version_Answer::Unreachable;
+        QTest::newRow("redirect to itself is not followed")
+            << QByteArray("HTTP/1.0 301 Moved Permanently\r\n"
+                          "Location: /home/download/GetversionSW.asp?nomesw=CFX4410")
+            << Reply_Naming(8) << Version_Answer::Unreachable;
+        QTest::newRow("no status line")
+            << Reply_Naming(8) << QByteArray() << Version_Answer::Unreachable;
+        QTest::newRow("status of many digits") << QByteArray("HTTP/1.0 200000000000000000000 OK")
+                                               << Reply_Naming(8) << Version_Answer::Unreachable;
+        QTest::newRow("status of two digits")
+            << QByteArray("HTTP/1.0 20 OK") << Reply_Naming(8) << Version_Answer::Unreachable;
+        QTest::newRow("length of many digits")
+            << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 18446744073709551626")
+            << Reply_Naming(8) << Version_Answer::Unreachable;
+        QTest::newRow("negative length") << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: -1")
+                                         << Reply_Naming(8) << Version_Answer::Unreachable;
+        QTest::newRow("body shorter than its length")
+            << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 100") << Reply_Naming(8)
+            << Version_Answer::Unreachable;
+        QTest::newRow("bytes after the length are not the body")
+            << QByteArray("HTTP/1.0 200 OK\r\nContent-Length: 10")
+            << Padded(Reply_Naming(8), 2 * Version_Reply_Limit) << Version_Answer::Newer;
+        QTest::newRow("headers past the limit")
+            << QByteArray("HTTP/1.0 200 OK\r\nX-Pad: " + QByteArray(Version_Reply_Limit, 'a'))
+            << Reply_Naming(8) << Version_Answer::Unreachable;
         QTest::newRow("reply of exactly the limit")
-            << ok << Padded("VER. 1.010", Version_Reply_Limit) << Version_Answer::Newer;
+            << ok << Padded(Reply_Naming(8), Version_Reply_Limit) << Version_Answer::Newer;
         QTest::newRow("reply past the limit")
-            << ok << Padded("VER. 1.010", Version_Reply_Limit + 1) << Version_Answer::Unreachable;
+            << ok << Padded(Reply_Naming(8), Version_Reply_Limit + 1)
+            << Version_Answer::Unreachable;
     }
     void Replies()
     {
@@ -193,6 +257,41 @@ private slots:
         server.Body = body;
         Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
         QCOMPARE(Check_Once(source), std::optional(expected));
+        QCOMPARE(server.Requests.size(), 1);
+    }
+
+    // A body without end is cut at the limit, and its connection closed.
+    void Endless_Body()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Body = Reply_Naming(8);
+        server.Endless = true;
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
+        QCOMPARE(Check_Once(source), std::optional(Version_Answer::Unreachable));
+        QTRY_COMPARE(server.Closed_By_Client, 1);
+        QVERIFY2(server.Endless_Bytes_Sent < (qint64(1) << 30),
+                 qPrintable(QString::number(server.Endless_Bytes_Sent)));
+    }
+
+    // Bytes that keep coming, slowly, do not stretch the time limit.
+    void Dripping_Body()
+    {
+        Loopback_Server server;
+        QVERIFY(server.Start());
+        server.Body = Reply_Naming(8);
+        server.Drip_Ms = 20;
+        Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port(), 300);
+        QCOMPARE(Check_Once(source), std::optional(Version_Answer::Unreachable));
+        QTRY_COMPARE(server.Closed_By_Client, 1);
+    }
+
+    // The version built in is one the check reads back as the same text: "1.002" is 1002.
+    void Built_In_Version_Is_Understood()
+    {
+        const int version = Conv_Version(Software_Version);
+        QVERIFY2(version > 0, qPrintable(Software_Version));
+        QCOMPARE(Reply_Naming(0), "VER. " + Software_Version.toLatin1());
     }
 
     void Server_That_Never_Answers_Times_Out()
@@ -236,7 +335,7 @@ private slots:
     {
         Loopback_Server server;
         QVERIFY(server.Start());
-        server.Body = QByteArrayLiteral("VER. 1.010");
+        server.Body = Reply_Naming(8);
         Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
         QObject context;
         std::optional<Version_Answer> answer;
@@ -256,7 +355,7 @@ private slots:
     {
         Loopback_Server server;
         QVERIFY(server.Start());
-        server.Body = QByteArrayLiteral("VER. 1.010");
+        server.Body = Reply_Naming(8);
         Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
         bool called = false;
         auto context = std::make_unique<QObject>();
@@ -290,7 +389,7 @@ private slots:
     {
         Loopback_Server server;
         QVERIFY(server.Start());
-        server.Body = QByteArrayLiteral("VER. 1.010");
+        server.Body = Reply_Naming(8);
         Http_Version_Source source(QStringLiteral("127.0.0.1"), server.Port());
         QObject context;
         int answers = 0;

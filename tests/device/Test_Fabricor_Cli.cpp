@@ -3,6 +3,7 @@
 #include "Full_Disk.h"
 #include "Run_Program.h"
 #include "Temp_Program.h"
+#include "common/Identity.h"
 #include "device/Bank_Images.h"
 #include "params/Par_Gen_Help.h"
 #include "params/Par_Gen_Texts.h"
@@ -245,7 +246,7 @@ void Test_Fabricor_Cli::Commands()
               "  2  the command line is wrong"})
             QVERIFY2(r.Out.contains(QLatin1String(line)), line);
     if (args == QStringList{"--version"})
-        QCOMPARE(r.Out, QStringLiteral("fabricor-cli 1.002\n"));
+        QCOMPARE(r.Out, "fabricor-cli " + Software_Version + u'\n');
     if (args.value(0) == QLatin1String("budget") && exit == 0)
         QVERIFY2(r.Out.contains(QLatin1String("unknown_data_rate")), qPrintable(r.Out));
     if (args.value(0) == QLatin1String("check") && exit == 0) {

@@ -6,6 +6,7 @@
 #include "Make_Zip.h"
 #include "Temp_Program.h"
 #include "common/File_Access.h"
+#include "common/Identity.h"
 #include "manage/Config_Archive.h"
 #include "params/Par_Gen.h"
 #include "params/Region_Table.h"
@@ -80,7 +81,7 @@ private slots:
         Configuration_Archive archive;
         QCOMPARE(Said(Read_Configuration_Archive(file, archive)), QString());
         QCOMPARE(archive.Manifest.Software_Code, QStringLiteral("CFX4410"));
-        QCOMPARE(archive.Manifest.Software_Version, QStringLiteral("1.002"));
+        QCOMPARE(archive.Manifest.Software_Version, Software_Version);
         QVERIFY(archive.Manifest.Keys_Included);
         QVERIFY(QDateTime::fromString(archive.Manifest.Date, Qt::ISODate).isValid());
         QCOMPARE(archive.Files.keys(), (QStringList{"LoRaWAN_SetAccess.xml", "ParGen.xml"}));

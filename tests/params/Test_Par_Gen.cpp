@@ -1,5 +1,6 @@
 #include "Temp_Program.h"
 #include "Tricky_Texts.h"
+#include "common/Identity.h"
 #include "common/Xml_Doc.h"
 #include "params/Par_Gen.h"
 
@@ -151,7 +152,8 @@ private slots:
             "  <Ethernet_DNS4>8</Ethernet_DNS4>\n"
             "  <Ethernet_EN_DNS>0</Ethernet_EN_DNS>\n"
             "</Par_Gen>\n"
-            "<!--SW_VERSION = 1.002-->\n";
+            "<!--" +
+            Project_File_Comment.toUtf8() + "-->\n";
         Temp_Program fx;
         Par_Gen_Fields f = Default_Par_Gen_Fields();
         f.LoRa_Payload_Size = QStringLiteral("230");

@@ -2,6 +2,7 @@
 
 #include "Run_Program.h"
 #include "Temp_Program.h"
+#include "common/Identity.h"
 #include "params/Par_Gen.h"
 #include "params/Region_Table.h"
 #include "report/Report_Pdf.h"
@@ -66,7 +67,6 @@ private slots:
         for (const char* value : {"Commissioning Report",
                                   "Configuration",
                                   "Pump Station",
-                                  "CFX4410 1.002",
                                   "2024-05-06 07:08",
                                   "EU868",
                                   "5 - LoRa: SF7/125kHz 5470 [bit/s]",
@@ -88,6 +88,7 @@ private slots:
                                   "Valve",
                                   "900"})
             QVERIFY2(text.contains(QLatin1String(value)), value);
+        QVERIFY(text.contains(Software_Code + u' ' + Software_Version));
         // The airtime budget of the enabled uplink rule, with its figures, and the data-area map
         // under its title.
         QCOMPARE(report.Tables.size(), 3);

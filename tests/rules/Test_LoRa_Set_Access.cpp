@@ -1,5 +1,6 @@
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
+#include "common/Identity.h"
 #include "rules/ULoRa_Set_Access.h"
 #include "rules/URules_Budget.h"
 #include "rules/URules_Grid.h"
@@ -155,7 +156,8 @@ private slots:
         QCOMPARE(ed.Window->result(), int(QDialog::Accepted));
         QCOMPARE(ed.Saved(), QByteArray("<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink />\n"
                                         "  <LoRaWAN_Downlink />\n</LoRaWAN_Set_Access>\n"
-                                        "<!--SW_VERSION = 1.002-->\n"));
+                                        "<!--" +
+                                        Project_File_Comment.toUtf8() + "-->\n"));
         VERIFY_MESSAGES(ed.Fx.Messages);
     }
 

@@ -1,5 +1,6 @@
 #include "Temp_Program.h"
 #include "Tricky_Texts.h"
+#include "common/Identity.h"
 #include "rules/Rules_File.h"
 
 #include <QTest>
@@ -61,7 +62,8 @@ private slots:
                                              "  <LoRaWAN_Uplink />\n"
                                              "  <LoRaWAN_Downlink />\n"
                                              "</LoRaWAN_Set_Access>\n"
-                                             "<!--SW_VERSION = 1.002-->\n"));
+                                             "<!--" +
+                                             Project_File_Comment.toUtf8() + "-->\n"));
     }
 
     // Every attribute, in order, with the cell texts untouched; the list ends at the first
@@ -91,7 +93,8 @@ private slots:
                        "Mnemonic=\"a&lt;b &amp; &quot;c&quot;\" />\n"
                        "  </LoRaWAN_Downlink>\n"
                        "</LoRaWAN_Set_Access>\n"
-                       "<!--SW_VERSION = 1.002-->\n"));
+                       "<!--" +
+                       Project_File_Comment.toUtf8() + "-->\n"));
     }
 
     // Save then load gives back every cell of every saved rule, whatever the user typed, in every
