@@ -46,6 +46,8 @@ Fault File_Fault(const File_Problem& problem)
 {
     Fault fault;
     fault.Add_Words(QDir::toNativeSeparators(problem.Path) + QStringLiteral(": "));
+    if (!problem.Reason_Parts.Parts.isEmpty())
+        return fault.Add(problem.Reason_Parts);
     return problem.Reason == 0 ? fault.Add_Words(problem.Detail)
                                : fault.Add_Text(problem.Reason, {Max_File_Size});
 }

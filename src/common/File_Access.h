@@ -17,11 +17,14 @@
 constexpr int Max_File_Size = 16 * 1024 * 1024;
 
 // What is wrong with one file: its path and the reason, either the number of a short reason of
-// the text table (File_Text) or, where the system or a parser gave it, their own words.
+// the text table (File_Text) or, where the system or a parser gave it, their own words; or, for a
+// reason that joins texts with values and words (a field's name, a parser's words and the place),
+// those parts.
 struct File_Problem {
     QString Path;
     int Reason = 0; // text number; 0: Detail is the reason
     QString Detail;
+    Fault Reason_Parts{}; // when it has parts, the reason instead of Reason and Detail
 };
 
 // The problem as a message: "<path>: <reason>", the path with native separators.

@@ -6,4 +6,11 @@ inline constexpr int Not_Regular_File = 88;
 inline constexpr int Too_Large = 89; // "%d": the limit in bytes
 inline constexpr int Symbolic_Link = 90;
 inline constexpr int No_Root = 91; // the document does not begin with its root element
+
+// A file that could not be read and is about to be written over.
+inline constexpr int Not_Kept = 150; // "<path>: <reason>" follows: it is not written over
+inline constexpr int Kept_As = 151;  // the copy's path follows
+
+// A device image whose checksum is not the one of its content.
+inline constexpr int Checksum_Mismatch = 154;
 } // namespace File_Text

@@ -1,12 +1,15 @@
 #include "device/Bank_Images.h"
 
 #include "common/Atomic_Save.h"
+#include "common/File_Texts.h"
 #include "common/Text_Utils.h"
 #include "common/Xml_Doc.h"
 #include "params/Par_Gen.h"
 #include "params/Par_Gen_Format.h"
+#include "params/Par_Gen_Texts.h"
 #include "params/Region_Table.h"
 #include "rules/Rules_Format.h"
+#include "rules/Rules_Texts.h"
 
 #include <QDir>
 
@@ -80,9 +83,10 @@ bool Read_Key(const Par_Reader& reader, const char* name, std::span<std::uint8_t
         text.clear();
     if (Hex_To_Bytes(text, field))
         return true;
-    Set_Problem(problem, Where(path, QStringLiteral("%1 is longer than %2 hexadecimal digits")
-                                         .arg(QLatin1String(name))
-                                         .arg(field.size() * 2)));
+    Set_Problem(problem, {path, 0, QString(),
+                          Fault()
+                              .Add_Words(QLatin1String(name))
+                              .Add_Text(Par_Gen_Text::Key_Too_Long, {int(field.size()) * 2})});
     return false;
 }
 
@@ -171,9 +175,11 @@ bool Load_Rule_List(pugi::xml_node list, bool uplink, std::uint8_t port_mode,
         if (!Is_Packed_Rule(row))
             continue;
         if (count >= Rule_Table_Capacity) {
-            Set_Problem(problem, Where(path, QStringLiteral("%1 enables more than %2 rules")
-                                                 .arg(Xml_String(list.name()))
-                                                 .arg(Rule_Table_Capacity)));
+            Set_Problem(problem,
+                        {path, 0, QString(),
+                         Fault()
+                             .Add_Words(Xml_String(list.name()))
+                             .Add_Text(Rules_Text::Too_Many_Rules, {Rule_Table_Capacity})});
             return false;
         }
         Rule_Entry& e = table[count];
@@ -490,7 +496,7 @@ bool Check_Bin_Images(const QString& bin_folder, File_Problem* problem)
             const Image_Reader image(bytes);
             if (image.U32(Bank1_Offset::Checksum) != Bank1_Checksum(image.All())) {
                 if (problem)
-                    *problem = {path, 0, QStringLiteral("the checksum does not match the content")};
+                    *problem = {path, File_Text::Checksum_Mismatch, QString()};
                 return false;
             }
         }

@@ -14,10 +14,13 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -276,16 +279,18 @@ std::optional<Fault> Archive_Import::Unpack(const QString& archive_path)
         return fault;
     const Fault not_imported(Archive_Text::Not_Imported);
     if (!Staging.Valid())
-        return Fault(not_imported).Add_Words(Staging.Error());
+        return Fault(not_imported).Add(File_Fault({Projects_Folder, 0, Staging.Error()}));
     QList<Save_File> files;
     for (auto it = archive.Files.cbegin(); it != archive.Files.cend(); ++it)
         files.append({Staging.Path() + u'/' + it.key(), it.value(),
                       it.key() == Par_Gen_File_Name ? File_Mode::Owner_Only : File_Mode::Default});
+    // The files are written out of sight: the message names the folder they are written into.
     QString error;
     if (!Atomic_Save(files, &error))
-        return Fault(not_imported).Add_Words(error);
-    if (!QDir().mkdir(Staging.Path() + u'/' + Bin_Folder_Name))
-        return Fault(not_imported).Add_Words(Bin_Folder_Name);
+        return Fault(not_imported).Add(File_Fault({Projects_Folder, 0, error}));
+    const QString bin_folder = Staging.Path() + u'/' + Bin_Folder_Name;
+    if (::mkdir(QFile::encodeName(bin_folder).constData(), 0777) != 0)
+        return Fault(not_imported).Add(File_Fault({bin_folder, 0, qt_error_string(errno)}));
     // The files as the editors read them, then the checks of the update step: what the
     // configuration could not build is not imported.
     Bin_Images images;
@@ -307,7 +312,8 @@ std::optional<Fault> Archive_Import::Publish(const QString& name)
         return refusal;
     QString error;
     if (!Staging.Publish(name, &error))
-        return Fault(Archive_Text::Not_Imported).Add_Words(error);
+        return Fault(Archive_Text::Not_Imported)
+            .Add(File_Fault({Projects_Folder + u'/' + name, 0, error}));
     return std::nullopt;
 }
 

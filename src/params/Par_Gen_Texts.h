@@ -126,5 +126,9 @@ inline constexpr int Remark_IDDevice_Range = 520;
 
 // Shown when the parameter file exists but cannot be read; followed by the file's path.
 inline constexpr int Warning_File_Unreadable = 980;
+// The parameter file cannot be written; "<path>: <reason>" follows.
+inline constexpr int Not_Saved = 560;
+// After the name of a key's element: the key holds more digits than its field ("%d").
+inline constexpr int Key_Too_Long = 561;
 
 } // namespace Par_Gen_Text

@@ -506,6 +506,7 @@ void TFParGen::FormShow()
     Show_Modbus_Remark(); // lays the panels out too
     Set_Max_Payload_Size();
     // The next OK would replace the file: say that what is shown is not what it holds.
+    Shown_File.Shown(read.Source == Par_Gen_Source::Unreadable);
     if (read.Source == Par_Gen_Source::Unreadable)
         Edge.Messages.Warning(
             State.Text(Fault(Par_Gen_Text::Warning_File_Unreadable).Add(File_Fault(read.Problem))));
@@ -522,11 +523,19 @@ void TFParGen::Btn_OKClick()
         Edge.Messages.Error(State.Text(*fault));
         return;
     }
-    QString error;
-    if (!Write_Par_Gen(State.Files.Par_Gen, fields, &error)) {
-        Edge.Messages.Error(error);
+    const QString& path = State.Files.Par_Gen;
+    if (const auto fault = Shown_File.Before_Write(path)) {
+        Edge.Messages.Error(State.Text(*fault));
         return;
     }
+    QString error;
+    if (!Write_Par_Gen(path, fields, &error)) {
+        Edge.Messages.Error(
+            State.Text(Fault(Par_Gen_Text::Not_Saved).Add(File_Fault({path, 0, error}))));
+        return;
+    }
+    if (const auto note = Shown_File.After_Write())
+        Edge.Messages.Information(State.Text(*note));
     accept();
 }
 

@@ -7,6 +7,7 @@
 // Modbus rows follows the serial line.
 
 #include "common/UDialog.h"
+#include "common/Unreadable_Copy.h"
 #include "params/Par_Gen.h"
 #include "params/Par_Gen_Help.h"
 #include "state/Edges.h"
@@ -83,6 +84,7 @@ private:
 
     AppState& State;
     Edges Edge;
+    Unreadable_File Shown_File; // the parameter file as the last showing found it
 
     QLabel* L_SW_Desc = nullptr;
     QPushButton* Btn_OK = nullptr;

@@ -33,10 +33,12 @@ inline constexpr int Uplink_Num_Byte = 1245;
 inline constexpr int Uplink_Time = 1246;
 inline constexpr int Downlink_Start_Byte = 1247;
 inline constexpr int Downlink_Num_Byte = 1248;
-inline constexpr int Ask_Delete_Row = 1249;
 inline constexpr int Uplink_FPort = 1254;
 inline constexpr int Downlink_FPort = 1255;
-inline constexpr int Rules_Not_Loaded = 1257;
 inline constexpr int Rules_File_Unreadable = 1258;
 inline constexpr int Ask_Save_Rows_Left_Out = 1259; // "%d" row, then "%d" how many rows
+inline constexpr int Rules_Not_Loaded = 1300;       // "%d" rules left out
+inline constexpr int Ask_Delete_Row = 1301;         // "%d" the row
+inline constexpr int Not_Saved = 1302;              // "<path>: <reason>" follows
+inline constexpr int Too_Many_Rules = 1303;         // after the list's name: more than "%d" rules
 } // namespace Rules_Text

@@ -228,12 +228,12 @@ void TFLoRa_Set_Access::FormShow()
     }
     Show_Budget();
     // The next OK replaces the file with what the tables show: say what they do not show.
+    Shown_File.Shown(loaded.Result == Rules_Load_Report::Outcome::Unreadable);
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
         Edge.Messages.Warning(
             State.Text(Fault(Rules_Text::Rules_File_Unreadable).Add(File_Fault(loaded.Problem))));
     else if (loaded.Not_Loaded > 0)
-        Edge.Messages.Warning(State.Text(Rules_Text::Rules_Not_Loaded) +
-                              QString::number(loaded.Not_Loaded));
+        Edge.Messages.Warning(State.Texts.Format(Rules_Text::Rules_Not_Loaded, loaded.Not_Loaded));
 
     Do_Copy_Uplink = false;
     Do_Copy_Downlink = false;
@@ -271,11 +271,19 @@ void TFLoRa_Set_Access::Btn_OKClick()
 {
     if (!Controllo_dati() || !Confirm_Rows_Left_Out())
         return;
-    QString error;
-    if (!Save_Rules_File(State.Files.Set_Access, Uplink(), Downlink(), &error)) {
-        Edge.Messages.Error(error);
+    const QString& path = State.Files.Set_Access;
+    if (const auto fault = Shown_File.Before_Write(path)) {
+        Edge.Messages.Error(State.Text(*fault));
         return;
     }
+    QString error;
+    if (!Save_Rules_File(path, Uplink(), Downlink(), &error)) {
+        Edge.Messages.Error(
+            State.Text(Fault(Rules_Text::Not_Saved).Add(File_Fault({path, 0, error}))));
+        return;
+    }
+    if (const auto note = Shown_File.After_Write())
+        Edge.Messages.Information(State.Text(*note));
     accept();
 }
 
@@ -340,7 +348,7 @@ void TFLoRa_Set_Access::Btn_DelRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
     const int row = grid->Current_Row();
-    if (Edge.Messages.Ask_Yes_No(State.Text(Rules_Text::Ask_Delete_Row) + QString::number(row)))
+    if (Edge.Messages.Ask_Yes_No(State.Texts.Format(Rules_Text::Ask_Delete_Row, row)))
         Delete_Grid_Row(*grid, row);
 }
 

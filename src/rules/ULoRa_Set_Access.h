@@ -5,6 +5,7 @@
 // map of the data area follow the cells as they are typed; they inform and never stop OK.
 
 #include "common/UDialog.h"
+#include "common/Unreadable_Copy.h"
 #include "rules/Airtime_Budget.h"
 #include "rules/Rules_Table.h"
 #include "state/Edges.h"
@@ -74,6 +75,7 @@ private:
 
     AppState& State;
     Edges Edge;
+    Unreadable_File Shown_File; // the rules file as the last showing found it
 
     QLabel* L_SW_Desc;
     QTabWidget* PC_LoRa;

@@ -49,7 +49,7 @@ std::optional<Fault> Rename_Configuration(AppState& state, const QString& old_na
         return Missing_Configuration(old_name);
     if (new_name == old_name)
         return std::nullopt;
-    if (auto refusal = Check_New_Configuration(state.Projects_Folder, new_name))
+    if (auto refusal = Check_New_Configuration(state.Projects_Folder, new_name, old_name))
         return refusal;
     const QString from = state.Projects_Folder + u'/' + old_name;
     QString error;

@@ -5,6 +5,8 @@ namespace Configuration_Text {
 inline constexpr int Name_Not_Valid = 105; // the name cannot be a folder's, or not everywhere
 inline constexpr int Folder_Exists = 106;
 inline constexpr int Name_Empty = 107;
+inline constexpr int Name_Case_Clash = 152; // the configuration it clashes with follows
+inline constexpr int Name_Not_UTF8 = 153;
 inline constexpr int Not_Copied = 210;            // the system's reason follows
 inline constexpr int Not_Renamed = 211;           // the system's reason follows
 inline constexpr int Not_Trashed = 212;           // the reason follows

@@ -104,18 +104,30 @@ std::optional<Fault> Check_New_Configuration_Name(const QString& name)
 {
     if (name.isEmpty())
         return Fault(Name_Empty);
+    // Bytes that were no UTF-8 reach here as replacement characters (or lone surrogates): the
+    // folder would not get the name the user gave.
+    if (!name.isValidUtf16() || name.contains(QChar::ReplacementCharacter))
+        return Fault(Name_Not_UTF8);
     if (!Is_Portable_Name(name))
         return Fault(Name_Not_Valid);
     return std::nullopt;
 }
 
-std::optional<Fault> Check_New_Configuration(const QString& projects_folder, const QString& name)
+std::optional<Fault> Check_New_Configuration(const QString& projects_folder, const QString& name,
+                                             const QString& renamed)
 {
     if (auto refusal = Check_New_Configuration_Name(name))
         return refusal;
     if (QFileInfo::exists(projects_folder + u'/' + name) ||
         QFileInfo(projects_folder + u'/' + name).isSymLink())
         return Fault(Folder_Exists);
+    // On a file system that ignores case the two would be one folder.
+    const QStringList entries =
+        QDir(projects_folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (entry != renamed && Order_Key(entry) == Order_Key(name))
+            return Fault(Name_Case_Clash).Add_Words(entry);
     return std::nullopt;
 }
 
@@ -176,7 +188,7 @@ std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, con
     const QString from = projects_folder + u'/' + source;
     Staging_Folder copy(projects_folder);
     if (!copy.Valid())
-        return Fault(Not_Copied).Add_Words(copy.Error());
+        return Fault(Not_Copied).Add(File_Fault({projects_folder, 0, copy.Error()}));
     QStringList names;
     for (const QString& file : Configuration_File_Names())
         if (QFileInfo::exists(from + u'/' + file) || QFileInfo(from + u'/' + file).isSymLink())
@@ -196,6 +208,6 @@ std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, con
     QFile::setPermissions(copy.Path(), QFile::permissions(from));
     QString error;
     if (!copy.Publish(name, &error))
-        return Fault(Not_Copied).Add_Words(error);
+        return Fault(Not_Copied).Add(File_Fault({projects_folder + u'/' + name, 0, error}));
     return std::nullopt;
 }

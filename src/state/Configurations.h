@@ -20,11 +20,16 @@ bool Is_Configuration_Folder(const QString& projects_folder, const QString& name
 // (Configuration_Text): an empty name, or a name that could not be carried to the folders of
 // every desktop system: blanks only, a leading ".", a trailing blank or ".", one of
 // < > : " / \ | ? *, a control character, or a device name (CON, PRN, AUX, NUL, COM1 to COM9,
-// LPT1 to LPT9, also followed by an extension).
+// LPT1 to LPT9, also followed by an extension), or a name holding bytes that were no UTF-8 (a
+// replacement character or a lone surrogate, as such bytes are read: Name_Not_UTF8).
 std::optional<Fault> Check_New_Configuration_Name(const QString& name);
 
-// As Check_New_Configuration_Name, and the refusal of a name PROJECTS already holds an entry of.
-std::optional<Fault> Check_New_Configuration(const QString& projects_folder, const QString& name);
+// As Check_New_Configuration_Name, and the refusal of a name PROJECTS already holds an entry of,
+// or one that differs from an entry of PROJECTS only in the case of its letters (Name_Case_Clash,
+// naming the entry): on a file system that ignores case the two would be one folder. The entry
+// renamed, when a configuration is renamed, may differ from its new name only in case.
+std::optional<Fault> Check_New_Configuration(const QString& projects_folder, const QString& name,
+                                             const QString& renamed = QString());
 
 // Creates the folder of a new configuration and its "bin" folder. Nothing on success, or the
 // refusal: those of Check_New_Configuration, or a folder that cannot be created.

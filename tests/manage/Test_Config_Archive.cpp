@@ -300,6 +300,7 @@ private slots:
         QTest::newRow("not portable") << "a|b" << 105;
         QTest::newRow("climbing out") << "../x" << 105;
         QTest::newRow("taken") << "Site A" << 106;
+        QTest::newRow("bytes that are no UTF-8") << QString::fromUtf8("Site \xff") << 153;
     }
     void Import_Refuses_Names_As_A_New_Configuration_Does()
     {
@@ -324,8 +325,9 @@ private slots:
         const QString projects = s.Fx.State->Projects_Folder;
         const QByteArray result = Run_With_File_Limit(
             100, [&] { return Said(Import_Configuration(file, projects, "Site B")).toUtf8(); });
-        QCOMPARE(QString::fromUtf8(result),
-                 "Error! The configuration cannot be imported: " + File_Too_Large_Reason());
+        QCOMPARE(QString::fromUtf8(result), "Error! The configuration cannot be imported: " +
+                                                QDir::toNativeSeparators(projects) + ": " +
+                                                File_Too_Large_Reason());
         QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
     }
 };

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 Run_Result Cli(const QStringList& args)
@@ -204,6 +206,60 @@ private slots:
         QCOMPARE(r.Exit, 1);
         QCOMPARE(r.Err, QString());
         QCOMPARE(r.Out, out);
+    }
+
+    // Names that would not survive the trip to another desktop's folders are refused before
+    // anything is written: one that differs from a configuration only in case, and bytes that are
+    // no UTF-8, passed as they are on the command line.
+    void Import_Refuses_Names_That_Do_Not_Travel_data()
+    {
+        QTest::addColumn<QByteArray>("name"); // printf's format for the raw bytes
+        QTest::addColumn<QString>("error");
+        QTest::newRow("differs only in case")
+            << QByteArray("SITE a")
+            << "Error! Name project is not valid: it differs only in the "
+               "case of its letters from the configuration Site A\n";
+        QTest::newRow("not UTF-8") << QByteArray("Site \\377")
+                                   << "Error! Name project is not valid: it is not valid UTF-8 "
+                                      "text\n";
+    }
+    void Import_Refuses_Names_That_Do_Not_Travel()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, error);
+        Site s;
+        const QString file = s.Fx.Path("Site A.fabricor");
+        QCOMPARE(Cli({"export", s.Dir, file}).Exit, 0);
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const Run_Result r = Run_Program(
+            QStringLiteral("/bin/sh"),
+            {"-c",
+             "exec \"$0\" import \"$1\" \"$2\" \"$(printf '" + QString::fromLatin1(name) + "')\"",
+             QStringLiteral(FABRICOR_CLI), file, s.Fx.State->Projects_Folder},
+            environment);
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, error);
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
+    }
+
+    // A projects folder the program may not write into: the message names it with the reason.
+    void Import_Into_A_Read_Only_Folder_Names_It()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        Site s;
+        const QString file = s.Fx.Path("Site A.fabricor");
+        QCOMPARE(Cli({"export", s.Dir, file}).Exit, 0);
+        const QString projects = s.Fx.State->Projects_Folder;
+        const QFile::Permissions mode = QFile::permissions(projects);
+        QVERIFY(QFile::setPermissions(projects, QFile::ReadOwner | QFile::ExeOwner));
+        const Run_Result r = Cli({"import", file, projects, "Site B"});
+        QFile::setPermissions(projects, mode);
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, "Error! The configuration cannot be imported: " +
+                            QDir::toNativeSeparators(projects) + ": Permission denied\n");
     }
 
     void Diff_Of_An_Unreadable_Configuration_Fails()

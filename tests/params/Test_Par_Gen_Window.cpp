@@ -17,10 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <unistd.h>
 
 namespace {
 
@@ -642,7 +645,9 @@ private slots:
         QString platform_error;
         QVERIFY(!Atomic_Save(t.Path(), "x", &platform_error));
         t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
-        t.fx.Messages.Expect_Error(platform_error);
+        t.fx.Messages.Expect_Error(QStringLiteral("Error! The parameter file cannot be saved: ") +
+                                   QDir::toNativeSeparators(t.Path()) + QStringLiteral(": ") +
+                                   platform_error);
         t.w->Btn_OKClick();
         VERIFY_MESSAGES(t.fx.Messages);
         QVERIFY(t.w->result() != QDialog::Accepted);
@@ -679,6 +684,76 @@ private slots:
         Par_Gen_Fields expected = Default_Par_Gen_Fields();
         expected.LoRa_Payload_Size = QStringLiteral("230");
         QVERIFY(t.w->Read_Fields() == expected);
+    }
+
+    // OK over a file that could not be read keeps the old file beside it first, private as it
+    // was, and says where; a second OK in the same showing keeps no second copy.
+    void Unreadable_File_Is_Kept_Before_It_Is_Replaced()
+    {
+        Window_Fixture t;
+        const QByteArray junk("<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band></Par_Gen><Par_Gen/>");
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), junk);
+        QVERIFY(QFile::setPermissions(t.Path(), QFile::ReadOwner | QFile::WriteOwner));
+        t.fx.Messages.Expect_Warning(
+            QStringLiteral("Warning!! The parameter file cannot be read, the default values are "
+                           "shown: ") +
+            QDir::toNativeSeparators(t.Path()) +
+            QStringLiteral(": junk after document element (line 1, column 54)"));
+        t.w->FormShow();
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
+        t.fx.Messages.Expect_Information_Matching(
+            QRegularExpression::escape(
+                QStringLiteral("The file that could not be read was kept beside the new one as: ") +
+                QDir::toNativeSeparators(t.Path())) +
+            QStringLiteral("\\.unreadable-\\d{8}-\\d{6}"));
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(t.w->result(), int(QDialog::Accepted));
+
+        const QDir folder(t.fx.State->Active_Conf_Folder);
+        const QStringList copies = folder.entryList({QStringLiteral("ParGen.xml.unreadable-*")});
+        QCOMPARE(copies.size(), 1);
+        const QString copy = folder.filePath(copies.first());
+        QVERIFY(t.fx.Messages.Shown.last().endsWith(QDir::toNativeSeparators(copy)));
+        QCOMPARE(Read_File(copy), junk);
+        QCOMPARE(QFile::permissions(copy),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(Read_Par_Gen(t.Path()).Source, Par_Gen_Source::File);
+
+        // The file is the program's own now: a second OK replaces it without a copy.
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
+        t.w->Btn_OKClick();
+        VERIFY_MESSAGES(t.fx.Messages);
+        QCOMPARE(folder.entryList({QStringLiteral("ParGen.xml.unreadable-*")}), copies);
+    }
+
+    // When no copy can be kept, the unreadable file is not written over.
+    void Unreadable_File_Without_Copy_Is_Not_Replaced()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        Window_Fixture t;
+        const QByteArray junk("<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band>");
+        t.fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), junk);
+        t.fx.Messages.Expect_Warning(
+            QStringLiteral("Warning!! The parameter file cannot be read, the default values are "
+                           "shown: ") +
+            QDir::toNativeSeparators(t.Path()) +
+            QStringLiteral(": no element found (line 1, column 44)"));
+        t.w->FormShow();
+        const QString folder = t.fx.State->Active_Conf_Folder;
+        const QFile::Permissions mode = QFile::permissions(folder);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        t.fx.Messages.Expect_Question(Empty_ABP_Keys_Question, true);
+        t.fx.Messages.Expect_Error(
+            QStringLiteral("Error! The file that could not be read is not written over, since no "
+                           "copy of it can be kept: ") +
+            QDir::toNativeSeparators(t.Path()) + QStringLiteral(": Permission denied"));
+        t.w->Btn_OKClick();
+        QFile::setPermissions(folder, mode);
+        VERIFY_MESSAGES(t.fx.Messages);
+        QVERIFY(t.w->result() != QDialog::Accepted);
+        QCOMPARE(Read_File(t.Path()), junk);
     }
 
     // A full key of the widest digits shows whole beside the field's picture: the text does not

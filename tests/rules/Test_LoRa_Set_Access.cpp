@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -171,7 +172,8 @@ private slots:
         ed.Window->Btn_CancelClick();
 
         Editor::Write(ed.Fx.State->Files.Par_Gen, Variable_51);
-        ed.Fx.Messages.Expect_Warning(ed.Text(1257) + QStringLiteral("33"));
+        ed.Fx.Messages.Expect_Warning(
+            QStringLiteral("Warning!! Rules beyond the capacity of the table were not loaded: 33"));
         ed.Window->FormShow();
         VERIFY_MESSAGES(ed.Fx.Messages);
         QCOMPARE(ed.Up->model()->rowCount(), 223);
@@ -260,19 +262,47 @@ private slots:
     void Failed_Save_Keeps_The_Window_Open()
     {
         Editor ed(Fixed_51);
-        QDir().mkpath(ed.Fx.State->Files.Set_Access); // a folder where the file should go
-        ed.Fx.Messages.Expect_Warning(ed.Text(1258) +
-                                      QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access) +
-                                      QStringLiteral(": not a regular file"));
         ed.Window->FormShow();
         ed.Up->Set_Cell(1, 2, QStringLiteral("0"));
         ed.Up->Set_Cell(1, 3, QStringLiteral("1"));
+        // The configuration folder vanished while the window was open.
+        QVERIFY(QDir(ed.Fx.State->Active_Conf_Folder).removeRecursively());
         QString reason;
         QVERIFY(!Atomic_Save(ed.Fx.State->Files.Set_Access, "x", &reason));
-        ed.Fx.Messages.Expect_Error(reason);
+        ed.Fx.Messages.Expect_Error(QStringLiteral("Error! The rules file cannot be saved: ") +
+                                    QDir::toNativeSeparators(ed.Fx.State->Files.Set_Access) +
+                                    QStringLiteral(": ") + reason);
         ed.Window->Btn_OKClick();
         QCOMPARE(ed.Window->result(), int(QDialog::Rejected));
         QCOMPARE(ed.Up->Cell(1, 2), QStringLiteral("0"));
+    }
+
+    // OK over a rules file that could not be read keeps the old file beside it first and says
+    // where; the tables then replace it.
+    void Unreadable_Rules_File_Is_Kept_Before_It_Is_Replaced()
+    {
+        const QByteArray junk("<LoRaWAN_Set_Access><LoRaWAN_Uplink><row StartByte=\"1\">");
+        Editor ed(Fixed_51, junk);
+        const QString path = ed.Fx.State->Files.Set_Access;
+        ed.Fx.Messages.Expect_Warning(ed.Text(1258) + QDir::toNativeSeparators(path) +
+                                      QStringLiteral(": no element found (line 1, column 56)"));
+        ed.Window->FormShow();
+        ed.Up->Set_Cell(1, 2, QStringLiteral("0"));
+        ed.Up->Set_Cell(1, 3, QStringLiteral("1"));
+        ed.Fx.Messages.Expect_Information_Matching(
+            QRegularExpression::escape(
+                QStringLiteral("The file that could not be read was kept beside the new one as: ") +
+                QDir::toNativeSeparators(path)) +
+            QStringLiteral("\\.unreadable-\\d{8}-\\d{6}"));
+        ed.Window->Btn_OKClick();
+        VERIFY_MESSAGES(ed.Fx.Messages);
+        QCOMPARE(ed.Window->result(), int(QDialog::Accepted));
+        const QDir folder(ed.Fx.State->Active_Conf_Folder);
+        const QStringList copies =
+            folder.entryList({QStringLiteral("LoRaWAN_SetAccess.xml.unreadable-*")});
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(Read_File(folder.filePath(copies.first())), junk);
+        QVERIFY(ed.Saved().contains("StartByte=\"0\""));
     }
 
     // Load then OK without changes gives back the file the editor wrote, byte for byte.
@@ -381,10 +411,12 @@ private slots:
         Editor ed(Fixed_51, Rules_File(3, 0));
         ed.Window->FormShow();
         ed.Up->Set_Current_Cell(1, 2);
-        ed.Fx.Messages.Expect_Question(ed.Text(1249) + QStringLiteral("1"), false);
+        ed.Fx.Messages.Expect_Question(QStringLiteral("Are you sure to delete the Row number 1"),
+                                       false);
         ed.Window->Btn_DelRowClick();
         QCOMPARE(ed.Up->Cell(1, 9), QStringLiteral("up 0"));
-        ed.Fx.Messages.Expect_Question(ed.Text(1249) + QStringLiteral("1"), true);
+        ed.Fx.Messages.Expect_Question(QStringLiteral("Are you sure to delete the Row number 1"),
+                                       true);
         ed.Window->Btn_DelRowClick();
         QCOMPARE(ed.Up->Cell(1, 9), QStringLiteral("up 1"));
         QCOMPARE(ed.Up->Cell(1, 0), QStringLiteral("0"));

@@ -35,7 +35,11 @@ private slots:
         QTest::newRow("device-like but longer") << "CONSOLE" << 0;
         QTest::newRow("empty") << "" << 107;
         QTest::newRow("existing") << "Existing" << 106;
-        QTest::newRow("existing, other case is another folder here") << "EXISTING" << 0;
+        // On a file system that ignores case the two would be one folder.
+        QTest::newRow("existing in other case") << "EXISTING" << 152;
+        // Bytes that are no UTF-8, as a command line or an archive's name gives them.
+        QTest::newRow("bytes that are no UTF-8") << QString::fromUtf8("Plant \xff\xfe") << 153;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << 153;
         QTest::newRow("slash") << "a/b" << 105;
         QTest::newRow("backslash") << "a\\b" << 105;
         QTest::newRow("dot") << "." << 105;
@@ -64,7 +68,7 @@ private slots:
         const QStringList before =
             QDir(fx.Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         const std::optional<Fault> fault = Create_Configuration(fx.State->Projects_Folder, name);
-        QCOMPARE(fault, refusal == 0 ? std::nullopt : std::optional(Fault(refusal)));
+        QCOMPARE(First_Text(fault), refusal);
         if (refusal == 0) {
             QVERIFY(QFileInfo(fx.State->Projects_Folder + '/' + name + "/bin").isDir());
         } else {
@@ -166,6 +170,8 @@ private slots:
                                      << ".Site" << 105;
         QTest::newRow("name taken") << "Site A"
                                     << "Other" << 106;
+        QTest::newRow("name taken in other case") << "Site A"
+                                                  << "OTHER" << 152;
         QTest::newRow("no such source") << "Gone"
                                         << "Site C" << 214;
         QTest::newRow("source outside") << ".."

@@ -1,5 +1,6 @@
 #include "Message_Recorder.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -45,7 +46,12 @@ bool Message_Recorder::Take(Kind kind, const QString& text)
     }
     const Box box = Expected.front();
     Expected.pop_front();
-    if (box.Which != kind || box.Text != text) {
+    const bool same_text = box.Is_Pattern
+                               ? QRegularExpression(QRegularExpression::anchoredPattern(box.Text))
+                                     .match(text)
+                                     .hasMatch()
+                               : box.Text == text;
+    if (box.Which != kind || !same_text) {
         Fail_Test(QStringLiteral("expected %1 box \"%2\", got %3 box \"%4\"")
                       .arg(Kind_Name(box.Which), box.Text, Kind_Name(kind), text));
         return false;

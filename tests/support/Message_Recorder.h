@@ -26,6 +26,12 @@ public:
     {
         Expected.push_back({Kind::Information, text, false});
     }
+    // An information box whose whole text matches pattern (a regular expression), for a text
+    // that holds what the test cannot know ahead, such as the time.
+    void Expect_Information_Matching(const QString& pattern)
+    {
+        Expected.push_back({Kind::Information, pattern, false, true});
+    }
     void Expect_Question(const QString& text, bool answer_yes)
     {
         Expected.push_back({Kind::Question, text, answer_yes});
@@ -47,6 +53,7 @@ private:
         Kind Which;
         QString Text;
         bool Answer;
+        bool Is_Pattern = false; // Text is a regular expression the whole text must match
     };
     bool Take(Kind kind, const QString& text);
 
