@@ -60,22 +60,6 @@ bool Write_All(int fd, const QByteArray& data)
     return true;
 }
 
-// Syncs the folder itself, so that the names it holds survive a power loss as they are now. A
-// file system that cannot sync a folder (EINVAL) and a folder that may not be opened for reading
-// hold nothing more to do. False, with errno set, when the sync fails.
-bool Sync_Folder_Of(const QByteArray& path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES;
-    bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    const int code = errno;
-    ::close(fd);
-    errno = code;
-    return synced;
-}
-
 // One file on its way: its new content in Temporary until it is put in place, its previous
 // content under Kept while a later file may still fail.
 struct Pending {
@@ -181,7 +165,7 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     for (size_t k = 0; k < files.size(); ++k) {
         if (k > 0 && QFileInfo(files[k].Path).path() == QFileInfo(files[k - 1].Path).path())
             continue;
-        if (!Sync_Folder_Of(pending[k].Target)) {
+        if (!Sync_Folder(QFileInfo(files[k].Path).path())) {
             if (error)
                 *error = qt_error_string(errno);
             if (failed_path)
@@ -190,6 +174,19 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
         }
     }
     return true;
+}
+
+bool Sync_Folder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+    return synced;
 }
 
 void Remove_Save_Leftovers(const QString& folder)

@@ -42,6 +42,11 @@ inline bool Atomic_Save(const QString& path, const QByteArray& data, QString* er
     return Atomic_Save(std::span(&file, 1), error);
 }
 
+// Syncs folder itself, so that the names it holds survive a power loss as they are now. True also
+// where there is nothing to do: a file system that cannot sync a folder (EINVAL), a folder that
+// may not be opened for reading. False, with errno set, when the sync fails.
+bool Sync_Folder(const QString& folder);
+
 // Removes from folder the temporary files of saves that can no longer end, those of processes that
 // no longer run (a program killed while saving; Process_Gone). Only regular files named as this
 // save names its temporary files ("<file>.fabricor-<process>-<16 hex digits>.tmp") are touched.

@@ -1,9 +1,11 @@
 #include "common/Staging_Folder.h"
 
+#include "common/Atomic_Save.h"
 #include "common/File_Access.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
@@ -25,8 +27,15 @@ const QRegularExpression Staging_Name(
 bool Rename_No_Replace(const QString& from, const QString& to, QString* error)
 {
     if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0)
+                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0) {
+        // The new name on disk as well, as far as the system can: the rename is done either way.
+        const QString from_folder = QFileInfo(from).path();
+        const QString to_folder = QFileInfo(to).path();
+        Sync_Folder(to_folder);
+        if (from_folder != to_folder)
+            Sync_Folder(from_folder);
         return true;
+    }
     if (error)
         *error = qt_error_string(errno);
     return false;

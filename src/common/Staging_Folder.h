@@ -5,7 +5,8 @@
 #include <QString>
 
 // Renames the file or folder from to to, which must not exist (an empty folder there is not
-// replaced either). False with the system's reason in error.
+// replaced either), then syncs the folders involved as far as the system can (Sync_Folder). False
+// with the system's reason in error when the rename fails.
 bool Rename_No_Replace(const QString& from, const QString& to, QString* error = nullptr);
 
 // Removes from parent the staging folders of processes that no longer run (a program killed while
