@@ -7,11 +7,13 @@
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
 #include "app/Version_Check.h"
+#include "common/Atomic_Save.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "device/UBoot.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
+#include "state/Configurations.h"
 #include "state/Settings_File.h"
 #include "texts/Language_File.h"
 
@@ -119,6 +121,9 @@ void TFFabricoreFirmWare::FormCreate(const Data_Folder& data)
     Prepare_Window(this);
     Place_Controls();
     Create_Program_Folders();
+    // What a killed program left half written (some of it holding keys) goes first.
+    Remove_Save_Leftovers(App->Program_Folder);
+    Remove_Configuration_Leftovers(App->Projects_Folder);
     App->Read_Back_Option = true;
     App->Restore(Read_Settings(Settings_Path()));
     Enable_Update_Timer();

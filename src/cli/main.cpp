@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -101,6 +102,16 @@ void Out(const QString& text)
 void Err(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+// status, once everything written on the output has reached it; otherwise Exit_Failed after
+// saying why (a full disk, a closed pipe): a script must not take a cut report for a whole one.
+int Output_Written(int status)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return status;
+    Err(QStringLiteral("fabricor-cli: the output cannot be written: ") + qt_error_string(errno));
+    return Exit_Failed;
 }
 
 // The help, and where the configurator of this tool's installation keeps its configurations.
@@ -211,7 +222,7 @@ int Budget(const QString& folder, bool json, const Text_Table& texts)
                            "in the rules editor: %1")
                 .arg(read.Not_Loaded));
     Out(json ? QString::fromUtf8(Budget_Json(read.Budget).toJson()) : Budget_Text(read.Budget));
-    return Exit_Ok;
+    return Output_Written(Exit_Ok);
 }
 
 int Dump(const QString& path, const Text_Table& texts)
@@ -227,9 +238,10 @@ int Dump(const QString& path, const Text_Table& texts)
     switch (Describe_Image(image, text, &error)) {
     case Image_Verdict::Sound:
         Out(text);
-        return Exit_Ok;
+        return Output_Written(Exit_Ok);
     case Image_Verdict::Faulty:
         Out(text);
+        Output_Written(Exit_Failed);
         break;
     case Image_Verdict::Not_An_Image:
         break;
@@ -291,7 +303,7 @@ int Diff(const QStringList& arguments, bool, const Text_Table& texts)
     }
     for (const QString& line : Comparison_Differences(comparison, texts))
         Out(line + u'\n');
-    return comparison.Differs() ? Exit_Failed : Exit_Ok;
+    return Output_Written(comparison.Differs() ? Exit_Failed : Exit_Ok);
 }
 
 int Report(const QStringList& arguments, bool with_keys, const Text_Table& texts)

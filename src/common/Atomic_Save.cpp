@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,13 +16,20 @@
 
 namespace {
 
+// The name of a file the save writes beside its target: "<target>.fabricor-<process>-<16 hex
+// digits>.tmp". The process that made it tells whether it may still be in use.
+const QRegularExpression
+    Temporary_Name(QStringLiteral("^.+\\.fabricor-([1-9][0-9]{0,9})-[0-9a-f]{16}\\.tmp$"));
+
 // Runs make(name) with fresh names beside target until one is not taken yet. False, with errno
 // set, when make fails for another reason.
 template <typename Make> bool With_Free_Name(const QByteArray& target, QByteArray& name, Make make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name =
-            target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        name = target + ".fabricor-" + QByteArray::number(::getpid()) + '-' +
+               QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                   .rightJustified(16, '0') +
+               ".tmp";
         if (make(name.constData()))
             return true;
         if (errno != EEXIST)
@@ -76,6 +85,8 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
             return false;
         }
     }
+    for (const Save_File& file : files)
+        Remove_Save_Leftovers(QFileInfo(file.Path).path());
     std::vector<Pending> pending(files.size());
 
     // Takes back everything done so far and reports the file that failed with the reason.
@@ -110,18 +121,18 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
         p.Target = QFile::encodeName(files[k].Path);
         struct stat old {};
         p.Existed = ::stat(p.Target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-        const mode_t mode = p.Existed                                ? old.st_mode & 0777
-                            : files[k].Mode == File_Mode::Owner_Only ? 0600
-                                                                     : 0666;
+        const bool owner_only = files[k].Mode == File_Mode::Owner_Only;
+        const mode_t mode = owner_only ? 0600 : p.Existed ? old.st_mode & 0777 : 0666;
         int fd = -1;
         if (!With_Free_Name(p.Target, p.Temporary, [&](const char* name) {
                 fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
                 return fd >= 0;
             }))
             return fail(k, errno);
-        // The creation mode lost what the umask takes away; an existing file's mode is kept whole.
-        bool written = (!p.Existed || ::fchmod(fd, mode) == 0) && Write_All(fd, files[k].Data) &&
-                       ::fsync(fd) == 0;
+        // The creation mode lost what the umask takes away; an existing file's mode is kept whole,
+        // and a file for the owner alone is that whatever it replaces.
+        bool written = (!p.Existed || owner_only || ::fchmod(fd, mode) == 0) &&
+                       Write_All(fd, files[k].Data) && ::fsync(fd) == 0;
         int code = errno;
         if (::close(fd) != 0 && written) {
             written = false;
@@ -148,5 +159,49 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     for (const Pending& p : pending)
         if (!p.Kept.isEmpty())
             ::unlink(p.Kept.constData());
+
+    // The new names on disk too, folder by folder. A folder that cannot be synced leaves every
+    // file with its new content, which a power loss may yet take back: that is reported.
+    for (size_t k = 0; k < files.size(); ++k) {
+        if (k > 0 && QFileInfo(files[k].Path).path() == QFileInfo(files[k - 1].Path).path())
+            continue;
+        if (!Sync_Folder(QFileInfo(files[k].Path).path())) {
+            if (error)
+                *error = qt_error_string(errno);
+            if (failed_path)
+                *failed_path = files[k].Path;
+            return false;
+        }
+    }
     return true;
+}
+
+bool Sync_Folder(const QString& folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+    return synced;
+}
+
+void Remove_Save_Leftovers(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = Temporary_Name.match(name);
+        if (!match.hasMatch())
+            continue;
+        const qint64 process = match.captured(1).toLongLong();
+        if (!Process_Gone(process))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(path.constData());
+    }
 }

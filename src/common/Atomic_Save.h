@@ -7,10 +7,10 @@
 #include <QString>
 #include <span>
 
-// Who may read a file that the save creates. A file that already exists keeps its own mode.
+// Who may read the saved file.
 enum class File_Mode {
-    Default,    // as the user's umask allows
-    Owner_Only, // read and write for the owner alone: the file holds keys
+    Default,    // a new file as the user's umask allows; a file that exists keeps its own mode
+    Owner_Only, // read and write for the owner alone, whatever file it replaces: it holds keys
 };
 
 struct Save_File {
@@ -20,13 +20,17 @@ struct Save_File {
 };
 
 // Writes every file of files, each into a temporary file beside it, checks every step (write,
-// sync to disk, close), then puts them in place in order; when one cannot be put in place, those
-// already replaced get their previous content back. On failure returns false with the path of the
-// file that failed in failed_path and the system's reason (for instance "No space left on
-// device") in error; no temporary file is left and every file is as it was before. Nothing is
-// written when any file of files, or the folder holding it, is a symbolic link
-// (Check_Write_Target), or when a file's data is larger than Max_File_Size: the program never
-// writes what it would refuse to read.
+// sync to disk, close), then puts them in place in order and syncs the folders holding them, so
+// that after a power loss each name holds its old or its new content, never neither; when one
+// cannot be put in place, those already replaced get their previous content back. On failure
+// returns false with the path of the file that failed in failed_path and the system's reason (for
+// instance "No space left on device") in error; no temporary file is left and every file is as it
+// was before. A folder that cannot be synced is reported as a failure too, with every file holding
+// its new content.
+// Nothing is written when a file of files is refused by Check_Write_Target (a symbolic link,
+// something that is not a regular file), or when a file's data is larger than Max_File_Size: the
+// program never writes what it would refuse to read. Before writing, the temporary files that a
+// killed program left in the folders written into are removed (Remove_Save_Leftovers).
 bool Atomic_Save(std::span<const Save_File> files, QString* error = nullptr,
                  QString* failed_path = nullptr);
 
@@ -37,3 +41,13 @@ inline bool Atomic_Save(const QString& path, const QByteArray& data, QString* er
     const Save_File file{path, data, mode};
     return Atomic_Save(std::span(&file, 1), error);
 }
+
+// Syncs folder itself, so that the names it holds survive a power loss as they are now. True also
+// where there is nothing to do: a file system that cannot sync a folder (EINVAL), a folder that
+// may not be opened for reading. False, with errno set, when the sync fails.
+bool Sync_Folder(const QString& folder);
+
+// Removes from folder the temporary files of saves that can no longer end, those of processes that
+// no longer run (a program killed while saving; Process_Gone). Only regular files named as this
+// save names its temporary files ("<file>.fabricor-<process>-<16 hex digits>.tmp") are touched.
+void Remove_Save_Leftovers(const QString& folder);

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,23 +136,36 @@ File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem
 
 bool Check_Write_Target(const QString& path, QString* error)
 {
-    for (const QString& target : {path, QFileInfo(path).path()}) {
-        struct stat info {};
-        if (::lstat(QFile::encodeName(target).constData(), &info) == 0 && S_ISLNK(info.st_mode)) {
-            // Whoever reports the failure names path; a link that is the folder is named here.
-            if (error)
-                *error =
-                    (target == path ? QString()
-                                    : QDir::toNativeSeparators(target) + QStringLiteral(": ")) +
-                    qt_error_string(ELOOP);
-            return false;
-        }
-    }
-    return true;
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    // Whoever reports the failure names path.
+    if (error)
+        *error = qt_error_string(S_ISLNK(info.st_mode)   ? ELOOP
+                                 : S_ISDIR(info.st_mode) ? EISDIR
+                                                         : ENOTSUP);
+    return false;
+}
+
+bool Check_Own_Folder(const QString& path, QString* error)
+{
+    const QString folder = QFileInfo(path).path();
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return true;
+    if (error)
+        *error = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + qt_error_string(ELOOP);
+    return false;
 }
 
 bool Is_Plain_File_Name(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
            name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QChar(0));
+}
+
+bool Process_Gone(qint64 process)
+{
+    return process > 0 && process <= std::numeric_limits<pid_t>::max() && process != ::getpid() &&
+           ::kill(pid_t(process), 0) != 0 && errno == ESRCH;
 }

@@ -3,9 +3,17 @@
 //
 // Reading takes only regular files of sane size: a symbolic link, a FIFO, a device or a folder is
 // refused without opening it for reading (a FIFO would block), and so is a file larger than the
-// limit, which lies far above anything the program writes. Writing never goes through a symbolic
-// link: neither the file nor the folder holding it may be one, so a file of a configuration
-// always lands in that configuration's own folder.
+// limit, which lies far above anything the program writes.
+//
+// Writing replaces only regular files and never a symbolic link: a link, a FIFO, a device, a
+// socket or a folder of that name is refused, never replaced. The folders on the way to the file
+// are the user's choice and links among them are followed, whichever folder it is: a file written
+// to desk/x.fabricor and desk/sub/x.fabricor lands where the link desk leads, as in any other
+// program. The files of a configuration are kept in that configuration's own folder otherwise: a
+// configuration folder that is a link is never offered (Is_Configuration_Folder; fabricor-cli
+// resolves a folder it is given once, as the user's choice), and the writers of a configuration's
+// files refuse to write into a folder that is a link (Check_Own_Folder), so that neither the
+// configuration folder nor its bin folder leads out of it.
 
 #include "common/Fault.h"
 
@@ -67,12 +75,22 @@ private:
 File_Read Read_Program_File(const QString& path, QByteArray& bytes,
                             File_Problem* problem = nullptr);
 
-// True when a file may be written at path: neither path nor the folder holding it is a symbolic
-// link. Otherwise false with the system's words in error ("Too many levels of symbolic links"),
-// after "<folder>: " when the link is the folder holding path: whoever reports the failure names
-// path itself, as for any other reason a write fails.
+// True when a file may be written at path: nothing is there yet, or a regular file that is not a
+// symbolic link. Otherwise false with the system's words in error ("Too many levels of symbolic
+// links" for a link, "Is a directory", "Operation not supported" for a FIFO, device or socket);
+// whoever reports the failure names path, as for any other reason a write fails.
 bool Check_Write_Target(const QString& path, QString* error = nullptr);
+
+// True when the folder holding path is not a symbolic link: a file of a configuration is written
+// only into the configuration's own folders. Otherwise false with "<folder>: Too many levels of
+// symbolic links" in error.
+bool Check_Own_Folder(const QString& path, QString* error = nullptr);
 
 // True when name names one entry directly inside a folder: not empty, no separator, not "." or
 // "..", no NUL character.
 bool Is_Plain_File_Name(const QString& name);
+
+// True when process, the number of a process that named a file it was writing after itself, no
+// longer runs here: a file it left can no longer be in use. False for this process, for one that
+// runs (also as another user) and for a number no process can have.
+bool Process_Gone(qint64 process);

@@ -5,13 +5,20 @@
 #include <QString>
 
 // Renames the file or folder from to to, which must not exist (an empty folder there is not
-// replaced either). False with the system's reason in error.
+// replaced either), then syncs the folders involved as far as the system can (Sync_Folder). False
+// with the system's reason in error when the rename fails.
 bool Rename_No_Replace(const QString& from, const QString& to, QString* error = nullptr);
+
+// Removes from parent the staging folders of processes that no longer run (a program killed while
+// it filled one; Process_Gone), with everything in them. Only folders (not links) named as this
+// class names them are touched.
+void Remove_Staging_Leftovers(const QString& parent);
 
 class Staging_Folder {
 public:
-    // Creates a hidden folder ("." followed by a random name) inside parent, with the mode any new
-    // folder gets. Valid() tells whether it exists; Error() why not.
+    // Creates a hidden folder (".fabricor-staging-<process>-<random uuid>") inside parent, with the
+    // mode any new folder gets, after removing the staging folders left there
+    // (Remove_Staging_Leftovers). Valid() tells whether it exists; Error() why not.
     explicit Staging_Folder(const QString& parent);
     // Removes the folder with everything in it, unless it was published.
     ~Staging_Folder();

@@ -470,14 +470,15 @@ bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images, QStrin
                      QString* error)
 {
     // The folder must not lead out of the configuration: no link for it or for the folder above.
-    if (!Check_Write_Target(bin_folder, error)) {
+    const QString bank1 = bin_folder + u'/' + Bank1_File_Name;
+    if (!Check_Own_Folder(bin_folder, error) || !Check_Own_Folder(bank1, error)) {
         if (failed_path)
             *failed_path = bin_folder;
         return false;
     }
     QDir().mkpath(bin_folder);
     const Save_File pair[] = {
-        {bin_folder + u'/' + Bank1_File_Name, images.Bank1_Output, File_Mode::Default},
+        {bank1, images.Bank1_Output, File_Mode::Default},
         {bin_folder + u'/' + Bank2_File_Name, images.Bank2_Output, File_Mode::Owner_Only},
     };
     return Atomic_Save(pair, error, failed_path);

@@ -113,8 +113,9 @@ bool Build_Bin_Images(const Project_Files& files, const pugi::xml_node& par_gen_
 
 // Writes bank1.bin and bank2.bin into bin_folder as one pair, creating the folder when missing:
 // both are replaced or neither is, so the folder never holds images of two builds. Neither the
-// folder, the one holding it nor either file may be a symbolic link (Check_Write_Target).
-// bank2.bin holds the LoRaWAN keys: a new one is readable by its owner alone. False, with the path
+// folder, the one holding it (Check_Own_Folder) nor either file (Check_Write_Target) may be a
+// symbolic link. bank2.bin holds the LoRaWAN keys: it is readable by its owner alone, whatever
+// file it replaces. False, with the path
 // that could not be written in failed_path and the system's reason in error.
 bool Save_Bin_Images(const QString& bin_folder, const Bin_Images& images,
                      QString* failed_path = nullptr, QString* error = nullptr);

@@ -288,6 +288,8 @@ QByteArray Par_Gen_Bytes(const Par_Gen_Fields& fields)
 
 bool Write_Par_Gen(const QString& path, const Par_Gen_Fields& fields, QString* error)
 {
+    if (!Check_Own_Folder(path, error))
+        return false;
     pugi::xml_document doc;
     Build_Document(fields, doc);
     return Xml_Save(doc, path, error, File_Mode::Owner_Only);

@@ -94,6 +94,7 @@ Par_Gen_Fields Read_Par_Gen_Fields(const pugi::xml_node& root);
 QByteArray Par_Gen_Bytes(const Par_Gen_Fields& fields);
 
 // Replaces the file at path with the fields. On failure returns false with the platform's error
-// text in error; the previous file is then left as it was. The file holds the LoRaWAN keys: a new
-// one is readable by its owner alone.
+// text in error; the previous file is then left as it was. The file holds the LoRaWAN keys: it is
+// readable by its owner alone, whatever file it replaces. Nothing is written into a configuration
+// folder that is a symbolic link (Check_Own_Folder).
 bool Write_Par_Gen(const QString& path, const Par_Gen_Fields& fields, QString* error = nullptr);

@@ -77,6 +77,8 @@ int Load_List(const pugi::xml_node& list, Rules_Table& table, const Attribute (&
 bool Save_Rules_File(const QString& path, const Rules_Table& uplink, const Rules_Table& downlink,
                      QString* error)
 {
+    if (!Check_Own_Folder(path, error))
+        return false;
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(Rules_Element::Root);
     doc.append_child(pugi::node_comment).set_value(Xml_Utf8(Project_File_Comment).c_str());

@@ -8,7 +8,8 @@
 #include "rules/Rules_Table.h"
 
 // Writes the rule lists of both tables (the rows above each table's first blank Start Byte) to
-// path through the atomic-save helper. False with the platform's error text on failure.
+// path through the atomic-save helper. False with the platform's error text on failure; nothing is
+// written into a configuration folder that is a symbolic link (Check_Own_Folder).
 bool Save_Rules_File(const QString& path, const Rules_Table& uplink, const Rules_Table& downlink,
                      QString* error = nullptr);
 

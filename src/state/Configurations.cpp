@@ -160,6 +160,19 @@ QStringList List_Configurations(const QString& projects_folder)
     return names;
 }
 
+void Remove_Configuration_Leftovers(const QString& projects_folder)
+{
+    Remove_Staging_Leftovers(projects_folder);
+    Remove_Save_Leftovers(projects_folder);
+    for (const QString& name : List_Configurations(projects_folder)) {
+        const QString folder = projects_folder + u'/' + name;
+        Remove_Save_Leftovers(folder);
+        const QFileInfo bin(folder + u'/' + Bin_Folder_Name);
+        if (bin.isDir() && !bin.isSymLink())
+            Remove_Save_Leftovers(bin.filePath());
+    }
+}
+
 int Search_Open_Conf(const QStringList& names, const QString& name)
 {
     if (const qsizetype exact = names.indexOf(name); exact >= 0)

@@ -40,6 +40,11 @@ std::optional<Fault> Create_Configuration(const QString& projects_folder, const 
 // are left out.
 QStringList List_Configurations(const QString& projects_folder);
 
+// Removes what killed programs left in projects_folder: staging folders in it
+// (Remove_Staging_Leftovers) and temporary files of saves (Remove_Save_Leftovers) in it, in each
+// configuration folder and in its bin folder. Nothing else is touched.
+void Remove_Configuration_Leftovers(const QString& projects_folder);
+
 // Index of the entry equal to name; when there is none, of the first entry equal to it ignoring
 // the case of A-Z; -1 when neither.
 int Search_Open_Conf(const QStringList& names, const QString& name);

@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +108,45 @@ private slots:
         }
         VERIFY_MESSAGES(edges.Messages);
         QVERIFY(!Update_Timer(w).isActive());
+    }
+
+    // What killed programs left half written, some of it with keys, is gone once the window has
+    // started: temporary files of saves beside the settings, the parameters and the images, and
+    // a staging folder of an import. Files of other names stay.
+    void Start_Removes_Leftovers_Of_Killed_Programs()
+    {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        QVERIFY(child > 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const QString dead = QString::number(child); // a process that no longer runs
+        QTemporaryDir dir;
+        const auto put = [&](const QString& name) {
+            QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write("keys") == 4);
+        };
+        const QStringList leftovers{
+            "Fabricor.xml.fabricor-" + dead + "-00000000000000ff.tmp",
+            "PROJECTS/A/ParGen.xml.fabricor-" + dead + "-0123456789abcdef.tmp",
+            "PROJECTS/A/bin/bank2.bin.fabricor-" + dead + "-fedcba9876543210.tmp",
+            "PROJECTS/.fabricor-staging-" + dead +
+                "-0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0/ParGen.xml",
+        };
+        const QStringList others{"PROJECTS/A/ParGen.xml", "PROJECTS/A/ParGen.xml.tmp",
+                                 "PROJECTS/A/bin/bank2.bin", "Fabricor.xml.bak",
+                                 "PROJECTS/.staging/ParGen.xml"};
+        for (const QString& name : leftovers + others)
+            put(name);
+        Fake_Edges edges;
+        TFFabricoreFirmWare w(dir.path(), edges.Edge);
+        for (const QString& name : leftovers)
+            QVERIFY2(!QFileInfo::exists(dir.filePath(name)), qPrintable(name));
+        QVERIFY(!QFileInfo::exists(QFileInfo(dir.filePath(leftovers.last())).path()));
+        for (const QString& name : others)
+            QVERIFY2(QFileInfo::exists(dir.filePath(name)), qPrintable(name));
     }
 
     // An installed program says where it keeps the data on its first start in the user's data

@@ -7,11 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +32,14 @@ void Put(const QString& path, const QByteArray& content)
         qFatal("cannot prepare %s", qPrintable(path));
 }
 
+// True for a link, a FIFO, a socket or a device: they are not read.
+bool Special(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode) &&
+           !S_ISDIR(info.st_mode);
+}
+
 // What a folder holds: every entry with its content, in name order; folders end with "/".
 QByteArray Snapshot(const QString& folder)
 {
@@ -38,6 +50,10 @@ QByteArray Snapshot(const QString& folder)
         text += entry.fileName().toUtf8();
         if (entry.isDir()) {
             text += "/\n";
+            continue;
+        }
+        if (Special(entry.filePath())) {
+            text += " special\n";
             continue;
         }
         QFile file(entry.filePath());
@@ -65,6 +81,34 @@ struct Umask {
     ~Umask() { ::umask(Old); }
     mode_t Old;
 };
+
+// The kind of what is at path, as lstat sees it; 0 when nothing is there.
+mode_t Kind(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// Saves data at path in a child whose files cannot grow past limit bytes, SIGXFSZ left to its
+// default: the system kills the child in the middle of writing the temporary file, as a kill
+// from outside would. Returns the signal the child died of, or -1.
+int Killed_While_Saving(const QString& path, const QByteArray& data, rlim_t limit)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit small{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &small) == 0)
+            Atomic_Save(path, data);
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
 
 } // namespace
 
@@ -110,7 +154,9 @@ private slots:
         QTest::newRow("new file, strict umask") << other << -1 << 077 << 0600;
         QTest::newRow("new keys file") << keys << -1 << 022 << 0600;
         QTest::newRow("new keys file, open umask") << keys << -1 << 0 << 0600;
-        QTest::newRow("keys file the user opened up") << keys << 0644 << 022 << 0644;
+        // A file with keys replaces one without (an earlier keyless export, a masked report).
+        QTest::newRow("keys over a readable file") << keys << 0644 << 022 << 0600;
+        QTest::newRow("keys over a file open to all, open umask") << keys << 0666 << 0 << 0600;
         QTest::newRow("file the user closed") << other << 0600 << 022 << 0600;
         QTest::newRow("file wider than the umask") << other << 0664 << 077 << 0664;
     }
@@ -174,8 +220,8 @@ private slots:
         QTest::addColumn<bool>("second_in_place"); // false: the disk fills up while writing it
         QTest::newRow("disk full on the second") << true << false;
         QTest::newRow("disk full on the second, first is new") << false << false;
-        QTest::newRow("second cannot be put in place") << true << true;
-        QTest::newRow("second cannot be put in place, first is new") << false << true;
+        QTest::newRow("second is a folder") << true << true;
+        QTest::newRow("second is a folder, first is new") << false << true;
     }
     void Pair_Failing_On_Its_Second_File()
     {
@@ -188,7 +234,7 @@ private slots:
         if (first_exists)
             Put(pair[0].Path, "old parameter image");
         if (second_in_place) {
-            // A non-empty folder where the second file goes: no rename can replace it.
+            // A non-empty folder where the second file goes: refused before anything is written.
             QVERIFY(QDir().mkpath(pair[1].Path + "/inside"));
         } else {
             Put(pair[1].Path, "old rules image");
@@ -203,6 +249,100 @@ private slots:
         const QString reason = second_in_place ? qt_error_string(EISDIR) : File_Too_Large_Reason();
         QCOMPARE(outcome, (pair[1].Path + " | " + reason).toUtf8());
         QCOMPARE(Snapshot(dir.path()), before);
+    }
+
+    // What is not a regular file is never replaced: the save is refused with the path, the thing
+    // stays what it was and nothing is written beside it.
+    void Refuses_What_Is_Not_A_Regular_File_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("reason");
+        QTest::newRow("FIFO") << "fifo" << ENOTSUP;
+        QTest::newRow("FIFO in a folder reached through a link") << "fifo behind link" << ENOTSUP;
+        QTest::newRow("device") << "device" << ENOTSUP;
+        QTest::newRow("folder") << "folder" << EISDIR;
+        QTest::newRow("link") << "link" << ELOOP;
+    }
+    void Refuses_What_Is_Not_A_Regular_File()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath("report.pdf");
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("fifo behind link")) {
+            QVERIFY(QDir().mkpath(dir.filePath("elsewhere")));
+            QCOMPARE(
+                ::mkfifo(QFile::encodeName(dir.filePath("elsewhere/report.pdf")).constData(), 0600),
+                0);
+            QVERIFY(QFile::link(dir.filePath("elsewhere"), dir.filePath("desk")));
+            path = dir.filePath("desk/report.pdf");
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/null");
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            Put(dir.filePath("kept"), "kept");
+            QVERIFY(QFile::link(dir.filePath("kept"), path));
+        }
+        const mode_t kind_before = Kind(path);
+        const QByteArray before = Snapshot(dir.path());
+        QString error;
+        QString failed;
+        const Save_File file{path, "%PDF", File_Mode::Owner_Only};
+        QVERIFY(!Atomic_Save(std::span(&file, 1), &error, &failed));
+        QCOMPARE(failed, path);
+        QCOMPARE(error, qt_error_string(reason));
+        QCOMPARE(Kind(path), kind_before);
+        QCOMPARE(Snapshot(dir.path()), before);
+    }
+
+    // A program killed in the middle of a save leaves its temporary file, perhaps with keys in
+    // it: the next save into that folder removes it, and nothing else, whatever its name looks
+    // like. A temporary file of a process that still runs may still be in use and stays.
+    void Leftovers_Of_A_Killed_Save_Go_At_The_Next_Save()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("ParGen.xml");
+        Put(path, "old");
+        QCOMPARE(Killed_While_Saving(path, Content(8192, 'k'), 4096), SIGXFSZ);
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 2);
+        QCOMPARE(
+            left.filter(QRegularExpression("^ParGen\\.xml\\.fabricor-\\d+-[0-9a-f]{16}\\.tmp$"))
+                .size(),
+            1);
+
+        const QString running =
+            "ParGen.xml.fabricor-" + QString::number(::getppid()) + "-0123456789abcdef.tmp";
+        const QStringList foreign{
+            "ParGen.xml.tmp",
+            "ParGen.xml.fabricor-1234-0123456789abcde.tmp",   // 15 digits
+            "ParGen.xml.fabricor-1234-0123456789abcdef.tmp~", // not the end
+            "ParGen.xml.fabricor-x-0123456789abcdef.tmp",
+            ".fabricor-1234-0123456789abcdef.tmp", // no file it was for
+            "notes.fabricor-0-0123456789abcdef.tmp",
+            running,
+        };
+        for (const QString& name : foreign)
+            Put(dir.filePath(name), "foreign");
+        // A folder with such a name is not a temporary file either.
+        const QString folder = "bank1.bin.fabricor-999999999-0123456789abcdef.tmp";
+        QVERIFY(QDir().mkpath(dir.filePath(folder)));
+        const QString other = dir.filePath("other.xml");
+        QVERIFY(Atomic_Save(other, "<other/>"));
+        QStringList expected = foreign;
+        expected << "ParGen.xml"
+                 << "other.xml";
+        expected.sort();
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        QCOMPARE(files, expected);
+        QVERIFY(QFileInfo(dir.filePath(folder)).isDir());
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
     }
 
     // A real full disk, where there is room for the first file of a pair but not a byte for the

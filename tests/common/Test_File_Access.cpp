@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QTest>
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,42 +135,70 @@ private slots:
         QCOMPARE(fx.State->Texts.Text(File_Fault(parser)), QStringLiteral("b.xml: junk (line 2)"));
     }
 
-    // A write may not go through a link, neither at the file nor at the folder holding it. The
-    // reason names the folder that is the link; a file that is one is named by whoever reports
-    // the failure, so that its path appears once.
+    // A write replaces only a regular file, never a link, a FIFO, a socket, a device or a folder.
+    // The folders on the way are followed, links among them too; only a configuration's writers
+    // refuse a folder that is a link (Check_Own_Folder), naming it.
     void Write_Target_data()
     {
-        QTest::addColumn<QString>("target"); // relative to the program folder
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("named"); // the folder the reason names, or empty
-        QTest::newRow("plain file") << "PROJECTS/A/ParGen.xml" << false << "";
-        QTest::newRow("file not there yet") << "PROJECTS/A/new.xml" << false << "";
-        QTest::newRow("file is a link") << "PROJECTS/A/Linked.xml" << true << "";
-        QTest::newRow("folder is a link") << "PROJECTS/L/ParGen.xml" << true << "PROJECTS/L";
-        QTest::newRow("bin folder is a link") << "PROJECTS/A/binlink" << true << "";
-        QTest::newRow("below a linked folder") << "PROJECTS/L/bin" << true << "PROJECTS/L";
+        QTest::addColumn<QString>("target");     // relative to the program folder, or absolute
+        QTest::addColumn<int>("refusal");        // errno of the reason; 0: may be written
+        QTest::addColumn<QString>("own_folder"); // the link Check_Own_Folder names, or empty
+        QTest::newRow("plain file") << "PROJECTS/A/ParGen.xml" << 0 << "";
+        QTest::newRow("file not there yet") << "PROJECTS/A/new.xml" << 0 << "";
+        QTest::newRow("file is a link") << "PROJECTS/A/Linked.xml" << ELOOP << "";
+        QTest::newRow("file is a dangling link") << "PROJECTS/A/Dangling.xml" << ELOOP << "";
+        QTest::newRow("FIFO") << "PROJECTS/A/fifo" << ENOTSUP << "";
+        QTest::newRow("socket") << "PROJECTS/A/socket" << ENOTSUP << "";
+        QTest::newRow("device") << "/dev/null" << ENOTSUP << "";
+        QTest::newRow("folder") << "PROJECTS/A" << EISDIR << "";
+        QTest::newRow("folder that is a link") << "PROJECTS/A/binlink" << ELOOP << "";
+        QTest::newRow("file in a bin folder that is a link")
+            << "PROJECTS/A/binlink/x" << 0 << "PROJECTS/A/binlink";
+        QTest::newRow("in a folder that is a link") << "desk/x.fabricor" << 0 << "desk";
+        QTest::newRow("below a folder that is a link") << "desk/sub/x.fabricor" << 0 << "";
+        QTest::newRow("FIFO reached through a link") << "desk/fifo" << ENOTSUP << "desk";
     }
     void Write_Target()
     {
         QFETCH(QString, target);
-        QFETCH(bool, refused);
-        QFETCH(QString, named);
+        QFETCH(int, refusal);
+        QFETCH(QString, own_folder);
         Temp_Program fx;
         fx.Write_File(QStringLiteral("PROJECTS/A/ParGen.xml"), "<Par_Gen/>");
-        fx.Write_File(QStringLiteral("elsewhere/bin/x"), "");
+        fx.Write_File(QStringLiteral("elsewhere/sub/x"), "");
         QVERIFY(QFile::link(fx.Path(QStringLiteral("elsewhere/x")),
                             fx.Path(QStringLiteral("PROJECTS/A/Linked.xml"))));
-        QVERIFY(QFile::link(fx.Path(QStringLiteral("elsewhere")),
-                            fx.Path(QStringLiteral("PROJECTS/L"))));
-        QVERIFY(QFile::link(fx.Path(QStringLiteral("elsewhere/bin")),
+        QVERIFY(QFile::link(fx.Path(QStringLiteral("none")),
+                            fx.Path(QStringLiteral("PROJECTS/A/Dangling.xml"))));
+        QVERIFY(QFile::link(fx.Path(QStringLiteral("elsewhere")), fx.Path(QStringLiteral("desk"))));
+        QVERIFY(QFile::link(fx.Path(QStringLiteral("elsewhere/sub")),
                             fx.Path(QStringLiteral("PROJECTS/A/binlink"))));
+        for (const char* fifo : {"PROJECTS/A/fifo", "elsewhere/fifo"})
+            QCOMPARE(::mkfifo(QFile::encodeName(fx.Path(QLatin1String(fifo))).constData(), 0600),
+                     0);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(socket >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socket_path =
+            QFile::encodeName(fx.Path(QStringLiteral("PROJECTS/A/socket")));
+        QVERIFY(size_t(socket_path.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, socket_path.constData(), size_t(socket_path.size()));
+        const bool bound =
+            ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+        ::close(socket);
+        QVERIFY(bound);
+
+        const QString path = target.startsWith(u'/') ? target : fx.Path(target);
         QString error;
-        QCOMPARE(Check_Write_Target(fx.Path(target), &error), !refused);
-        if (refused)
-            QCOMPARE(error,
-                     (named.isEmpty() ? QString()
-                                      : QDir::toNativeSeparators(fx.Path(named)) + u':' + u' ') +
-                         QStringLiteral("Too many levels of symbolic links"));
+        QCOMPARE(Check_Write_Target(path, &error), refusal == 0);
+        QCOMPARE(error, refusal == 0 ? QString() : qt_error_string(refusal));
+        error.clear();
+        QCOMPARE(Check_Own_Folder(path, &error), own_folder.isEmpty());
+        QCOMPARE(error, own_folder.isEmpty()
+                            ? QString()
+                            : QDir::toNativeSeparators(fx.Path(own_folder)) +
+                                  QStringLiteral(": Too many levels of symbolic links"));
     }
 
     void Plain_File_Name_data()

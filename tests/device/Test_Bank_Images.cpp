@@ -521,8 +521,8 @@ void Test_Bank_Images::Save_Never_Writes_Outside_The_Configuration()
     }
 }
 
-// bank2.bin holds the LoRaWAN keys: a new one is the owner's alone, while bank1.bin, which holds
-// none, gets the usual mode.
+// bank2.bin holds the LoRaWAN keys: it is the owner's alone, while bank1.bin, which holds none,
+// gets the usual mode.
 void Test_Bank_Images::Only_The_Rules_Image_Is_Kept_From_Others()
 {
     Configuration conf{QByteArray(), QByteArray()};
@@ -535,6 +535,18 @@ void Test_Bank_Images::Only_The_Rules_Image_Is_Kept_From_Others()
     const auto mode = [&](const char* name) {
         return QFileInfo(conf.Files().Bin_Folder + u'/' + QLatin1String(name)).permissions();
     };
+    QCOMPARE(mode("bank1.bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                    QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    QCOMPARE(mode("bank2.bin"),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    // Over images that others may read, the rules image is the owner's again; the parameter
+    // image keeps the mode it had.
+    for (const char* name : {"bank1.bin", "bank2.bin"})
+        QVERIFY(QFile::setPermissions(conf.Files().Bin_Folder + u'/' + QLatin1String(name),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::ReadOther));
+    QVERIFY(Save_Bin_Images(conf.Files().Bin_Folder, images));
     QCOMPARE(mode("bank1.bin"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                     QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     QCOMPARE(mode("bank2.bin"),

@@ -20,7 +20,9 @@
 #include <QTableView>
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +86,8 @@ private slots:
     void Dump_Tells_The_Fields_data();
     void Dump_Tells_The_Fields();
     void Budget_Matches_The_Window();
+    void Output_Into_A_Full_Disk_Fails_data();
+    void Output_Into_A_Full_Disk_Fails();
 };
 
 void Test_Fabricor_Cli::Commands_data()
@@ -605,3 +609,32 @@ void Test_Fabricor_Cli::Budget_Matches_The_Window()
 
 QTEST_MAIN(Test_Fabricor_Cli)
 #include "Test_Fabricor_Cli.moc"
+
+// A script must not take a cut listing for a whole one: an output that cannot be written fails
+// the command.
+void Test_Fabricor_Cli::Output_Into_A_Full_Disk_Fails_data()
+{
+    QTest::addColumn<QStringList>("args"); // "DIR" stands for the configuration folder
+    QTest::newRow("budget") << QStringList{"budget", "DIR"};
+    QTest::newRow("budget as JSON") << QStringList{"budget", "DIR", "--json"};
+    QTest::newRow("dump") << QStringList{"dump", "DIR/bin/bank2.bin"};
+}
+
+void Test_Fabricor_Cli::Output_Into_A_Full_Disk_Fails()
+{
+    QFETCH(QStringList, args);
+    Temp_Program fx;
+    fx.Write_File("Conf/ParGen.xml", Par_Gen(11));
+    fx.Write_File("Conf/LoRaWAN_SetAccess.xml", Rule_Of_9);
+    QCOMPARE(Cli({"build", fx.Path("Conf")}).Exit, 0);
+    args.replaceInStrings(QStringLiteral("DIR"), fx.Path("Conf"));
+    QCOMPARE(Cli(args).Exit, 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const Run_Result r = Run_Program(QStringLiteral(FABRICOR_CLI), args, environment, [] {
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (full >= 0)
+            ::dup2(full, STDOUT_FILENO);
+    });
+    QCOMPARE(r.Exit, 1);
+    QCOMPARE(r.Err, "fabricor-cli: the output cannot be written: No space left on device\n");
+}

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -19,6 +22,31 @@ Run_Result Cli(const QStringList& args)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM")); // the tool needs no display of its own
     return Run_Program(QStringLiteral(FABRICOR_CLI), args, environment);
+}
+
+// The command with its standard output on a full disk.
+Run_Result Cli_Into_Full_Disk(const QStringList& args)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return Run_Program(QStringLiteral(FABRICOR_CLI), args, environment, [] {
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (full >= 0)
+            ::dup2(full, STDOUT_FILENO);
+    });
+}
+
+int Mode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// The kind of what is at path, as lstat sees it; 0 when nothing is there.
+mode_t Kind(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
 }
 
 const QByteArray Rules = "<LoRaWAN_Set_Access>\n  <LoRaWAN_Uplink>\n    <row Enable=\"Y\" "
@@ -293,6 +321,100 @@ private slots:
         r = Cli({"report", s.Dir, s.Fx.Path("no/such/folder/x.pdf")});
         QCOMPARE(r.Exit, 1);
         QVERIFY2(r.Err.startsWith("Error! The report cannot be written: "), qPrintable(r.Err));
+    }
+
+    // An output the user names replaces a regular file only: a FIFO, a device or a folder of that
+    // name is refused with its path and stays as it was. A folder on the way that is a link is
+    // followed, whichever folder it is.
+    void Outputs_Replace_Only_Regular_Files_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("target");  // relative to the program folder, or absolute
+        QTest::addColumn<QString>("refused"); // the message, "PATH" standing for the target
+        const QString report = "Error! The report cannot be written: PATH: ";
+        const QString exported = "Error! The configuration cannot be exported: PATH: ";
+        QTest::newRow("report into a FIFO") << "report"
+                                            << "fifo" << report + "Operation not supported\n";
+        QTest::newRow("export into a FIFO") << "export"
+                                            << "fifo" << exported + "Operation not supported\n";
+        QTest::newRow("export into a device")
+            << "export"
+            << "/dev/null" << exported + "Operation not supported\n";
+        QTest::newRow("report onto a folder") << "report"
+                                              << "PROJECTS" << report + "Is a directory\n";
+        QTest::newRow("report into a folder that is a link") << "report"
+                                                             << "desk/x.pdf"
+                                                             << "";
+        QTest::newRow("export below a folder that is a link") << "export"
+                                                              << "desk/sub/x.fabricor"
+                                                              << "";
+    }
+    void Outputs_Replace_Only_Regular_Files()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, target);
+        QFETCH(QString, refused);
+        Site s;
+        QCOMPARE(::mkfifo(QFile::encodeName(s.Fx.Path("fifo")).constData(), 0600), 0);
+        QVERIFY(QDir().mkpath(s.Fx.Path("elsewhere/sub")));
+        QVERIFY(QFile::link(s.Fx.Path("elsewhere"), s.Fx.Path("desk")));
+        const QString path = target.startsWith(u'/') ? target : s.Fx.Path(target);
+        const mode_t kind = Kind(path);
+        const Run_Result r = Cli({command, s.Dir, path});
+        if (refused.isEmpty()) {
+            QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+            QCOMPARE(Kind(QString(path).replace("/desk/", "/elsewhere/")), mode_t(S_IFREG));
+            QCOMPARE(Kind(path), mode_t(S_IFREG));
+            return;
+        }
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, QString(refused).replace("PATH", path));
+        QCOMPARE(Kind(path), kind);
+    }
+
+    // A file with keys is the owner's alone, also where it replaces one without keys that
+    // others could read; one without keys keeps the mode of the file it replaces.
+    void Outputs_With_Keys_Are_The_Owners_data()
+    {
+        QTest::addColumn<QStringList>("args"); // "FILE" stands for the output
+        QTest::addColumn<int>("mode");
+        QTest::newRow("export with keys") << QStringList{"export", "DIR", "FILE"} << 0600;
+        QTest::newRow("export without keys")
+            << QStringList{"export", "DIR", "FILE", "--without-keys"} << 0644;
+        QTest::newRow("report with keys")
+            << QStringList{"report", "DIR", "FILE", "--with-keys"} << 0600;
+        QTest::newRow("report with masked keys") << QStringList{"report", "DIR", "FILE"} << 0644;
+    }
+    void Outputs_With_Keys_Are_The_Owners()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, mode);
+        Site s;
+        const QString file = s.Fx.Path("out");
+        // The earlier output, written without keys.
+        const QStringList keyless = args[0] == QLatin1String("export")
+                                        ? QStringList{"export", s.Dir, file, "--without-keys"}
+                                        : QStringList{"report", s.Dir, file};
+        QCOMPARE(Cli(keyless).Exit, 0);
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
+        args.replaceInStrings("DIR", s.Dir);
+        args.replaceInStrings("FILE", file);
+        const Run_Result r = Cli(args);
+        QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+        QCOMPARE(Mode(file), mode);
+    }
+
+    // What diff finds is of no use cut short: an output that cannot be written fails it.
+    void Diff_Into_A_Full_Disk_Fails()
+    {
+        Site s;
+        s.Fx.Write_File("PROJECTS/Other/ParGen.xml", Par_Gen_Bytes(Default_Par_Gen_Fields()));
+        s.Fx.Write_File("PROJECTS/Other/LoRaWAN_SetAccess.xml", Rules);
+        const Run_Result r =
+            Cli_Into_Full_Disk({"diff", s.Dir, s.Fx.State->Projects_Folder + "/Other"});
+        QCOMPARE(r.Exit, 1);
+        QCOMPARE(r.Err, "fabricor-cli: the output cannot be written: No space left on device\n");
     }
 };
 

@@ -196,8 +196,8 @@ private slots:
         QVERIFY(Read_Par_Gen(path).Fields == written);
     }
 
-    // The file holds the LoRaWAN keys: a new one is the owner's alone; one whose mode the user
-    // set keeps it.
+    // The file holds the LoRaWAN keys: it is the owner's alone, also where it replaces one that
+    // others could read.
     void Keys_File_Is_The_Owners_Alone()
     {
         Temp_Program fx;
@@ -207,12 +207,12 @@ private slots:
         const mode_t old_mask = ::umask(022);
         const bool created = Write_Par_Gen(path, Sample_Fields());
         const QFile::Permissions created_mode = QFileInfo(path).permissions();
-        QFile::setPermissions(path, owner | QFile::ReadGroup);
+        QFile::setPermissions(path, owner | QFile::ReadGroup | QFile::ReadOther);
         const bool replaced = Write_Par_Gen(path, Default_Par_Gen_Fields());
         ::umask(old_mask);
         QVERIFY(created && replaced);
         QCOMPARE(created_mode, owner);
-        QCOMPARE(QFileInfo(path).permissions(), owner | QFile::ReadGroup);
+        QCOMPARE(QFileInfo(path).permissions(), owner);
     }
 
     void Missing_File_Gives_Defaults()

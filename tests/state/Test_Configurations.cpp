@@ -5,10 +5,17 @@
 #include "state/Configuration_Actions.h"
 #include "state/Configurations.h"
 
+#include "common/Atomic_Save.h"
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +23,35 @@ namespace {
 int First_Text(const std::optional<Fault>& fault)
 {
     return fault ? fault->Parts.value(0).Text : 0;
+}
+
+// Runs work in a child that the system kills with SIGKILL or SIGXFSZ in its middle; true when the
+// child died of one of them.
+bool Killed_In(const std::function<void()>& work)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFSIGNALED(status) && (WTERMSIG(status) == SIGKILL || WTERMSIG(status) == SIGXFSZ);
+}
+
+// Every entry below folder, relative to it, sorted.
+QStringList Entries(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -100,6 +136,61 @@ private slots:
         QVERIFY(Is_Configuration_Folder(fx.State->Projects_Folder, "beta"));
         for (const char* name : {"Outside", "Alias", "notes.txt", "none", "..", ".", ""})
             QVERIFY2(!Is_Configuration_Folder(fx.State->Projects_Folder, name), name);
+    }
+
+    // Programs killed while importing (a staging folder with the keys in it) and while saving
+    // (a temporary file beside the image) leave their files; they go at the next import into the
+    // folder and when the leftovers are cleared, and nothing else does, however alike its name.
+    void Leftovers_Of_Killed_Programs_Go()
+    {
+        Temp_Program fx;
+        const QString projects = fx.State->Projects_Folder;
+        fx.Write_File("PROJECTS/A/ParGen.xml", "<Par_Gen/>");
+        fx.Write_File("PROJECTS/A/bin/bank2.bin", "old");
+        const auto import_killed = [&] {
+            Staging_Folder staging(projects);
+            Atomic_Save(staging.Path() + "/ParGen.xml", "<Par_Gen>keys</Par_Gen>");
+            ::raise(SIGKILL);
+        };
+        const auto save_killed = [&] {
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit small{100, 100};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            Atomic_Save(projects + "/A/bin/bank2.bin", QByteArray(8192, 'k'));
+        };
+        const QStringList clean = Entries(projects);
+        QVERIFY(Killed_In(import_killed));
+        QVERIFY(Killed_In(save_killed));
+        QCOMPARE(Entries(projects).size(), clean.size() + 3);
+
+        // Alike, but not the program's own, or of a process that still runs.
+        const QString running = ".fabricor-staging-" + QString::number(::getppid()) +
+                                "-0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
+        QStringList foreign{".fabricor-staging-12-not-a-uuid",
+                            ".fabricor-staging-0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0", ".hidden",
+                            running};
+        for (const QString& name : std::as_const(foreign))
+            fx.Write_File("PROJECTS/" + name + "/ParGen.xml", "<Par_Gen/>");
+        const QString saving =
+            "A/bin/bank2.bin.fabricor-" + QString::number(::getppid()) + "-0123456789abcdef.tmp";
+        for (const QString& name : {QStringLiteral("A/bin/bank2.bin.tmp"), saving})
+            fx.Write_File("PROJECTS/" + name, "foreign");
+        const QStringList kept = Entries(projects);
+
+        // The next import into the folder removes the staging folder left there.
+        {
+            Staging_Folder next(projects);
+            QVERIFY(next.Valid());
+        }
+        QCOMPARE(Entries(projects).size(), kept.size() - 2);
+        Remove_Configuration_Leftovers(projects);
+        QStringList expected = clean;
+        for (const QString& name : std::as_const(foreign))
+            expected << name << name + "/ParGen.xml";
+        expected << "A/bin/bank2.bin.tmp" << saving;
+        expected.sort();
+        QCOMPARE(Entries(projects), expected);
+        QCOMPARE(Read_File(projects + "/A/bin/bank2.bin"), QByteArray("old"));
     }
 
     void Search_data()
