@@ -33,12 +33,12 @@ void XMLCALL Refuse_Doctype(void* data, const XML_Char*, const XML_Char*, const 
 
 // True when text is a well-formed XML document without a document type declaration; otherwise
 // false with what is wrong and where.
-bool Is_Well_Formed(const QByteArray& text, QString& error)
+bool Is_Well_Formed(const QByteArray& text, Fault& reason)
 {
     const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
         XML_ParserCreate(nullptr), &XML_ParserFree);
     if (!parser) {
-        error = qt_error_string(ENOMEM);
+        reason = Fault().Add_Words(qt_error_string(ENOMEM));
         return false;
     }
     Strict_Check check{parser.get()};
@@ -54,35 +54,35 @@ bool Is_Well_Formed(const QByteArray& text, QString& error)
             return true;
         at += piece;
     }
-    const QString what = check.Has_Doctype
-                             ? QStringLiteral("document type declaration not accepted")
-                             : QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser.get())));
-    error = QStringLiteral("%1 (line %2, column %3)")
-                .arg(what)
-                .arg(XML_GetCurrentLineNumber(parser.get()))
-                .arg(XML_GetCurrentColumnNumber(parser.get()) + 1);
+    // The parser's own words name what it found, then the place.
+    reason =
+        check.Has_Doctype
+            ? Fault(File_Text::Doctype_Refused)
+            : Fault().Add_Words(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser.get()))));
+    reason.Add_Text(File_Text::At_Line_Column, {int(XML_GetCurrentLineNumber(parser.get())),
+                                                int(XML_GetCurrentColumnNumber(parser.get()) + 1)});
     return false;
 }
 
 } // namespace
 
-bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, QString* error)
+bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, Fault* reason)
 {
     doc.reset();
-    QString reason;
-    if (!Is_Well_Formed(text, reason)) {
-        if (error)
-            *error = reason;
+    Fault found;
+    if (!Is_Well_Formed(text, found)) {
+        if (reason)
+            *reason = found;
         return false;
     }
     const pugi::xml_parse_result result =
         doc.load_buffer(text.constData(), static_cast<size_t>(text.size()), Parse_Options);
     if (!result) {
         doc.reset();
-        if (error)
-            *error = QStringLiteral("%1 (offset %2)")
-                         .arg(QString::fromUtf8(result.description()))
-                         .arg(result.offset);
+        if (reason)
+            *reason = Fault()
+                          .Add_Words(QString::fromUtf8(result.description()))
+                          .Add_Text(File_Text::At_Offset, {int(result.offset)});
         return false;
     }
     return true;
@@ -100,11 +100,13 @@ Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Prob
     case File_Read::Read:
         break;
     }
-    QString error;
-    if (Xml_Parse(bytes, doc, &error))
+    Fault reason;
+    if (Xml_Parse(bytes, doc, &reason))
         return Xml_Load_Result::Loaded;
-    if (problem)
-        *problem = {path, 0, error};
+    if (problem) {
+        *problem = {path, 0, QString()};
+        problem->Reason_Parts = reason;
+    }
     return Xml_Load_Result::Malformed;
 }
 

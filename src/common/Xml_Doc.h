@@ -31,8 +31,8 @@ Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc,
                                 File_Problem* problem = nullptr);
 
 // Parses text held in memory by the same rules as Xml_Load. False, with the parser's words and
-// the place in error, when it is not a well-formed document.
-bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, QString* error = nullptr);
+// the place in reason, when it is not a well-formed document.
+bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, Fault* reason = nullptr);
 
 // The document's first top-level node, whatever it is (the files' root by convention).
 pugi::xml_node Xml_First_Node(const pugi::xml_document& doc);

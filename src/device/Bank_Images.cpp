@@ -26,11 +26,6 @@ constexpr int Slot_Fixed_Line = 5; // slot 6, counted from 0
 
 constexpr int Payload_Size_Fallback = 1;
 
-File_Problem Where(const QString& path, const QString& what)
-{
-    return {path, 0, what};
-}
-
 void Set_Problem(File_Problem* problem, const File_Problem& what)
 {
     if (problem)
@@ -311,7 +306,7 @@ bool Load_Rules_Root(const pugi::xml_node& root, const QString& rules_path, std:
     const pugi::xml_node downlink = root.child(Rules_Element::Downlink_List);
     for (const char* name : {Rules_Element::Uplink_List, Rules_Element::Downlink_List}) {
         if (!root.child(name)) {
-            Set_Problem(problem, Where(rules_path, Missing_List_Reason(name)));
+            Set_Problem(problem, {rules_path, Missing_List_Text(name), QString()});
             return false;
         }
     }

@@ -3,7 +3,6 @@
 #include "device/Update_Step_Texts.h"
 #include "params/Par_Gen_Help.h"
 #include "params/Par_Gen_Limits.h"
-#include "params/Par_Gen_Texts.h"
 #include "params/Region_Table.h"
 #include "rules/Budget_Report.h"
 #include "rules/Payload_Check.h"
@@ -148,12 +147,10 @@ QString Findings_Question(const Text_Table& texts, const Configuration_Check& ch
 
 QStringList Warning_Lines(const Text_Table& texts, const Configuration_Check& check)
 {
+    // One self-contained line a key, as the question names them: the command line asks nothing.
     QStringList lines;
-    // The key question's lines but the one that asks: the command line asks nothing.
-    const QString closing = texts.Text(Par_Gen_Text::Question_Save_Anyway);
-    for (const QString& line : Key_Padding_Question(texts, check.Parameters).split(u'\n'))
-        if (!line.isEmpty() && line != closing)
-            lines << line;
+    for (const Key_Warning& warning : Key_Warnings(check.Parameters))
+        lines << Key_Warning_Text(texts, check.Parameters, warning);
     return lines + Finding_Lines(texts, check);
 }
 

@@ -33,7 +33,7 @@ Payload_Check Check_Rules_Payload(const pugi::xml_node& rules_root, const QStrin
     const pugi::xml_node uplink = rules_root.child(Rules_Element::Uplink_List);
     if (!uplink) {
         if (problem)
-            *problem = {rules_path, 0, Missing_List_Reason(Rules_Element::Uplink_List)};
+            *problem = {rules_path, Missing_List_Text(Rules_Element::Uplink_List), QString()};
         return Payload_Check::Unreadable;
     }
 

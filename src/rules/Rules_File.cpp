@@ -98,7 +98,7 @@ Rules_Load_Report Load_Rules_Root(const pugi::xml_node& root, const QString& pat
     report.Result = Rules_Load_Report::Outcome::Unreadable;
     const pugi::xml_node uplink_list = root.child(Rules_Element::Uplink_List);
     if (!uplink_list) {
-        report.Problem = {path, 0, Missing_List_Reason(Rules_Element::Uplink_List)};
+        report.Problem = {path, Missing_List_Text(Rules_Element::Uplink_List), QString()};
         return report;
     }
     report.Result = Rules_Load_Report::Outcome::Loaded;

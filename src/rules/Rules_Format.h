@@ -7,6 +7,7 @@
 
 #include "common/Text_Utils.h"
 #include "common/Xml_Doc.h"
+#include "rules/Rules_Texts.h"
 
 #include <QString>
 #include <pugixml.hpp>
@@ -53,8 +54,11 @@ inline bool Is_Packed_Rule(const pugi::xml_node& rule)
            Upper_Text(Trim_Text(Xml_String(enable.value()))) == QLatin1String(Rules_Ticked);
 }
 
-// Why a rules file without one of its lists (Rules_Element) is not taken: "no <list> list".
-inline QString Missing_List_Reason(const char* list)
+// Why a rules file without one of its lists (Rules_Element) is not taken: the number of the text
+// "no <list> list".
+inline int Missing_List_Text(const char* list)
 {
-    return QStringLiteral("no %1 list").arg(QLatin1String(list));
+    return QLatin1String(list) == QLatin1String(Rules_Element::Uplink_List)
+               ? Rules_Text::No_Uplink_List
+               : Rules_Text::No_Downlink_List;
 }

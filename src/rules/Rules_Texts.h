@@ -41,4 +41,7 @@ inline constexpr int Rules_Not_Loaded = 1300;       // "%d" rules left out
 inline constexpr int Ask_Delete_Row = 1301;         // "%d" the row
 inline constexpr int Not_Saved = 1302;              // "<path>: <reason>" follows
 inline constexpr int Too_Many_Rules = 1303;         // after the list's name: more than "%d" rules
+// A rules file without one of its lists.
+inline constexpr int No_Uplink_List = 1304;
+inline constexpr int No_Downlink_List = 1305;
 } // namespace Rules_Text

@@ -1,6 +1,7 @@
 #include "Temp_Program.h"
 #include "common/File_Texts.h"
 #include "common/Xml_Doc.h"
+#include "texts/Text_Table.h"
 
 #include <QTest>
 
@@ -73,9 +74,14 @@ private slots:
         QCOMPARE(Xml_Load(path, doc, &problem), Xml_Load_Result::Malformed);
         QVERIFY(!doc.first_child());
         QCOMPARE(problem.Path, path);
-        QCOMPARE(problem.Reason, 0);
-        QVERIFY2(problem.Detail.startsWith(words) && problem.Detail.contains(QLatin1String("line")),
-                 qPrintable(problem.Detail));
+        // The parser's words, then the place, in the language of the texts.
+        const QString reason = fx.State->Texts.Text(problem.Reason_Parts);
+        QVERIFY2(reason.startsWith(words) && reason.contains(QLatin1String(" (line ")),
+                 qPrintable(reason));
+        Text_Table german;
+        german.Fill_Default_Texts();
+        german.Set(File_Text::At_Line_Column, QStringLiteral(" (Zeile %d, Spalte %d)"));
+        QVERIFY(german.Text(problem.Reason_Parts).contains(QLatin1String(" (Zeile ")));
     }
 
     // What the files rely on survives the strict reading: declaration and comments as nodes,
@@ -131,8 +137,8 @@ private slots:
     {
         QFETCH(QByteArray, content);
         pugi::xml_document doc;
-        QString error;
-        QVERIFY2(Xml_Parse(content, doc, &error), qPrintable(error));
+        Fault reason;
+        QVERIFY2(Xml_Parse(content, doc, &reason), qPrintable(Text_Table().Text(reason)));
         const pugi::xml_node a = doc.child("a");
         QCOMPARE(Xml_String(a.child_value()), QString::fromUtf8("ü"));
         QVERIFY(Xml_String(a.attribute("v").value()).startsWith(QString::fromUtf8("é")));

@@ -143,7 +143,7 @@ private slots:
         QTest::newRow("rules without uplink list")
             << Par_Gen(Payload_51)
             << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink/></LoRaWAN_Set_Access>") << set
-            << 0 << QStringLiteral("no LoRaWAN_Uplink list");
+            << 1304 << QString();
         QTest::newRow("rules with a declaration ahead of the root")
             << Par_Gen(Payload_51) << "<?xml version=\"1.0\"?>\n" + Rules(Up("Y", "0")) << set << 91
             << QString();

@@ -227,7 +227,7 @@ private slots:
         QTest::newRow("no uplink list")
             << QByteArray("<LoRaWAN_Set_Access><LoRaWAN_Downlink><row StartByte=\"1\"/>"
                           "</LoRaWAN_Downlink></LoRaWAN_Set_Access>")
-            << true << 0 << QStringLiteral("no LoRaWAN_Uplink list");
+            << true << 1304 << QString();
         QTest::newRow("declaration ahead of the root")
             << "<?xml version=\"1.0\"?>" + File_Of(Rows_Of(1), Rows_Of(1)) << true << 91
             << QString();
