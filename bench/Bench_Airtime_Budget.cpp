@@ -57,21 +57,22 @@ void Measure(const char* title, bool spread, AppState& state)
     std::printf("-- %s\n", title);
     Report("budget: compute (256 uplink rules)", Runs,
            [&] { Compute_Airtime_Budget(settings, uplink); });
-    Report("map: build (256 + 256 rules)", Runs, [&] { Build_Data_Area_Map(uplink, downlink); });
+    Report("map: build (256 + 256 rules)", Runs,
+           [&] { Build_Data_Area_Map(uplink, downlink, 242); });
     Report("budget + map: compute both", Runs, [&] {
         Compute_Airtime_Budget(settings, uplink);
-        Build_Data_Area_Map(uplink, downlink);
+        Build_Data_Area_Map(uplink, downlink, 242);
     });
     Report("budget: JSON report", Runs,
            [&] { Budget_Json(Compute_Airtime_Budget(settings, uplink)).toJson(); });
     Report("budget + map: compute, show and draw both", Runs, [&] {
         budget_view.Set_Budget(Compute_Airtime_Budget(settings, uplink));
-        map_view.Set_Map(Build_Data_Area_Map(uplink, downlink));
+        map_view.Set_Map(Build_Data_Area_Map(uplink, downlink, 242));
         budget_view.grab();
         map_view.grab();
     });
     const Airtime_Budget budget = Compute_Airtime_Budget(settings, uplink);
-    const Data_Area_Map map = Build_Data_Area_Map(uplink, downlink);
+    const Data_Area_Map map = Build_Data_Area_Map(uplink, downlink, 242);
     std::printf("   %lld rules in the budget, %lld findings; %lld bars, %d sharing, "
                 "%d + %d lanes\n",
                 qint64(budget.Rules.size()), qint64(budget.All_Findings().size()),

@@ -186,6 +186,11 @@ bool Is_Confirmed_Transmission(const QString& transmission_type)
     return transmission_type == Transmission_Type_Items()[1];
 }
 
+bool Is_Public_Network(const QString& network_type)
+{
+    return Upper_Text(Trim_Text(network_type)) == Upper_Text(Network_Type_Items()[1]);
+}
+
 const QStringList& Activation_Method_Items()
 {
     static const QStringList items = {QStringLiteral("Activation by Personalization [ABP]"),

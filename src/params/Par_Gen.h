@@ -60,6 +60,9 @@ const QStringList& FPort_Items();
 // Whether the stored transmission type asks for confirmed uplinks: exactly as the list writes it
 // ("confirmed" is no confirmed transmission). The image codes it this way.
 bool Is_Confirmed_Transmission(const QString& transmission_type);
+// Whether the stored network type is the public one: trimmed and in any case, as the image codes
+// it ("Private", anything else and nothing at all are not).
+bool Is_Public_Network(const QString& network_type);
 const QStringList& Frequency_SubBand_Items();
 const QStringList& Serial_Items();
 const QStringList& Baudrate_Items();

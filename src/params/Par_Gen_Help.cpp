@@ -231,14 +231,25 @@ QString Key_Padding_Question(const Text_Table& texts, const Par_Gen_Fields& fiel
     return lines.join(u'\n');
 }
 
-Modbus_Timing Modbus_Line_Timing(int baud)
+int Modbus_Character_Bits(int parity_position, int stop_bits_position)
 {
-    constexpr double Bits_Per_Character = 11;
+    constexpr int Start_And_Data_Bits = 1 + 8;
+    constexpr int No_Parity = 0;
+    constexpr int Two_Stop_Bits = 1;
+    return Start_And_Data_Bits + (parity_position != No_Parity ? 1 : 0) +
+           (stop_bits_position == Two_Stop_Bits ? 2 : 1);
+}
+
+Modbus_Timing Modbus_Line_Timing(int baud, int character_bits)
+{
     constexpr int Fastest_Timed_Baud = 19200;
+    constexpr double Fixed_Inter_Character_Ms = 0.75;
     constexpr double Fixed_Gap_Ms = 1.75;
     Modbus_Timing t;
-    t.Character_Ms = Bits_Per_Character * 1000 / baud;
+    t.Character_Bits = character_bits;
+    t.Character_Ms = double(character_bits) * 1000 / baud;
     t.Fixed_Gap = baud > Fastest_Timed_Baud;
+    t.Inter_Character_Ms = t.Fixed_Gap ? Fixed_Inter_Character_Ms : 1.5 * t.Character_Ms;
     t.Frame_Gap_Ms = t.Fixed_Gap ? Fixed_Gap_Ms : 3.5 * t.Character_Ms;
     return t;
 }
@@ -263,8 +274,12 @@ Modbus_Line_Remark Modbus_Line_Remarks(const Text_Table& texts, const Par_Gen_Fi
     constexpr int No_Parity = 0;
     constexpr int One_Stop_Bit = 0;
     Modbus_Line_Remark remark;
-    if (fields.Modbus_Slave_Parity == No_Parity && fields.Modbus_Slave_StopBits == One_Stop_Bit)
+    const bool parity = fields.Modbus_Slave_Parity != No_Parity;
+    if (!parity && fields.Modbus_Slave_StopBits == One_Stop_Bit)
         remark.Warnings << texts.Text(Remark_No_Parity_One_Stop_Bit);
+    // The check on OK refuses this line: it is said while it is being chosen.
+    if (parity && fields.Modbus_Slave_StopBits != One_Stop_Bit)
+        remark.Warnings << texts.Text(Remark_Two_Stop_Bits_With_Parity);
 
     const QStringList& rates = Baudrate_Items();
     const int position = fields.Modbus_Slave_Baudrate;
@@ -272,11 +287,14 @@ Modbus_Line_Remark Modbus_Line_Remarks(const Text_Table& texts, const Par_Gen_Fi
         const int baud = Text_To_Int(rates[position], 0);
         if (baud != 9600 && baud != 19200)
             remark.Warnings << texts.Text(Remark_Baudrate_Optional);
-        const Modbus_Timing timing = Modbus_Line_Timing(baud);
+        const Modbus_Timing timing = Modbus_Line_Timing(
+            baud, Modbus_Character_Bits(fields.Modbus_Slave_Parity, fields.Modbus_Slave_StopBits));
         const QString separator = texts.Text(Decimal_Separator);
         remark.Timing =
-            texts.Format_Values(timing.Fixed_Gap ? Remark_Timing_Fixed_Gap : Remark_Timing,
-                                {Milliseconds_Text(timing.Character_Ms, separator),
+            texts.Format_Values(timing.Fixed_Gap ? Remark_Line_Timing_Fixed : Remark_Line_Timing,
+                                {QString::number(timing.Character_Bits),
+                                 Milliseconds_Text(timing.Character_Ms, separator),
+                                 Milliseconds_Text(timing.Inter_Character_Ms, separator),
                                  Milliseconds_Text(timing.Frame_Gap_Ms, separator)});
     }
 

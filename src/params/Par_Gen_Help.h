@@ -105,14 +105,22 @@ QString Key_Warning_Text(const Text_Table& texts, const Par_Gen_Fields& fields,
 // that are not hexadecimal digits; then whether to go on. Empty when there is nothing to ask.
 QString Key_Padding_Question(const Text_Table& texts, const Par_Gen_Fields& fields);
 
-// Character time (11 bits a character) and the 3.5-character gap between frames of a Modbus
-// serial line, in milliseconds; above 19200 baud the gap is fixed at 1.75 ms.
+// The bits of one character on the Modbus slave's line as set: start, 8 data, parity when one is
+// chosen, and the stop bits (list positions of Parity_Items and StopBits_Items): 10 for no parity
+// and one stop bit, 11 with parity or two stop bits, 12 with both.
+int Modbus_Character_Bits(int parity_position, int stop_bits_position);
+
+// Character time, the longest silence within a frame (1.5 characters, t1.5) and the gap between
+// frames (3.5 characters, t3.5) of a Modbus serial line, in milliseconds; above 19200 baud both
+// silences are fixed, at 0.75 ms and 1.75 ms.
 struct Modbus_Timing {
+    int Character_Bits = 0;
     double Character_Ms = 0;
+    double Inter_Character_Ms = 0;
     double Frame_Gap_Ms = 0;
     bool Fixed_Gap = false;
 };
-Modbus_Timing Modbus_Line_Timing(int baud);
+Modbus_Timing Modbus_Line_Timing(int baud, int character_bits);
 
 // A time in milliseconds with three significant digits ("32.1", "0.0955") and the given decimal
 // separator.
@@ -121,8 +129,10 @@ QString Milliseconds_Text(double ms, const QString& separator);
 // The remarks under the Modbus slave panel for the chosen line and address. They only inform:
 // nothing is blocked and nothing saved changes.
 struct Modbus_Line_Remark {
-    QStringList Warnings; // departures from the serial-line standard, an address out of range
-    QString Timing;       // character time and frame gap; empty without a baud rate
+    // Departures from the serial-line standard, a line OK refuses (two stop bits with parity), an
+    // address out of range.
+    QStringList Warnings;
+    QString Timing; // character bits and time, t1.5 and t3.5; empty without a baud rate
     // Every remark, one a line, the warnings first.
     QString Text() const;
 };

@@ -27,6 +27,7 @@ void Read_Par_Gen_Limits(const pugi::xml_node& root, Par_Gen_Limits& limits)
     limits.RF_Band = Xml_Child_Text_Or(root, LoRa_RF_Band, QString());
     limits.Data_Rate = Xml_Child_Text_Or(root, LoRa_DataRate, QString());
     limits.Transmission_Type = Xml_Child_Text_Or(root, LoRa_Transmission_Type, QString());
+    limits.Network_Type = Xml_Child_Text_Or(root, LoRa_Network_Type, QString());
     if (Xml_Child_Text(root, LoRa_Adaptive_DataRate, text))
         limits.Adaptive_Data_Rate = Text_To_Int(text, 0) != 0;
 }

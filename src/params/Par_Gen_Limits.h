@@ -17,14 +17,15 @@ struct Par_Gen_Limits {
     QString Data_Rate;
     QString Transmission_Type;
     bool Adaptive_Data_Rate = false;
+    QString Network_Type; // LoRa_Network_Type as stored (empty when missing)
 };
 
 // Reads LoRa_Payload_Size (fallback 0) and LoRa_FPort (anything but "VARIABLE", trimmed and
 // upper-cased, is Fixed) from the root of the parameter file, and the texts of LoRa_RF_Band,
-// LoRa_DataRate and LoRa_Transmission_Type as they stand; LoRa_Adaptive_DataRate is on for any
-// number but 0, as the image builder reads it. A missing file, a missing element or an unreadable
-// element leaves the default of that value. The result tells whether the file was there and
-// could be taken as a parameter file (Xml_Load_Rooted); problem receives why not.
+// LoRa_DataRate, LoRa_Transmission_Type and LoRa_Network_Type as they stand; LoRa_Adaptive_DataRate
+// is on for any number but 0, as the image builder reads it. A missing file, a missing element or
+// an unreadable element leaves the default of that value. The result tells whether the file was
+// there and could be taken as a parameter file (Xml_Load_Rooted); problem receives why not.
 Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
                                     File_Problem* problem = nullptr);
 

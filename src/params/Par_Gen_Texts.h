@@ -119,10 +119,12 @@ inline constexpr int Device_Gets_Other_Bytes = 535;
 // Remarks under the Modbus slave panel; the timings take two figures written as text.
 inline constexpr int Remark_No_Parity_One_Stop_Bit = 515;
 inline constexpr int Remark_Baudrate_Optional = 516;
-inline constexpr int Remark_Timing = 517;
-inline constexpr int Remark_Timing_Fixed_Gap = 518;
 inline constexpr int Decimal_Separator = 519;
 inline constexpr int Remark_IDDevice_Range = 520;
+// The timing of the line as set: character bits, character time, t1.5 and t3.5.
+inline constexpr int Remark_Line_Timing = 580;
+inline constexpr int Remark_Line_Timing_Fixed = 581;
+inline constexpr int Remark_Two_Stop_Bits_With_Parity = 582;
 
 // Shown when the parameter file exists but cannot be read; followed by the file's path.
 inline constexpr int Warning_File_Unreadable = 980;

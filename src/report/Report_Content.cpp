@@ -1,6 +1,7 @@
 #include "report/Report_Content.h"
 
 #include "common/Identity.h"
+#include "common/Text_Utils.h"
 #include "manage/Config_Content.h"
 #include "report/Report_Texts.h"
 #include "rules/Airtime_Budget.h"
@@ -95,9 +96,11 @@ std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Tex
         report.Tables.append(Budget_Report_Table(budget.Budget, texts));
 
     report.Map_Title = texts.Text(Map_Text::Title);
-    report.Map = Build_Data_Area_Map(content.Uplink, content.Downlink);
+    report.Map = Build_Data_Area_Map(content.Uplink, content.Downlink,
+                                     Text_To_Int(content.Parameters.LoRa_Payload_Size, 0));
+    report.Map_Legend = Map_Legend(report.Map, texts);
     for (const Map_Block& block : report.Map.Blocks)
-        if (!block.Shared.isEmpty() || block.Past_End)
+        if (!block.Shared.isEmpty() || block.Above_Last_Start || block.Refused())
             report.Map_Notes.append(Map_Block_Hint(block, texts));
     return std::nullopt;
 }

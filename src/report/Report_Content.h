@@ -39,8 +39,10 @@ struct Commissioning_Report {
     QList<Report_Section> Sections; // LoRaWAN, Modbus slave, Ethernet
     QList<Report_Table> Tables;     // uplink rules, downlink rules, airtime budget
     QString Map_Title;
-    Data_Area_Map Map;     // drawn under its title
-    QStringList Map_Notes; // the blocks that share bytes or run past the data area
+    Data_Area_Map Map; // drawn under its title
+    QList<Map_Legend_Entry> Map_Legend;
+    // The blocks that share bytes, reach above the last start byte or are refused.
+    QStringList Map_Notes;
 };
 
 // The report of the configuration folder, dated date. Keys that are set read as hidden unless

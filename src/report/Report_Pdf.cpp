@@ -30,7 +30,10 @@ class Map_Object : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit Map_Object(const Data_Area_Map& map) : Map(map) {}
+    Map_Object(const Data_Area_Map& map, const QList<Map_Legend_Entry>& legend)
+        : Map(map), Legend(legend)
+    {
+    }
 
     QSizeF intrinsicSize(QTextDocument* document, int, const QTextFormat&) override
     {
@@ -46,7 +49,8 @@ public:
         QFont font = document->defaultFont();
         font.setPixelSize(Map_Font_Pixels);
         const QRectF area(0, 0, Map_Width, Map_Height);
-        Paint_Map(*painter, Map, Lay_Out_Map(Map, area), font, Qt::white);
+        Paint_Map(*painter, Map, Lay_Out_Map(Map, area, QFontMetricsF(font).height()), Legend, font,
+                  Qt::white);
         painter->restore();
     }
 
@@ -59,6 +63,7 @@ private:
     }
 
     const Data_Area_Map& Map;
+    const QList<Map_Legend_Entry>& Legend;
 };
 
 QString Escaped(const QString& text)
@@ -151,7 +156,7 @@ QByteArray Report_Pdf_Bytes(const Commissioning_Report& report)
             QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 12pt; margin-top: 12px; } "
                            "th { background-color: #e0e0e0; white-space: nowrap; }"));
         // The report's one image is the map, drawn by its painter.
-        Map_Object map(report.Map);
+        Map_Object map(report.Map, report.Map_Legend);
         document.documentLayout()->registerHandler(QTextFormat::ImageObject, &map);
         document.setHtml(Report_Html(report));
         document.print(&writer);

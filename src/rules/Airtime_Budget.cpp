@@ -52,15 +52,92 @@ Budget_Finding Finding(Budget_Finding_Kind kind, Budget_Severity severity, int r
     return {kind, severity, rule, value, limit};
 }
 
-// Findings of one rule that depend on its own frame and period.
-void Rule_Findings(const Airtime_Budget& budget, Budget_Rule& rule)
+// The data rates the default channels carry: EU868 and AS923 data rates 6 and 7 and IN865 data
+// rate 7 are on none, and a join accept's channel list adds only channels of data rates 0 to 5.
+bool On_Default_Channels(const QString& band, int data_rate)
 {
-    const QString& band = budget.Settings.Band;
+    if (Is_Band(band, {"EU868", "AS923"}))
+        return data_rate < 6;
+    if (Is_Band(band, {"IN865"}))
+        return data_rate < 7;
+    return true;
+}
+
+// Bands where an uplink may be refused for its time on air: the US915 125 kHz channels always,
+// AS923 and AU915 while the network keeps the limit.
+bool Has_Dwell_Limit(const QString& band)
+{
+    return Is_Band(band, {"US915", "US915-Hybrid", "AS923", "AU915"});
+}
+
+// The share of time the band allows the rules' channel: EU868 1 %, its FSK channel 0.1 %.
+double Duty_Cycle_Of(const LoRa_Modulation& m)
+{
+    return m.Which == LoRa_Modulation::Kind::FSK ? Budget_Limit::FSK_Duty_Cycle
+                                                 : Budget_Limit::Duty_Cycle;
+}
+
+// The application payload N (Num. Byte + 2) an uplink data-rate item of the band carries: the
+// regional table's maximum (less the MAC header for AS923, whose table gives MAC payloads) and,
+// where the band has a dwell limit, no more than a frame of 400 ms on air; -1 when not even an
+// empty payload stays within the dwell time.
+int Application_Capacity(const QString& band, const LoRa_Data_Rate& item)
+{
+    int capacity =
+        item.Max_Payload - (Is_Band(band, {"AS923"}) ? Budget_Limit::AS923_Header_Bytes : 0);
+    if (!Has_Dwell_Limit(band))
+        return capacity;
+    const LoRa_Modulation m = Decode_Data_Rate(item.Text);
+    while (capacity >= 0 && Time_On_Air_Ms(m, capacity + LoRaWAN_Frame_Overhead).value_or(0) >
+                                Budget_Limit::Dwell_Time_Ms)
+        --capacity;
+    return capacity;
+}
+
+// What adaptive data rate may fall back on: the band's uplink data rates from the lowest up, with
+// the application payload each carries.
+struct Rate_Capacity {
+    int Data_Rate = 0;
+    int Capacity = 0;
+};
+QList<Rate_Capacity> Uplink_Capacities(const QString& band)
+{
+    QList<Rate_Capacity> rates;
+    for (const LoRa_Band& b : LoRa_Region_Table()) {
+        if (b.Name != band)
+            continue;
+        for (const LoRa_Data_Rate& item : b.Data_Rates) {
+            const int data_rate = LoRa_Data_Rate_Number(item.Text);
+            if (Has_Downlink_Only_Rates(band) && data_rate >= First_Downlink_Only_Rate)
+                continue;
+            rates.append({data_rate, Application_Capacity(band, item)});
+        }
+    }
+    std::stable_sort(
+        rates.begin(), rates.end(),
+        [](const Rate_Capacity& a, const Rate_Capacity& b) { return a.Data_Rate < b.Data_Rate; });
+    return rates;
+}
+
+// Findings of one rule that depend on its own frame and period.
+void Rule_Findings(const Airtime_Budget& budget, const QList<Rate_Capacity>& adr_rates,
+                   Budget_Rule& rule)
+{
+    const Budget_Settings& settings = budget.Settings;
+    const QString& band = settings.Band;
     const LoRa_Modulation& m = budget.Modulation;
     if (Has_Downlink_Only_Rates(band) && m.Data_Rate >= First_Downlink_Only_Rate &&
         m.Data_Rate <= Last_Downlink_Only_Rate)
         rule.Findings.append(Finding(Budget_Finding_Kind::Downlink_Data_Rate,
                                      Budget_Severity::Error, rule.Rule, m.Data_Rate));
+    if (rule.Num_Bytes && settings.Max_Payload_Size &&
+        *rule.Num_Bytes > Max_Num_Byte(*settings.Max_Payload_Size)) {
+        // The rules check refuses the rule: the frame is never sent, and costs nothing.
+        rule.Findings.append(Finding(Budget_Finding_Kind::Over_Payload, Budget_Severity::Error,
+                                     rule.Rule, *rule.Num_Bytes,
+                                     double(Max_Num_Byte(*settings.Max_Payload_Size))));
+        return;
+    }
     if (!rule.Time_On_Air_Ms)
         return;
     const double toa = *rule.Time_On_Air_Ms;
@@ -78,20 +155,42 @@ void Rule_Findings(const Airtime_Budget& budget, Budget_Rule& rule)
     }
 
     if (Is_Band(band, {"EU868"}) && rule.Period_S) {
-        const double shortest = std::ceil(toa / 1000 / Budget_Limit::Duty_Cycle);
-        if (*rule.Period_S < shortest)
-            rule.Findings.append(Finding(Budget_Finding_Kind::Duty_Cycle, Budget_Severity::Warning,
-                                         rule.Rule, *rule.Period_S, shortest));
+        const double shortest = std::ceil(toa / 1000 / Duty_Cycle_Of(m));
+        if (*rule.Period_S < shortest) {
+            Budget_Finding f = Finding(Budget_Finding_Kind::Duty_Cycle, Budget_Severity::Warning,
+                                       rule.Rule, *rule.Period_S, shortest);
+            f.Channel_Dependent = m.Which == LoRa_Modulation::Kind::FSK;
+            rule.Findings.append(f);
+        }
     }
 
     if (Is_Band(band, {"AS923"}) && rule.Num_Bytes) {
         const int limit =
-            Find_Max_PayLoad(band, budget.Settings.Data_Rate) - Budget_Limit::AS923_Header_Bytes;
+            Find_Max_PayLoad(band, settings.Data_Rate) - Budget_Limit::AS923_Header_Bytes;
         const qint64 application_bytes = qint64(*rule.Num_Bytes) + Reserved_Payload_Bytes;
         if (application_bytes > limit)
             rule.Findings.append(Finding(Budget_Finding_Kind::Application_Payload,
                                          Budget_Severity::Warning, rule.Rule,
                                          double(application_bytes), limit));
+    }
+
+    // The lowest data rate adaptive data rate falls to is the lowest that carries a frame at all
+    // (under a dwell limit the slowest rates carry none).
+    const auto lowest = std::find_if(adr_rates.cbegin(), adr_rates.cend(),
+                                     [](const Rate_Capacity& r) { return r.Capacity >= 0; });
+    if (settings.Adaptive_Data_Rate && rule.Num_Bytes && lowest != adr_rates.cend()) {
+        const qint64 application_bytes = qint64(*rule.Num_Bytes) + Reserved_Payload_Bytes;
+        if (application_bytes > lowest->Capacity) {
+            // Named only where some uplink data rate still carries the frame.
+            const auto fits =
+                std::find_if(adr_rates.cbegin(), adr_rates.cend(), [&](const Rate_Capacity& r) {
+                    return r.Capacity >= application_bytes;
+                });
+            if (fits != adr_rates.cend())
+                rule.Findings.append(Finding(Budget_Finding_Kind::Adr_Lowest_Rate,
+                                             Budget_Severity::Warning, rule.Rule, fits->Data_Rate,
+                                             lowest->Capacity));
+        }
     }
 }
 
@@ -109,7 +208,12 @@ Budget_Rule Make_Rule(const Airtime_Budget& budget, const Rules_Table& uplink, i
             qint64(num_bytes) + Reserved_Payload_Bytes + LoRaWAN_Frame_Overhead;
         if (phy_bytes <= std::numeric_limits<int>::max())
             rule.Frame_Bytes = int(phy_bytes);
-        rule.Time_On_Air_Ms = Time_On_Air_Ms(budget.Modulation, phy_bytes);
+        const std::optional<int>& max_payload = budget.Settings.Max_Payload_Size;
+        if (!max_payload || num_bytes <= Max_Num_Byte(*max_payload)) {
+            rule.Time_On_Air_Ms = Time_On_Air_Ms(budget.Modulation, phy_bytes);
+            rule.Time_On_Air_FOpts_Ms =
+                Time_On_Air_Ms(budget.Modulation, phy_bytes + Max_FOpts_Bytes);
+        }
     }
     rule.On_Timer = uplink.Is_Ticked(row, Uplink_Col::On_Timer);
     rule.On_Event =
@@ -118,8 +222,11 @@ Budget_Rule Make_Rule(const Airtime_Budget& budget, const Rules_Table& uplink, i
     if (rule.On_Timer && period > 0) {
         rule.Period_S = period;
         rule.Frames_Per_Day = Seconds_Per_Day / period;
-        if (rule.Time_On_Air_Ms)
+        if (rule.Time_On_Air_Ms) {
             rule.Airtime_Per_Day_S = *rule.Frames_Per_Day * *rule.Time_On_Air_Ms / 1000;
+            if (budget.Confirmed)
+                rule.Airtime_Per_Day_Retry_S = 2 * *rule.Airtime_Per_Day_S;
+        }
     }
     return rule;
 }
@@ -148,7 +255,12 @@ std::optional<double> Time_On_Air_Ms(const LoRa_Modulation& m, qint64 phy_bytes)
 
 Budget_Settings Budget_Settings_Of(const Par_Gen_Limits& limits)
 {
-    return {limits.RF_Band, limits.Data_Rate, limits.Transmission_Type, limits.Adaptive_Data_Rate};
+    return {limits.RF_Band,
+            limits.Data_Rate,
+            limits.Transmission_Type,
+            limits.Adaptive_Data_Rate,
+            Is_Public_Network(limits.Network_Type),
+            limits.Max_Payload_Size};
 }
 
 QList<Budget_Finding> Airtime_Budget::All_Findings() const
@@ -169,13 +281,16 @@ Airtime_Budget Compute_Airtime_Budget(const Budget_Settings& settings, const Rul
     const bool known = budget.Modulation.Which != LoRa_Modulation::Kind::Unknown;
     budget.Confirmed = Is_Confirmed_Transmission(settings.Transmission_Type);
 
+    const QList<Rate_Capacity> adr_rates = known && settings.Adaptive_Data_Rate
+                                               ? Uplink_Capacities(settings.Band)
+                                               : QList<Rate_Capacity>();
     double airtime_per_day = 0;
     const int rule_rows = uplink.Rule_Rows();
     for (int row = 1; row <= rule_rows; ++row) {
         if (!uplink.Is_Enabled(row))
             continue;
         Budget_Rule rule = Make_Rule(budget, uplink, row);
-        Rule_Findings(budget, rule);
+        Rule_Findings(budget, adr_rates, rule);
         budget.Frames_Per_Day += rule.Frames_Per_Day.value_or(0);
         airtime_per_day += rule.Airtime_Per_Day_S.value_or(0);
         budget.Rules.append(std::move(rule));
@@ -188,14 +303,32 @@ Airtime_Budget Compute_Airtime_Budget(const Budget_Settings& settings, const Rul
     }
     budget.Airtime_Per_Day_S = airtime_per_day;
     budget.Airtime_Per_Hour_S = airtime_per_day / Hours_Per_Day;
+    if (budget.Confirmed)
+        budget.Airtime_Per_Day_Retry_S = 2 * airtime_per_day;
+    const LoRa_Modulation& m = budget.Modulation;
+    if (!On_Default_Channels(settings.Band, m.Data_Rate))
+        budget.Findings.append(Finding(Budget_Finding_Kind::Not_Default_Channel,
+                                       Budget_Severity::Warning, -1, m.Data_Rate));
     if (settings.Adaptive_Data_Rate)
         budget.Findings.append(
             Finding(Budget_Finding_Kind::Adaptive_Data_Rate, Budget_Severity::Note, -1));
-    if (Is_Band(settings.Band, {"EU868"}) &&
-        *budget.Airtime_Per_Hour_S > Budget_Limit::Duty_Cycle_Seconds_Per_Hour)
-        budget.Findings.append(Finding(Budget_Finding_Kind::Hourly_Duty_Cycle,
-                                       Budget_Severity::Warning, -1, *budget.Airtime_Per_Hour_S,
-                                       Budget_Limit::Duty_Cycle_Seconds_Per_Hour));
+    if (Is_Band(settings.Band, {"EU868"})) {
+        const double per_hour = 3600 * Duty_Cycle_Of(m);
+        if (*budget.Airtime_Per_Hour_S > per_hour) {
+            Budget_Finding f =
+                Finding(Budget_Finding_Kind::Hourly_Duty_Cycle, Budget_Severity::Warning, -1,
+                        *budget.Airtime_Per_Hour_S, per_hour);
+            f.Channel_Dependent = m.Which == LoRa_Modulation::Kind::FSK;
+            budget.Findings.append(f);
+        }
+    }
+    // The Things Network's fair-use policy holds on its public community network only.
+    if (!settings.Public_Network)
+        return budget;
+    if (!settings.Adaptive_Data_Rate && m.Which == LoRa_Modulation::Kind::LoRa &&
+        m.Bandwidth_kHz == 125 && m.Spreading_Factor >= 11)
+        budget.Findings.append(Finding(Budget_Finding_Kind::Fixed_SF_Fair_Use,
+                                       Budget_Severity::Warning, -1, m.Data_Rate));
     if (airtime_per_day > Budget_Limit::Fair_Use_Seconds_Per_Day)
         budget.Findings.append(Finding(Budget_Finding_Kind::Fair_Use, Budget_Severity::Note, -1,
                                        airtime_per_day, Budget_Limit::Fair_Use_Seconds_Per_Day));

@@ -48,7 +48,9 @@ QString Rule_Line(const Budget_Rule& rule)
                 .arg(*rule.Num_Bytes)
                 .arg(rule.Frame_Bytes ? QString::number(*rule.Frame_Bytes) : QStringLiteral("?"))
                 .arg(rule.Time_On_Air_Ms
-                         ? Budget_Figure(*rule.Time_On_Air_Ms) + QStringLiteral(" ms on air")
+                         ? Budget_Figure(*rule.Time_On_Air_Ms) +
+                               QStringLiteral(" ms on air (up to %1 ms with MAC answers)")
+                                   .arg(Budget_Figure(*rule.Time_On_Air_FOpts_Ms))
                          : QStringLiteral("time on air unknown"));
     if (rule.Period_S) {
         line += QStringLiteral(", every %1 s, %2 frames/day")
@@ -56,6 +58,9 @@ QString Rule_Line(const Budget_Rule& rule)
                     .arg(Budget_Figure(*rule.Frames_Per_Day));
         if (rule.Airtime_Per_Day_S)
             line += QStringLiteral(", %1 s/day").arg(Budget_Figure(*rule.Airtime_Per_Day_S));
+        if (rule.Airtime_Per_Day_Retry_S)
+            line += QStringLiteral(" (%1 s/day with one retry each)")
+                        .arg(Budget_Figure(*rule.Airtime_Per_Day_Retry_S));
     } else if (rule.On_Timer) {
         line += QStringLiteral(", timer without a period");
     }
@@ -89,6 +94,14 @@ QString Budget_Finding_Key(Budget_Finding_Kind kind)
         return QStringLiteral("adaptive_data_rate");
     case Budget_Finding_Kind::Unknown_Data_Rate:
         return QStringLiteral("unknown_data_rate");
+    case Budget_Finding_Kind::Not_Default_Channel:
+        return QStringLiteral("not_default_channel");
+    case Budget_Finding_Kind::Adr_Lowest_Rate:
+        return QStringLiteral("adr_lowest_rate");
+    case Budget_Finding_Kind::Fixed_SF_Fair_Use:
+        return QStringLiteral("fixed_sf_fair_use");
+    case Budget_Finding_Kind::Over_Payload:
+        return QStringLiteral("over_payload");
     }
     return QString();
 }
@@ -140,21 +153,31 @@ QString Budget_Finding_Text(const Budget_Finding& f, const Text_Table& texts)
                texts.Text(f.Severity == Budget_Severity::Error ? Dwell_Never_Sent : Dwell_Refused) +
                Budget_Figure(f.Value);
     case Budget_Finding_Kind::Duty_Cycle:
-        return text + texts.Text(Duty_Cycle) + Budget_Figure(f.Limit);
+        return text + texts.Text(f.Channel_Dependent ? Duty_Cycle_FSK : Duty_Cycle) +
+               Budget_Figure(f.Limit);
     case Budget_Finding_Kind::Hourly_Duty_Cycle:
-        return text + texts.Text(Hourly_Duty_Cycle) + Budget_Figure(f.Value);
+        return text + texts.Text(f.Channel_Dependent ? Hourly_Duty_Cycle_FSK : Hourly_Duty_Cycle) +
+               Budget_Figure(f.Value);
     case Budget_Finding_Kind::Downlink_Data_Rate:
         return text + texts.Text(Downlink_Data_Rate) + Budget_Figure(f.Value);
     case Budget_Finding_Kind::Application_Payload:
         return text + texts.Text(Application_Payload) + Budget_Figure(f.Limit);
     case Budget_Finding_Kind::Fair_Use:
-        return text + texts.Text(Fair_Use) + Budget_Figure(f.Value);
+        return text + texts.Text(Public_Fair_Use) + Budget_Figure(f.Value);
     case Budget_Finding_Kind::Confirmed_Downlinks:
-        return text + texts.Text(Confirmed_Downlinks) + Budget_Figure(f.Value);
+        return text + texts.Text(Public_Confirmed_Downlinks) + Budget_Figure(f.Value);
     case Budget_Finding_Kind::Adaptive_Data_Rate:
         return text + texts.Text(Adaptive_Data_Rate);
     case Budget_Finding_Kind::Unknown_Data_Rate:
         return text + texts.Text(Unknown_Data_Rate);
+    case Budget_Finding_Kind::Not_Default_Channel:
+        return text + texts.Text(Not_Default_Channel) + Budget_Figure(f.Value);
+    case Budget_Finding_Kind::Adr_Lowest_Rate:
+        return text + texts.Format(Adr_Lowest_Rate, int(f.Limit)) + Budget_Figure(f.Value);
+    case Budget_Finding_Kind::Fixed_SF_Fair_Use:
+        return text + texts.Text(Fixed_SF_Fair_Use) + Budget_Figure(f.Value);
+    case Budget_Finding_Kind::Over_Payload:
+        return text + texts.Text(Over_Payload) + Budget_Figure(f.Limit);
     }
     return text;
 }
@@ -162,6 +185,23 @@ QString Budget_Finding_Text(const Budget_Finding& f, const Text_Table& texts)
 QString Budget_Time_On_Air_Text(const Budget_Rule& rule)
 {
     return rule.Time_On_Air_Ms ? Budget_Figure(*rule.Time_On_Air_Ms) : QString();
+}
+
+QString Budget_Time_On_Air_Detail(const Budget_Rule& rule, const Text_Table& texts)
+{
+    if (!rule.Time_On_Air_FOpts_Ms)
+        return QString();
+    return texts.Format_Values(Airtime_Budget_Text::Detail_FOpts,
+                               {Budget_Figure(*rule.Time_On_Air_FOpts_Ms)});
+}
+
+QString Budget_Retry_Detail(const std::optional<double>& airtime_per_day_retry_s,
+                            const Text_Table& texts)
+{
+    if (!airtime_per_day_retry_s)
+        return QString();
+    return texts.Format_Values(Airtime_Budget_Text::Detail_Retry,
+                               {Budget_Figure(*airtime_per_day_retry_s)});
 }
 
 QString Budget_Period_Text(const Budget_Rule& rule, const Text_Table& texts)
@@ -201,7 +241,7 @@ QString Budget_Totals_Text(const Airtime_Budget& budget, const Text_Table& texts
            texts.Text(Totals_Frames) +
            (budget.Airtime_Per_Day_S ? Budget_Figure(*budget.Airtime_Per_Day_S)
                                      : QStringLiteral("-")) +
-           texts.Text(Totals_Seconds);
+           texts.Text(budget.Settings.Public_Network ? Totals_Seconds : Totals_Seconds_Private);
 }
 
 QJsonDocument Budget_Json(const Airtime_Budget& budget)
@@ -216,14 +256,20 @@ QJsonDocument Budget_Json(const Airtime_Budget& budget)
         r.insert(QStringLiteral("num_bytes"), Json_Of(rule.Num_Bytes));
         r.insert(QStringLiteral("frame_bytes"), Json_Of(rule.Frame_Bytes));
         r.insert(QStringLiteral("time_on_air_ms"), Json_Figure(rule.Time_On_Air_Ms));
+        r.insert(QStringLiteral("time_on_air_with_fopts_ms"),
+                 Json_Figure(rule.Time_On_Air_FOpts_Ms));
         r.insert(QStringLiteral("period_s"), Json_Of(rule.Period_S));
         r.insert(QStringLiteral("frames_per_day"), Json_Figure(rule.Frames_Per_Day));
         r.insert(QStringLiteral("airtime_per_day_s"), Json_Figure(rule.Airtime_Per_Day_S));
+        r.insert(QStringLiteral("airtime_per_day_with_retry_s"),
+                 Json_Figure(rule.Airtime_Per_Day_Retry_S));
         r.insert(QStringLiteral("findings"), Json_Keys(rule.Findings));
         rules.append(r);
     }
     QJsonObject totals;
     totals.insert(QStringLiteral("airtime_per_day_s"), Json_Figure(budget.Airtime_Per_Day_S));
+    totals.insert(QStringLiteral("airtime_per_day_with_retry_s"),
+                  Json_Figure(budget.Airtime_Per_Day_Retry_S));
     totals.insert(QStringLiteral("frames_per_day"), Budget_Round(budget.Frames_Per_Day));
 
     QJsonObject top;
@@ -234,6 +280,7 @@ QJsonDocument Budget_Json(const Airtime_Budget& budget)
                lora ? QJsonValue(m.Spreading_Factor) : QJsonValue(QJsonValue::Null));
     top.insert(QStringLiteral("bandwidth_khz"),
                lora ? QJsonValue(m.Bandwidth_kHz) : QJsonValue(QJsonValue::Null));
+    top.insert(QStringLiteral("public_network"), budget.Settings.Public_Network);
     top.insert(QStringLiteral("rules"), rules);
     top.insert(QStringLiteral("totals"), totals);
     top.insert(QStringLiteral("findings"), Json_Keys(budget.Findings));
@@ -249,6 +296,8 @@ QString Budget_Text(const Airtime_Budget& budget)
     else
         text += QStringLiteral("data rate %1, %2").arg(m.Data_Rate).arg(Modulation_Text(m));
     text += budget.Confirmed ? QStringLiteral(", confirmed") : QStringLiteral(", unconfirmed");
+    text += budget.Settings.Public_Network ? QStringLiteral(", public network")
+                                           : QStringLiteral(", private network");
     if (budget.Settings.Adaptive_Data_Rate)
         text += QStringLiteral(", adaptive data rate");
     text += u'\n';
@@ -257,5 +306,8 @@ QString Budget_Text(const Airtime_Budget& budget)
     text += QStringLiteral("total: %1 frames/day").arg(Budget_Figure(budget.Frames_Per_Day));
     if (budget.Airtime_Per_Day_S)
         text += QStringLiteral(", %1 s/day").arg(Budget_Figure(*budget.Airtime_Per_Day_S));
+    if (budget.Airtime_Per_Day_Retry_S)
+        text += QStringLiteral(" (%1 s/day with one retry each)")
+                    .arg(Budget_Figure(*budget.Airtime_Per_Day_Retry_S));
     return text + Keys_Text(budget.Findings) + u'\n';
 }

@@ -32,6 +32,11 @@ QString Budget_Finding_Text(const Budget_Finding& finding, const Text_Table& tex
 // on air, the period (seconds; "on event" for a rule sent only on change or command), the airtime
 // per day and the short names of its findings. A figure that is unknown is empty.
 QString Budget_Time_On_Air_Text(const Budget_Rule& rule);
+// The details beside the figures, empty where they do not apply: the time on air with the most
+// MAC answers an uplink may carry, and the airtime per day of confirmed frames each sent once more.
+QString Budget_Time_On_Air_Detail(const Budget_Rule& rule, const Text_Table& texts);
+QString Budget_Retry_Detail(const std::optional<double>& airtime_per_day_retry_s,
+                            const Text_Table& texts);
 QString Budget_Period_Text(const Budget_Rule& rule, const Text_Table& texts);
 QString Budget_Airtime_Text(const Budget_Rule& rule);
 QString Budget_Finding_Names(const QList<Budget_Finding>& findings, const Text_Table& texts);
@@ -40,15 +45,19 @@ QString Budget_Finding_Names(const QList<Budget_Finding>& findings, const Text_T
 // that the data rate is not one of the band's.
 QString Budget_Radio_Text(const Airtime_Budget& budget, const Text_Table& texts);
 
-// The totals per day: frames and seconds on air ("-" without a known modulation).
+// The totals per day: frames and seconds on air ("-" without a known modulation), with the
+// fair-use budget on the public network.
 QString Budget_Totals_Text(const Airtime_Budget& budget, const Text_Table& texts);
 
 // The report of `fabricor-cli budget DIR --json`:
-// {"band", "data_rate", "spreading_factor", "bandwidth_khz",
-//  "rules": [{"rule", "num_bytes", "frame_bytes", "time_on_air_ms", "period_s",
-//             "frames_per_day", "airtime_per_day_s", "findings": [keys]}],
-//  "totals": {"airtime_per_day_s", "frames_per_day"}, "findings": [keys of the configuration]}
-// with null where a figure is unknown (data rate not of the band, cell not a number, no timer).
+// {"band", "data_rate", "spreading_factor", "bandwidth_khz", "public_network",
+//  "rules": [{"rule", "num_bytes", "frame_bytes", "time_on_air_ms", "time_on_air_with_fopts_ms",
+//             "period_s", "frames_per_day", "airtime_per_day_s", "airtime_per_day_with_retry_s",
+//             "findings": [keys]}],
+//  "totals": {"airtime_per_day_s", "airtime_per_day_with_retry_s", "frames_per_day"},
+//  "findings": [keys of the configuration]}
+// with null where a figure is unknown (data rate not of the band, cell not a number, Num. Byte
+// over the limit, no timer) or does not apply (retries of unconfirmed frames).
 QJsonDocument Budget_Json(const Airtime_Budget& budget);
 
 // The plain report of `fabricor-cli budget DIR`: the radio settings, one line per enabled uplink

@@ -6,11 +6,12 @@
 #include "texts/Text_Table.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
 
-void Add_Blocks(const Rules_Table& table, QList<Map_Block>& blocks)
+void Add_Blocks(const Rules_Table& table, qint64 max_num_byte, QList<Map_Block>& blocks)
 {
     const int rule_rows = table.Rule_Rows();
     for (int row = 1; row <= rule_rows; ++row) {
@@ -26,7 +27,9 @@ void Add_Blocks(const Rules_Table& table, QList<Map_Block>& blocks)
                                              : int(Downlink_Col::Mnemonic));
         block.Enabled = table.Is_Enabled(row);
         block.Bytes = {first, count};
-        block.Past_End = block.Enabled && block.Bytes.End() > Data_Area_Bytes;
+        block.Above_Last_Start = block.Enabled && block.Bytes.End() > Data_Area_Bytes;
+        block.Refused_Start = block.Enabled && first > Data_Area_Bytes;
+        block.Refused_Count = block.Enabled && count > max_num_byte;
         blocks.append(block);
     }
 }
@@ -131,11 +134,16 @@ QString Range_Text(const Byte_Range& r)
 
 } // namespace
 
-Data_Area_Map Build_Data_Area_Map(const Rules_Table& uplink, const Rules_Table& downlink)
+Data_Area_Map Build_Data_Area_Map(const Rules_Table& uplink, const Rules_Table& downlink,
+                                  int max_payload_size)
 {
     Data_Area_Map map;
-    Add_Blocks(uplink, map.Blocks);
-    Add_Blocks(downlink, map.Blocks);
+    map.Max_Num_Byte = Max_Num_Byte(max_payload_size);
+    // Without a payload size the rules check refuses every Num. Byte; the map marks none.
+    const qint64 count_bound =
+        map.Max_Num_Byte >= 0 ? map.Max_Num_Byte : std::numeric_limits<qint64>::max();
+    Add_Blocks(uplink, count_bound, map.Blocks);
+    Add_Blocks(downlink, count_bound, map.Blocks);
     map.Uplink_Lanes = Assign_Lanes(map.Blocks, Rules_Table::Kind::Uplink);
     map.Downlink_Lanes = Assign_Lanes(map.Blocks, Rules_Table::Kind::Downlink);
     Find_Sharing(map);
@@ -145,10 +153,23 @@ Data_Area_Map Build_Data_Area_Map(const Rules_Table& uplink, const Rules_Table& 
     for (const Map_Block& b : map.Blocks) {
         longest = std::max(longest, b.Bytes.Count);
         last_end = std::max(last_end, b.Bytes.End());
-        map.Enabled_Blocks_Past_End += b.Past_End ? 1 : 0;
+        map.Enabled_Blocks_Above_Last_Start += b.Above_Last_Start ? 1 : 0;
+        map.Enabled_Blocks_Refused += b.Refused() ? 1 : 0;
     }
-    map.Axis_End = std::max(Data_Area_Bytes + longest, last_end);
+    map.Axis_End =
+        std::max(Data_Area_Bytes + (map.Max_Num_Byte >= 0 ? map.Max_Num_Byte : longest), last_end);
     return map;
+}
+
+QList<Map_Legend_Entry> Map_Legend(const Data_Area_Map& map, const Text_Table& texts)
+{
+    QList<Map_Legend_Entry> legend = {
+        {Map_Legend_Kind::Above_Last_Start, texts.Text(Map_Text::Legend_Above_Last_Start)}};
+    if (map.Enabled_Blocks_Sharing > 0)
+        legend.append({Map_Legend_Kind::Shared, texts.Text(Map_Text::Legend_Shared)});
+    if (map.Enabled_Blocks_Refused > 0)
+        legend.append({Map_Legend_Kind::Refused, texts.Text(Map_Text::Legend_Refused)});
+    return legend;
 }
 
 QString Map_Block_Hint(const Map_Block& block, const Text_Table& texts)
@@ -172,7 +193,12 @@ QString Map_Block_Hint(const Map_Block& block, const Text_Table& texts)
         hint += u'\n' + texts.Text(Map_Text::Shared) + QString::number(block.Sharing_Blocks) +
                 QStringLiteral(" (") + ranges.join(QStringLiteral(", ")) + u')';
     }
-    if (block.Past_End)
-        hint += u'\n' + texts.Text(Map_Text::Past_End) + QString::number(block.Bytes.End() - 1);
+    if (block.Refused_Start)
+        hint += u'\n' + texts.Text(Map_Text::Refused_Start);
+    if (block.Refused_Count)
+        hint += u'\n' + texts.Text(Map_Text::Refused_Count);
+    if (block.Above_Last_Start)
+        hint +=
+            u'\n' + texts.Text(Map_Text::Above_Last_Start) + QString::number(block.Bytes.End() - 1);
     return hint;
 }

@@ -13,20 +13,30 @@ constexpr double Min_Bar_Width = 2;
 constexpr double Label_Lane_Height = 11; // lanes at least this high carry the rule's name
 constexpr qint64 Tick_Step = 256;
 
+constexpr double Legend_Swatch = 10;
+constexpr double Legend_Gap = 4;      // from a swatch to its text
+constexpr double Legend_Spacing = 14; // from a text to the next swatch
+
 const QColor Plot_Colour(255, 255, 255);
-const QColor Beyond_Colour(255, 236, 236);
-const QColor End_Colour(200, 0, 0);
+// The bytes above the last start byte: accepted, shown apart.
+const QColor Above_Last_Start_Colour(234, 238, 244);
+const QColor Last_Start_Colour(120, 130, 150);
 const QColor Axis_Colour(90, 90, 90);
 const QColor Uplink_Colour(110, 170, 225);
 const QColor Downlink_Colour(215, 140, 200);
 const QColor Disabled_Colour(215, 215, 215);
 const QColor Shared_Colour(230, 40, 40);
-const QColor Past_End_Colour(150, 0, 0);
+const QColor Refused_Colour(150, 0, 0);
 const QColor Label_Colour(20, 20, 20);
 constexpr double Smallest_Axis_Points = 6.0;
 constexpr int Smallest_Axis_Pixels = 8; // 6 points on a screen of 96 dots per inch
 
-// The axis with a number every 256 bytes, and the end of the data area.
+QBrush Refused_Brush()
+{
+    return QBrush(Refused_Colour, Qt::BDiagPattern);
+}
+
+// The axis with a number every 256 bytes and at its end, and the last start byte marked.
 void Paint_Axis(QPainter& p, const Map_Drawing& d, const QFont& font)
 {
     // One step smaller than the labels, in the unit the font is given in: a font sized in pixels
@@ -41,20 +51,51 @@ void Paint_Axis(QPainter& p, const Map_Drawing& d, const QFont& font)
     const double axis_y = d.Axis_Band.center().y();
     p.drawLine(QPointF(d.Plot.left(), axis_y), QPointF(d.Plot.right(), axis_y));
     const QFontMetricsF small_metrics(small, p.device());
+    // The axis's end is numbered at its right, left of it; the ticks' numbers stop short of it.
+    const QString end_number = QString::number(d.Axis_End);
+    const double end_label_left = d.Plot.right() - small_metrics.horizontalAdvance(end_number) - 1;
+    p.drawText(QPointF(end_label_left, d.Axis_Band.bottom() - 1), end_number);
     double last_label_right = -1e9;
     for (qint64 byte = 0; byte <= d.Axis_End; byte += Tick_Step) {
         const double x = d.X_Of(byte);
         p.drawLine(QPointF(x, axis_y - 2), QPointF(x, axis_y + 2));
         const QString number = QString::number(byte);
         const double w = small_metrics.horizontalAdvance(number);
-        if (x + 2 > last_label_right && x + 2 + w <= d.Plot.right()) {
+        if (x + 2 > last_label_right && x + 2 + w + 4 <= end_label_left) {
             p.drawText(QPointF(x + 2, d.Axis_Band.bottom() - 1), number);
             last_label_right = x + 2 + w + 4;
         }
     }
-    const double end_x = d.X_Of(Data_Area_Bytes);
-    p.setPen(QPen(End_Colour, 1, Qt::DashLine));
-    p.drawLine(QPointF(end_x, d.Plot.top()), QPointF(end_x, d.Plot.bottom()));
+    const double last_start_x = d.X_Of(Data_Area_Bytes);
+    p.setPen(QPen(Last_Start_Colour, 1, Qt::DashLine));
+    p.drawLine(QPointF(last_start_x, d.Plot.top()), QPointF(last_start_x, d.Plot.bottom()));
+}
+
+void Paint_Legend(QPainter& p, const Map_Drawing& d, const QList<Map_Legend_Entry>& legend,
+                  const QFont& font)
+{
+    p.setFont(font);
+    const QList<Legend_Place> places = Lay_Out_Legend(d, legend, QFontMetricsF(font, p.device()));
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        const QRectF& swatch = places[i].Swatch;
+        switch (legend[i].Kind) {
+        case Map_Legend_Kind::Above_Last_Start:
+            p.fillRect(swatch, Above_Last_Start_Colour);
+            break;
+        case Map_Legend_Kind::Shared:
+            p.fillRect(swatch, Shared_Colour);
+            break;
+        case Map_Legend_Kind::Refused:
+            p.fillRect(swatch, Plot_Colour);
+            p.fillRect(swatch, Refused_Brush());
+            break;
+        }
+        p.setPen(Axis_Colour);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(swatch);
+        p.setPen(Label_Colour);
+        p.drawText(places[i].Text, Qt::AlignVCenter | Qt::AlignLeft, legend[i].Text);
+    }
 }
 
 } // namespace
@@ -64,12 +105,16 @@ double Map_Drawing::X_Of(qint64 byte) const
     return Plot.left() + Plot.width() * double(byte) / double(std::max<qint64>(Axis_End, 1));
 }
 
-Map_Drawing Lay_Out_Map(const Data_Area_Map& map, const QRectF& area)
+Map_Drawing Lay_Out_Map(const Data_Area_Map& map, const QRectF& area, double font_height)
 {
     Map_Drawing d;
     d.Area = area;
     d.Axis_End = map.Axis_End;
-    d.Plot = area.adjusted(Margin, Margin, -Margin, -Margin);
+    const QRectF inside = area.adjusted(Margin, Margin, -Margin, -Margin);
+    const double legend_height = std::max(font_height, Legend_Swatch) + 2;
+    d.Legend_Band =
+        QRectF(inside.left(), inside.bottom() - legend_height, inside.width(), legend_height);
+    d.Plot = QRectF(inside.topLeft(), QPointF(inside.right(), d.Legend_Band.top() - 2));
     // The two tables share the height by their number of lanes; each has room for one at least.
     const double up_lanes = std::max(map.Uplink_Lanes, 1);
     const double down_lanes = std::max(map.Downlink_Lanes, 1);
@@ -98,18 +143,39 @@ Map_Drawing Lay_Out_Map(const Data_Area_Map& map, const QRectF& area)
     return d;
 }
 
-void Paint_Map(QPainter& p, const Data_Area_Map& map, const Map_Drawing& d, const QFont& font,
-               const QColor& background, int current)
+QList<Legend_Place> Lay_Out_Legend(const Map_Drawing& d, const QList<Map_Legend_Entry>& legend,
+                                   const QFontMetricsF& metrics)
+{
+    QList<Legend_Place> places;
+    const double middle = d.Legend_Band.center().y();
+    double x = d.Legend_Band.left();
+    for (const Map_Legend_Entry& entry : legend) {
+        Legend_Place place;
+        place.Swatch = QRectF(x, middle - Legend_Swatch / 2, Legend_Swatch, Legend_Swatch);
+        x += Legend_Swatch + Legend_Gap;
+        const double width = metrics.horizontalAdvance(entry.Text) + 1;
+        place.Text = QRectF(x, d.Legend_Band.top(), width, d.Legend_Band.height());
+        x += width + Legend_Spacing;
+        places.append(place);
+    }
+    return places;
+}
+
+void Paint_Map(QPainter& p, const Data_Area_Map& map, const Map_Drawing& d,
+               const QList<Map_Legend_Entry>& legend, const QFont& font, const QColor& background,
+               int current)
 {
     p.fillRect(d.Area, background);
     p.fillRect(d.Plot, Plot_Colour);
 
-    // The bytes past the data area.
-    const double end_x = d.X_Of(Data_Area_Bytes);
-    p.fillRect(QRectF(QPointF(end_x, d.Plot.top()), d.Plot.bottomRight()), Beyond_Colour);
+    // The bytes above the last start byte.
+    const double last_start_x = d.X_Of(Data_Area_Bytes);
+    p.fillRect(QRectF(QPointF(last_start_x, d.Plot.top()), d.Plot.bottomRight()),
+               Above_Last_Start_Colour);
     Paint_Axis(p, d, font);
+    Paint_Legend(p, d, legend, font);
 
-    // The bars, their shared parts, the parts past the end and the names that fit.
+    // The bars, their shared parts, the refused ones hatched and the names that fit.
     p.setFont(font);
     const QFontMetrics metrics(font, p.device());
     for (qsizetype i = 0; i < map.Blocks.size(); ++i) {
@@ -123,9 +189,8 @@ void Paint_Map(QPainter& p, const Data_Area_Map& map, const Map_Drawing& d, cons
             p.fillRect(
                 QRectF(QPointF(d.X_Of(s.First), r.top()), QPointF(d.X_Of(s.End()), r.bottom())),
                 Shared_Colour);
-        if (b.Past_End)
-            p.fillRect(QRectF(QPointF(std::max(end_x, r.left()), r.top()), r.bottomRight()),
-                       QBrush(Past_End_Colour, Qt::BDiagPattern));
+        if (b.Refused())
+            p.fillRect(r, Refused_Brush());
         if (r.height() >= Label_Lane_Height) {
             // A name is drawn only where at least the rule number fits.
             const QString number = QString::number(b.Row - 1);

@@ -301,7 +301,7 @@ void TFLoRa_Set_Access::Show_Budget()
 void TFLoRa_Set_Access::Show_Budget_Of(const Rules_Table& uplink, const Rules_Table& downlink)
 {
     P_Rules_Budget->Set_Budget(Compute_Airtime_Budget(Budget_Radio, uplink));
-    P_Rules_Map->Set_Map(Build_Data_Area_Map(uplink, downlink));
+    P_Rules_Map->Set_Map(Build_Data_Area_Map(uplink, downlink, MaxPayloadSize));
 }
 
 void TFLoRa_Set_Access::Cell_Typed(Rules_Table::Kind kind, int row, int column, const QString& text)

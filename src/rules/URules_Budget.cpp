@@ -101,6 +101,11 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         if (column == Budget_Col::N)
             return rule.Mnemonic;
+        // The details: what MAC answers and retries may add to the figures.
+        if (column == Budget_Col::Time_On_Air)
+            return Budget_Time_On_Air_Detail(rule, State.Texts);
+        if (column == Budget_Col::Airtime_Per_Day)
+            return Budget_Retry_Detail(rule.Airtime_Per_Day_Retry_S, State.Texts);
         if (column == Budget_Col::Findings && !rule.Findings.isEmpty()) {
             QStringList lines;
             for (const Budget_Finding& f : rule.Findings)
@@ -261,6 +266,7 @@ void Rules_Budget_View::Show_Totals()
     const Airtime_Budget& b = Budget();
     L_Budget_Radio->setText(Budget_Radio_Text(b, State.Texts));
     L_Budget_Totals->setText(Budget_Totals_Text(b, State.Texts));
+    L_Budget_Totals->setToolTip(Budget_Retry_Detail(b.Airtime_Per_Day_Retry_S, State.Texts));
 
     const QList<Budget_Finding> findings = b.All_Findings();
     const int count = int(findings.size());

@@ -19,7 +19,7 @@ Rules_Map_View::Rules_Map_View(AppState& state, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("P_Rules_Map"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Drawing = Lay_Out_Map(Shown, rect());
+    Drawing = Lay_Out_Map(Shown, rect(), QFontMetricsF(font()).height());
 }
 
 QSize Rules_Map_View::sizeHint() const
@@ -35,7 +35,7 @@ QSize Rules_Map_View::minimumSizeHint() const
 void Rules_Map_View::Set_Map(Data_Area_Map map)
 {
     Shown = std::move(map);
-    Drawing = Lay_Out_Map(Shown, rect());
+    Drawing = Lay_Out_Map(Shown, rect(), QFontMetricsF(font()).height());
     update();
 }
 
@@ -61,7 +61,7 @@ int Rules_Map_View::Block_At(const QPointF& point) const
 void Rules_Map_View::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    Drawing = Lay_Out_Map(Shown, rect());
+    Drawing = Lay_Out_Map(Shown, rect(), QFontMetricsF(font()).height());
 }
 
 bool Rules_Map_View::event(QEvent* event)
@@ -98,5 +98,6 @@ void Rules_Map_View::paintEvent(QPaintEvent*)
             if (Shown.Blocks[i].Kind == Current_Kind && Shown.Blocks[i].Row == Current_Row)
                 current = i;
     QPainter p(this);
-    Paint_Map(p, Shown, Drawing, font(), palette().window().color(), current);
+    Paint_Map(p, Shown, Drawing, Map_Legend(Shown, State.Texts), font(), palette().window().color(),
+              current);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The map of the data area beside the rules tables, drawn by Paint_Map. The hint over a bar gives
-// its numbers; a click on a bar reports its rule.
+// The map of the data area beside the rules tables, drawn by Paint_Map with its legend in the
+// language in use. The hint over a bar gives its numbers; a click on a bar reports its rule.
 
 #include "rules/Data_Area_Map.h"
 #include "rules/Map_Painter.h"
@@ -28,6 +28,8 @@ public:
     // rectangle of a bar as drawn.
     int Block_At(const QPointF& point) const;
     QRectF Block_Rect(int index) const { return Drawing.Rects.value(index); }
+    // The map as laid out for the widget's size: its axis, plot and legend band.
+    const Map_Drawing& Layout() const { return Drawing; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -85,6 +85,7 @@ private slots:
     void Build_On_A_Full_Disk_Fails_And_Keeps_Both_Images();
     void Dump_Tells_The_Fields_data();
     void Dump_Tells_The_Fields();
+    void Budget_Matches_The_Window_data();
     void Budget_Matches_The_Window();
     void Output_Into_A_Full_Disk_Fails_data();
     void Output_Into_A_Full_Disk_Fails();
@@ -523,21 +524,48 @@ void Test_Fabricor_Cli::Dump_Tells_The_Fields()
 }
 
 // The rules editor opened on a configuration and the tool run on its folder give the same budget:
-// the figures the window shows are those of the JSON report, the plain report is the window's
-// budget put in words.
+// the figures and details the window shows are those of the JSON report, the plain report is the
+// window's budget put in words.
+void Test_Fabricor_Cli::Budget_Matches_The_Window_data()
+{
+    QTest::addColumn<QByteArray>("par_gen");
+    QTest::addColumn<QString>("totals_text");
+    QTest::addColumn<QStringList>("rule_findings"); // of each rule, keys joined by ","
+    QTest::addColumn<QStringList>("findings");
+    // A timer rule, a disabled one, an event rule, one over the duty cycle, a byte count that is
+    // no number, then a blank Start Byte that ends the list before the last rule.
+    QTest::newRow("EU868 SF12 fixed, confirmed, public network")
+        << QByteArray("<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><LoRa_Network_Type>Public"
+                      "</LoRa_Network_Type><LoRa_Adaptive_DataRate>0</LoRa_Adaptive_DataRate>"
+                      "<LoRa_DataRate>0 -\tLoRa: SF12/125kHz 250 [bit/s]</LoRa_DataRate>"
+                      "<LoRa_Transmission_Type>Confirmed</LoRa_Transmission_Type>"
+                      "<LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
+                      "</Par_Gen>")
+        << QStringLiteral("Total per day: %1 frames, %2 s on air (fair use: 30 s)")
+        << QStringList{"", "", "duty_cycle", "", "over_payload"}
+        << QStringList{"duty_cycle_hourly", "fixed_sf_fair_use", "fair_use", "confirmed_downlinks"};
+    QTest::newRow("AS923 data rate 6 with adaptive data rate, private network")
+        << QByteArray("<Par_Gen><LoRa_RF_Band>AS923</LoRa_RF_Band><LoRa_Network_Type>Private"
+                      "</LoRa_Network_Type><LoRa_Adaptive_DataRate>1</LoRa_Adaptive_DataRate>"
+                      "<LoRa_DataRate>6\t- LoRa: SF7/250kHz 11000 [bit/s]</LoRa_DataRate>"
+                      "<LoRa_Transmission_Type>Unconfirmed</LoRa_Transmission_Type>"
+                      "<LoRa_Payload_Size>230</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
+                      "</Par_Gen>")
+        << QStringLiteral("Total per day: %1 frames, %2 s on air")
+        << QStringList{"adr_lowest_rate", "", "adr_lowest_rate", "", "adr_lowest_rate"}
+        << QStringList{"not_default_channel", "adaptive_data_rate"};
+}
+
 void Test_Fabricor_Cli::Budget_Matches_The_Window()
 {
+    QFETCH(QByteArray, par_gen);
+    QFETCH(QString, totals_text);
+    QFETCH(QStringList, rule_findings);
+    QFETCH(QStringList, findings);
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Plant"));
     const QString dir = QFileInfo(fx.State->Files.Par_Gen).path();
-    fx.Write_File("PROJECTS/Plant/ParGen.xml",
-                  "<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><LoRa_Adaptive_DataRate>1"
-                  "</LoRa_Adaptive_DataRate><LoRa_DataRate>0 -\tLoRa: SF12/125kHz 250 [bit/s]"
-                  "</LoRa_DataRate><LoRa_Transmission_Type>Confirmed</LoRa_Transmission_Type>"
-                  "<LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed</LoRa_FPort>"
-                  "</Par_Gen>");
-    // A timer rule, a disabled one, an event rule, one over the duty cycle, a byte count that is
-    // no number, then a blank Start Byte that ends the list before the last rule.
+    fx.Write_File("PROJECTS/Plant/ParGen.xml", par_gen);
     fx.Write_File("PROJECTS/Plant/LoRaWAN_SetAccess.xml",
                   "<LoRaWAN_Set_Access><LoRaWAN_Uplink>"
                   "<row Enable=\"Y\" StartByte=\"0\" NumByte=\"10\" OnTimer=\"Y\" Time=\"900\"/>"
@@ -545,6 +573,7 @@ void Test_Fabricor_Cli::Budget_Matches_The_Window()
                   "<row Enable=\"Y\" StartByte=\"20\" NumByte=\"4\" OnChange=\"Y\"/>"
                   "<row Enable=\" Y\" StartByte=\"30\" NumByte=\"49\" OnTimer=\"Y\" Time=\"30\"/>"
                   "<row StartByte=\"90\" NumByte=\"x\" OnTimer=\"Y\" Time=\"60\"/>"
+                  "<row Enable=\"Y\" StartByte=\"99\" NumByte=\"50\" OnTimer=\"Y\" Time=\"60\"/>"
                   "<row Enable=\"Y\" StartByte=\"\" NumByte=\"1\"/>"
                   "<row Enable=\"Y\" StartByte=\"100\" NumByte=\"1\" OnTimer=\"Y\" Time=\"30\"/>"
                   "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
@@ -577,12 +606,12 @@ void Test_Fabricor_Cli::Budget_Matches_The_Window()
                                 .arg(json["spreading_factor"].toInt())
                                 .arg(json["bandwidth_khz"].toInt()));
     const QJsonArray rules = json["rules"].toArray();
-    QCOMPARE(rules.size(), 4);
+    QCOMPARE(rules.size(), rule_findings.size());
     QCOMPARE(table->model()->rowCount(), rules.size());
     for (int i = 0; i < rules.size(); ++i) {
         const QJsonObject rule = rules[i].toObject();
-        const auto cell = [table, i](int column) {
-            return table->model()->index(i, column).data().toString();
+        const auto cell = [table, i](int column, int role = Qt::DisplayRole) {
+            return table->model()->index(i, column).data(role).toString();
         };
         QCOMPARE(cell(Budget_Col::N), QString::number(rule["rule"].toInt()));
         QCOMPARE(cell(Budget_Col::Time_On_Air), figure(rule["time_on_air_ms"]));
@@ -591,15 +620,23 @@ void Test_Fabricor_Cli::Budget_Matches_The_Window()
                                                : figure(rule["period_s"]));
         QCOMPARE(cell(Budget_Col::Airtime_Per_Day), figure(rule["airtime_per_day_s"]));
         QCOMPARE(keys(view->Budget().Rules[i].Findings), rule["findings"].toArray());
+        QCOMPARE(QJsonArray::fromStringList(rule_findings[i].split(u',', Qt::SkipEmptyParts)),
+                 rule["findings"].toArray());
+        // The details beside the figures: MAC answers and one retry per confirmed frame.
+        const QString with_fopts = figure(rule["time_on_air_with_fopts_ms"]);
+        QCOMPARE(cell(Budget_Col::Time_On_Air, Qt::ToolTipRole).isEmpty(), with_fopts.isEmpty());
+        QVERIFY(cell(Budget_Col::Time_On_Air, Qt::ToolTipRole).contains(with_fopts));
+        const QString with_retry = figure(rule["airtime_per_day_with_retry_s"]);
+        QCOMPARE(cell(Budget_Col::Airtime_Per_Day, Qt::ToolTipRole).isEmpty(),
+                 with_retry.isEmpty());
+        QVERIFY(cell(Budget_Col::Airtime_Per_Day, Qt::ToolTipRole).contains(with_retry));
     }
-    QCOMPARE(rules[2].toObject()["findings"].toArray(), QJsonArray{"duty_cycle"});
     const QJsonObject total = json["totals"].toObject();
     QCOMPARE(totals->text(),
-             QStringLiteral("Total per day: %1 frames, %2 s on air (fair use: 30 s)")
-                 .arg(figure(total["frames_per_day"]), figure(total["airtime_per_day_s"])));
+             totals_text.arg(figure(total["frames_per_day"]), figure(total["airtime_per_day_s"])));
+    QVERIFY(totals->toolTip().contains(figure(total["airtime_per_day_with_retry_s"])));
     QCOMPARE(keys(view->Budget().Findings), json["findings"].toArray());
-    QCOMPARE(json["findings"].toArray(), (QJsonArray{"adaptive_data_rate", "duty_cycle_hourly",
-                                                     "fair_use", "confirmed_downlinks"}));
+    QCOMPARE(json["findings"].toArray(), QJsonArray::fromStringList(findings));
 
     // The plain report is the window's budget in words.
     const Run_Result plain = Cli({"budget", dir});

@@ -6,6 +6,7 @@
 #include "params/Par_Gen_Texts.h"
 #include "texts/Text_Table.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <sys/wait.h>
@@ -435,6 +436,84 @@ private slots:
                                      "hexadecimal digits"}));
     }
 
+    // The timing of every line the lists offer: a character of start, 8 data, parity when set
+    // and the stop bits; t1.5 and t3.5 from it up to 19200 baud, fixed above.
+    void Modbus_Timing_Of_Every_Line_data()
+    {
+        QTest::addColumn<int>("parity");
+        QTest::addColumn<int>("stop_bits");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<QString>("timing");
+        // Character time, t1.5 and t3.5 by the bits of a character and the baud rate's position.
+        struct Figures {
+            const char* Character;
+            const char* T15;
+            const char* T35;
+        };
+        const QMap<int, QList<Figures>> by_bits = {
+            {10,
+             {{"8.33", "12.5", "29.2"},
+              {"4.17", "6.25", "14.6"},
+              {"2.08", "3.13", "7.29"},
+              {"1.04", "1.56", "3.65"},
+              {"0.521", "0.781", "1.82"},
+              {"0.26", "0.75", "1.75"},
+              {"0.174", "0.75", "1.75"},
+              {"0.0868", "0.75", "1.75"}}},
+            {11,
+             {{"9.17", "13.8", "32.1"},
+              {"4.58", "6.88", "16"},
+              {"2.29", "3.44", "8.02"},
+              {"1.15", "1.72", "4.01"},
+              {"0.573", "0.859", "2.01"},
+              {"0.286", "0.75", "1.75"},
+              {"0.191", "0.75", "1.75"},
+              {"0.0955", "0.75", "1.75"}}},
+            {12,
+             {{"10", "15", "35"},
+              {"5", "7.5", "17.5"},
+              {"2.5", "3.75", "8.75"},
+              {"1.25", "1.88", "4.38"},
+              {"0.625", "0.938", "2.19"},
+              {"0.313", "0.75", "1.75"},
+              {"0.208", "0.75", "1.75"},
+              {"0.104", "0.75", "1.75"}}},
+        };
+        for (int parity = 0; parity < Parity_Items().size(); ++parity)
+            for (int stop_bits = 0; stop_bits < StopBits_Items().size(); ++stop_bits)
+                for (int baud = 0; baud < Baudrate_Items().size(); ++baud) {
+                    const int bits = 10 + (parity > 0 ? 1 : 0) + stop_bits;
+                    const Figures f = by_bits.value(bits).at(baud);
+                    const QString timing =
+                        baud <= 4
+                            ? QStringLiteral("Character of %1 bits, %2 ms; at most %3 ms between "
+                                             "characters (1.5 characters), at least %4 ms between "
+                                             "frames (3.5 characters)")
+                            : QStringLiteral("Character of %1 bits, %2 ms; at most %3 ms between "
+                                             "characters, at least %4 ms between frames (fixed "
+                                             "above 19200 baud)");
+                    QTest::addRow("%s, %s, %s", qPrintable(Parity_Items()[parity]),
+                                  qPrintable(StopBits_Items()[stop_bits]),
+                                  qPrintable(Baudrate_Items()[baud]))
+                        << parity << stop_bits << baud
+                        << timing.arg(bits).arg(QLatin1String(f.Character), QLatin1String(f.T15),
+                                                QLatin1String(f.T35));
+                }
+    }
+    void Modbus_Timing_Of_Every_Line()
+    {
+        QFETCH(int, parity);
+        QFETCH(int, stop_bits);
+        QFETCH(int, baud);
+        QFETCH(QString, timing);
+        Par_Gen_Fields f = Default_Par_Gen_Fields();
+        f.Modbus_Slave_Parity = parity;
+        f.Modbus_Slave_StopBits = stop_bits;
+        f.Modbus_Slave_Baudrate = baud;
+        QCOMPARE(Modbus_Line_Remarks(English(), f).Timing, timing);
+    }
+
+    // The warnings: departures from the standard, a line OK refuses, an address out of range.
     void Modbus_Remarks_data()
     {
         QTest::addColumn<int>("parity");    // position: NONE, ODD, EVEN
@@ -442,50 +521,29 @@ private slots:
         QTest::addColumn<int>("baud");      // position: 1200 ... 115200
         QTest::addColumn<QString>("id");
         QTest::addColumn<QList<int>>("warnings");
-        QTest::addColumn<QString>("timing");
+        QTest::addColumn<bool>("timed");
         using namespace Par_Gen_Text;
         const int no_parity_one_stop = Remark_No_Parity_One_Stop_Bit;
+        const int refused = Remark_Two_Stop_Bits_With_Parity;
         const int optional_rate = Remark_Baudrate_Optional;
         const int id_range = Remark_IDDevice_Range;
-        const auto gap = [](const char* character, const char* frame) {
-            return QStringLiteral("Character time %1 ms, gap between frames (3.5 characters) %2 ms")
-                .arg(QLatin1String(character), QLatin1String(frame));
-        };
-        const auto fixed = [](const char* character) {
-            return QStringLiteral("Character time %1 ms, gap between frames 1.75 ms (fixed above "
-                                  "19200 baud)")
-                .arg(QLatin1String(character));
-        };
         QTest::newRow("none, 1 stop, 19200")
-            << 0 << 0 << 4 << "10" << QList<int>{no_parity_one_stop} << gap("0.573", "2.01");
-        QTest::newRow("none, 2 stop, 19200")
-            << 0 << 1 << 4 << "10" << QList<int>{} << gap("0.573", "2.01");
-        QTest::newRow("even, 1 stop, 9600")
-            << 2 << 0 << 3 << "247" << QList<int>{} << gap("1.15", "4.01");
-        QTest::newRow("odd, 1 stop, 4800")
-            << 1 << 0 << 2 << "1" << QList<int>{optional_rate} << gap("2.29", "8.02");
-        QTest::newRow("even, 2 stop, 2400")
-            << 2 << 1 << 1 << "10" << QList<int>{optional_rate} << gap("4.58", "16");
-        QTest::newRow("none, 1 stop, 1200")
-            << 0 << 0 << 0 << "10" << QList<int>{no_parity_one_stop, optional_rate}
-            << gap("9.17", "32.1");
-        QTest::newRow("odd, 1 stop, 38400")
-            << 1 << 0 << 5 << "10" << QList<int>{optional_rate} << fixed("0.286");
-        QTest::newRow("even, 1 stop, 57600")
-            << 2 << 0 << 6 << "10" << QList<int>{optional_rate} << fixed("0.191");
+            << 0 << 0 << 4 << "10" << QList<int>{no_parity_one_stop} << true;
+        QTest::newRow("none, 2 stop, 19200") << 0 << 1 << 4 << "10" << QList<int>{} << true;
+        QTest::newRow("even, 1 stop, 9600") << 2 << 0 << 3 << "247" << QList<int>{} << true;
+        QTest::newRow("odd, 2 stop, 9600: refused by OK")
+            << 1 << 1 << 3 << "10" << QList<int>{refused} << true;
+        QTest::newRow("even, 2 stop, 2400: refused, optional rate")
+            << 2 << 1 << 1 << "10" << QList<int>{refused, optional_rate} << true;
         QTest::newRow("none, 1 stop, 115200, the default")
-            << 0 << 0 << 7 << "10" << QList<int>{no_parity_one_stop, optional_rate}
-            << fixed("0.0955");
-        QTest::newRow("no baud rate chosen") << 2 << 0 << -1 << "10" << QList<int>{} << "";
-        QTest::newRow("broadcast address")
-            << 2 << 0 << 3 << "0" << QList<int>{id_range} << gap("1.15", "4.01");
+            << 0 << 0 << 7 << "10" << QList<int>{no_parity_one_stop, optional_rate} << true;
+        QTest::newRow("no baud rate chosen") << 2 << 0 << -1 << "10" << QList<int>{} << false;
+        QTest::newRow("broadcast address") << 2 << 0 << 3 << "0" << QList<int>{id_range} << true;
         QTest::newRow("reserved address, none, 1 stop")
-            << 0 << 0 << 3 << "248" << QList<int>{no_parity_one_stop, id_range}
-            << gap("1.15", "4.01");
-        QTest::newRow("empty address")
-            << 2 << 0 << 3 << "" << QList<int>{id_range} << gap("1.15", "4.01");
+            << 0 << 0 << 3 << "248" << QList<int>{no_parity_one_stop, id_range} << true;
+        QTest::newRow("empty address") << 2 << 0 << 3 << "" << QList<int>{id_range} << true;
         QTest::newRow("address not a number")
-            << 2 << 0 << 3 << "1a" << QList<int>{id_range} << gap("1.15", "4.01");
+            << 2 << 0 << 3 << "1a" << QList<int>{id_range} << true;
     }
     void Modbus_Remarks()
     {
@@ -494,7 +552,7 @@ private slots:
         QFETCH(int, baud);
         QFETCH(QString, id);
         QFETCH(QList<int>, warnings);
-        QFETCH(QString, timing);
+        QFETCH(bool, timed);
         const Text_Table t = English();
         Par_Gen_Fields f = Default_Par_Gen_Fields();
         f.Modbus_Slave_Parity = parity;
@@ -506,9 +564,9 @@ private slots:
         for (const int n : warnings)
             expected << t.Text(n);
         QCOMPARE(remark.Warnings, expected);
-        QCOMPARE(remark.Timing, timing);
-        if (!timing.isEmpty())
-            expected << timing;
+        QCOMPARE(!remark.Timing.isEmpty(), timed);
+        if (timed)
+            expected << remark.Timing;
         QCOMPARE(remark.Text(), expected.join(u'\n'));
     }
 
@@ -517,13 +575,16 @@ private slots:
     {
         Text_Table t = English();
         t.Set(Par_Gen_Text::Decimal_Separator, QStringLiteral(","));
-        t.Set(Par_Gen_Text::Remark_Timing,
-              QStringLiteral("Zeichenzeit %d ms, Pause zwischen Frames (3,5 Zeichen) %d ms"));
+        t.Set(Par_Gen_Text::Remark_Line_Timing,
+              QStringLiteral("Zeichen zu %d Bit, %d ms; höchstens %d ms zwischen Zeichen, "
+                             "mindestens %d ms zwischen Frames"));
         Par_Gen_Fields f = Default_Par_Gen_Fields();
         f.Modbus_Slave_Baudrate = 3;
-        QCOMPARE(
-            Modbus_Line_Remarks(t, f).Timing,
-            QStringLiteral("Zeichenzeit 1,15 ms, Pause zwischen Frames (3,5 Zeichen) 4,01 ms"));
+        f.Modbus_Slave_Parity = 0;
+        f.Modbus_Slave_StopBits = 0;
+        QCOMPARE(Modbus_Line_Remarks(t, f).Timing,
+                 QStringLiteral("Zeichen zu 10 Bit, 1,04 ms; höchstens 1,56 ms zwischen Zeichen, "
+                                "mindestens 3,65 ms zwischen Frames"));
     }
 };
 

@@ -1084,8 +1084,14 @@ private slots:
             "Every Modbus device must support 19200 and 9600 baud; other rates are optional\n");
         const QString id_range = QStringLiteral("ID Device must be between 1 and 247 (0 is the "
                                                 "broadcast address, 248 to 255 are reserved)\n");
-        const QString at_9600 =
-            QStringLiteral("Character time 1.15 ms, gap between frames (3.5 characters) 4.01 ms");
+        const auto timed = [](int bits, const char* character, const char* t15, const char* t35) {
+            return QStringLiteral("Character of %1 bits, %2 ms; at most %3 ms between characters "
+                                  "(1.5 characters), at least %4 ms between frames (3.5 "
+                                  "characters)")
+                .arg(bits)
+                .arg(QLatin1String(character), QLatin1String(t15), QLatin1String(t35));
+        };
+        const QString at_9600 = timed(11, "1.15", "1.72", "4.01");
         QTest::newRow("even, 1 stop, 9600: the standard") << "EVEN"
                                                           << "1 Stop Bits"
                                                           << "9600"
@@ -1094,26 +1100,24 @@ private slots:
             << "NONE"
             << "2 Stop Bits"
             << "19200"
-            << "247"
-            << QStringLiteral(
-                   "Character time 0.573 ms, gap between frames (3.5 characters) 2.01 ms")
-            << false;
-        QTest::newRow("none, 1 stop, 19200")
+            << "247" << timed(11, "0.573", "0.859", "2.01") << false;
+        QTest::newRow("none, 1 stop, 19200: a character of 10 bits")
             << "NONE"
             << "1 Stop Bits"
             << "19200"
-            << "1"
-            << no_parity +
-                   QStringLiteral(
-                       "Character time 0.573 ms, gap between frames (3.5 characters) 2.01 ms")
-            << true;
+            << "1" << no_parity + timed(10, "0.521", "0.781", "1.82") << true;
         QTest::newRow("odd, 1 stop, 4800")
             << "ODD"
             << "1 Stop Bits"
             << "4800"
+            << "17" << optional + timed(11, "2.29", "3.44", "8.02") << true;
+        QTest::newRow("odd, 2 stop, 9600: OK refuses it, said at once")
+            << "ODD"
+            << "2 Stop Bits"
+            << "9600"
             << "17"
-            << optional + QStringLiteral(
-                              "Character time 2.29 ms, gap between frames (3.5 characters) 8.02 ms")
+            << QStringLiteral("Two stop bits go only with no parity: OK will refuse this line\n") +
+                   timed(12, "1.25", "1.88", "4.38")
             << true;
         QTest::newRow("none, 1 stop, 115200")
             << "NONE"
@@ -1121,8 +1125,9 @@ private slots:
             << "115200"
             << "17"
             << no_parity + optional +
-                   QStringLiteral("Character time 0.0955 ms, gap between frames 1.75 ms (fixed "
-                                  "above 19200 baud)")
+                   QStringLiteral("Character of 10 bits, 0.0868 ms; at most 0.75 ms between "
+                                  "characters, at least 1.75 ms between frames (fixed above 19200 "
+                                  "baud)")
             << true;
         QTest::newRow("broadcast address") << "EVEN"
                                            << "1 Stop Bits"

@@ -79,10 +79,12 @@ struct Editor {
     }
 };
 
-// A parameter file with a band and a data rate, for the budget.
+// A parameter file with a band and a data rate on the public network, for the budget.
 QByteArray Par_Gen_Radio(const QByteArray& band, const QByteArray& data_rate)
 {
-    return "<Par_Gen><LoRa_RF_Band>" + band + "</LoRa_RF_Band><LoRa_DataRate>" + data_rate +
+    return "<Par_Gen><LoRa_RF_Band>" + band +
+           "</LoRa_RF_Band><LoRa_Network_Type>Public</LoRa_Network_Type><LoRa_DataRate>" +
+           data_rate +
            "</LoRa_DataRate><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed"
            "</LoRa_FPort></Par_Gen>";
 }

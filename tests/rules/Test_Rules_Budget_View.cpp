@@ -27,11 +27,13 @@ struct Budget_Fixture {
     QFrame* Popup = View.findChild<QFrame*>(QStringLiteral("P_Findings"));
     QListWidget* List = View.findChild<QListWidget*>(QStringLiteral("LB_Findings"));
 
-    Budget_Fixture(const QStringList& uplink)
+    // Public network, SF12 fixed, unconfirmed, unless settings say otherwise.
+    explicit Budget_Fixture(const QStringList& uplink,
+                            const Budget_Settings& settings = {QStringLiteral("EU868"), EU_DR0,
+                                                               QStringLiteral("Unconfirmed"), false,
+                                                               true})
     {
-        View.Set_Budget(Compute_Airtime_Budget(
-            {QStringLiteral("EU868"), EU_DR0, QStringLiteral("Unconfirmed"), false},
-            Uplink_Table(uplink)));
+        View.Set_Budget(Compute_Airtime_Budget(settings, Uplink_Table(uplink)));
         View.resize(View.sizeHint());
         View.show();
     }
@@ -62,8 +64,35 @@ private slots:
         QCOMPARE(b.Radio->text(), QStringLiteral("EU868  Data rate 0  SF12/125 kHz"));
         QCOMPARE(b.Totals->text(),
                  QStringLiteral("Total per day: 2880 frames, 8045.199 s on air (fair use: 30 s)"));
-        QCOMPARE(b.Findings->text(), QStringLiteral("Findings: 3"));
+        QCOMPARE(b.Findings->text(), QStringLiteral("Findings: 4"));
         QVERIFY(b.Findings->isEnabled());
+    }
+
+    // A rule over the payload limit shows its error at once and no figures; the details say
+    // what MAC answers and retries of confirmed frames may add; on a private network the totals
+    // leave out the fair-use budget.
+    void Over_Payload_And_Details()
+    {
+        Budget_Fixture b(
+            {"Y|0|50|N|N|Y|30||", "Y|0|10|N|N|Y|900||"},
+            {QStringLiteral("EU868"), EU_DR0, QStringLiteral("Confirmed"), true, false, 51});
+        QCOMPARE(b.Line(0), (QStringList{"0", "", "30", "", "over the payload limit"}));
+        QCOMPARE(b.Table->model()->index(0, Budget_Col::Findings).data(Qt::ForegroundRole),
+                 QVariant(QColor(190, 0, 0)));
+        QCOMPARE(b.Line(1), (QStringList{"1", "1482.752", "900", "142.344", ""}));
+        const auto hint = [&b](int column) {
+            return b.Table->model()->index(1, column).data(Qt::ToolTipRole).toString();
+        };
+        QCOMPARE(hint(Budget_Col::Time_On_Air),
+                 QStringLiteral("MAC answers in FOpts may add up to 15 bytes: up to 1974.272 ms "
+                                "on air"));
+        QCOMPARE(hint(Budget_Col::Airtime_Per_Day),
+                 QStringLiteral("A confirmed frame without acknowledgement is sent again: with one "
+                                "retry per frame, 284.688 s per day"));
+        QCOMPARE(b.Totals->text(), QStringLiteral("Total per day: 2976 frames, 142.344 s on air"));
+        QCOMPARE(b.Totals->toolTip(),
+                 QStringLiteral("A confirmed frame without acknowledgement is sent again: with one "
+                                "retry per frame, 284.688 s per day"));
     }
 
     void Findings_Open_In_Full()
@@ -81,8 +110,11 @@ private slots:
                      "period (s): 280",
                      "Warning: The timer rules together are on air more than 36 s per hour, above "
                      "the 1 % duty cycle. Airtime per hour (s): 335.217",
-                     "Note: Above the fair-use budget of 30 s of uplink airtime per day. Airtime "
-                     "per day (s): 8045.199"}));
+                     "Warning: The Things Network's fair-use policy does not allow a device fixed "
+                     "on SF11 or SF12 on its public community network: turn adaptive data rate on "
+                     "or choose a faster data rate. Data rate: 0",
+                     "Note: Above The Things Network's fair-use policy for its public community "
+                     "network, 30 s of uplink airtime per day. Airtime per day (s): 8045.199"}));
         // As high as its lines: all in view, no empty room under them.
         const QRect last = b.List->visualItemRect(b.List->item(b.List->count() - 1));
         QCOMPARE(b.List->verticalScrollBar()->maximum(), 0);
@@ -114,7 +146,7 @@ private slots:
         Budget_Fixture b(rules);
         QTest::mouseClick(b.Findings, Qt::LeftButton);
         QVERIFY(b.Popup->isVisible());
-        QCOMPARE(b.List->count(), 32);
+        QCOMPARE(b.List->count(), 33);
         QVERIFY(b.List->verticalScrollBar()->maximum() > 0);
         QVERIFY(b.Popup->height() < b.List->count() * b.List->fontMetrics().height());
         b.Popup->hide();
@@ -122,7 +154,8 @@ private slots:
 
     void Without_Findings_The_Button_Rests()
     {
-        Budget_Fixture b({"Y|0|4|Y|N|N|||"});
+        Budget_Fixture b({"Y|0|4|Y|N|N|||"}, {QStringLiteral("EU868"), EU_DR0,
+                                              QStringLiteral("Unconfirmed"), false, false});
         QCOMPARE(b.Findings->text(), QStringLiteral("Findings: 0"));
         QVERIFY(!b.Findings->isEnabled());
     }
@@ -144,7 +177,7 @@ private slots:
         b.Fx.State->Texts.Set(Airtime_Budget_Text::Header_Period, QStringLiteral("Intervall (s)"));
         b.Fx.State->Texts.Set(Airtime_Budget_Text::Finding_Names[1], QStringLiteral("Duty Cycle"));
         b.View.Set_Lang();
-        QCOMPARE(b.Findings->text(), QStringLiteral("Hinweise: 3"));
+        QCOMPARE(b.Findings->text(), QStringLiteral("Hinweise: 4"));
         QCOMPARE(b.Table->model()->headerData(Budget_Col::Period, Qt::Horizontal).toString(),
                  QStringLiteral("Intervall (s)"));
         QCOMPARE(b.Line(0).last(), QStringLiteral("Duty Cycle"));

@@ -12,9 +12,9 @@ Q_DECLARE_METATYPE(Rules_Table::Kind)
 
 namespace {
 
-// Uplink 0: bytes 0-399, of which 200-399 shared with uplink 1; downlink 0 runs past the end of
-// the data area; uplink 2 has no bytes.
-const QStringList Uplink_Rules = {"Y|0|400||||||Boiler", "Y|200|200||||||Pump",
+// Uplink 0: bytes 0-199, of which 100-199 shared with uplink 1; downlink 0 reaches above the last
+// start byte; uplink 2 has no bytes. The payload size allows Num. Byte up to 240.
+const QStringList Uplink_Rules = {"Y|0|200||||||Boiler", "Y|100|100||||||Pump",
                                   "Y|800|0||||||Empty"};
 const QStringList Downlink_Rules = {"Y|1500|100||Setpoint"};
 
@@ -26,7 +26,7 @@ struct Map_Fixture {
     Map_Fixture()
     {
         View.Set_Map(
-            Build_Data_Area_Map(Uplink_Table(Uplink_Rules), Downlink_Table(Downlink_Rules)));
+            Build_Data_Area_Map(Uplink_Table(Uplink_Rules), Downlink_Table(Downlink_Rules), 242));
         View.resize(1200, 120);
         View.show();
     }
@@ -103,12 +103,11 @@ private slots:
     {
         Map_Fixture map;
         QCOMPARE(map.Hint_At(map.Centre_Of(1)),
-                 QStringLiteral("LoRaWAN Uplink 1 - Pump\nStart Byte: 200   Num. Byte: 200\n"
-                                "Shares bytes with other enabled blocks: 1 (200-399)"));
-        QCOMPARE(
-            map.Hint_At(map.Centre_Of(3)),
-            QStringLiteral("LoRaWAN Downlink 0 - Setpoint\nStart Byte: 1500   Num. Byte: 100\n"
-                           "Runs past the end of the data area (1536 bytes), up to byte 1599"));
+                 QStringLiteral("LoRaWAN Uplink 1 - Pump\nStart Byte: 100   Num. Byte: 100\n"
+                                "Shares bytes with other enabled blocks: 1 (100-199)"));
+        QCOMPARE(map.Hint_At(map.Centre_Of(3)),
+                 QStringLiteral("LoRaWAN Downlink 0 - Setpoint\nStart Byte: 1500   Num. Byte: 100\n"
+                                "Above the last start byte (1536), up to byte 1599"));
         QCOMPARE(map.Hint_At(QPoint(2, 2)), map.Fx.State->Text(Map_Text::Title));
     }
 
@@ -119,11 +118,48 @@ private slots:
         const QImage image = map.View.grab().toImage();
         const QRectF up0 = map.View.Block_Rect(0);
         const int y = int(up0.center().y());
-        const QColor alone = image.pixelColor(int(up0.left() + up0.width() * 0.3), y);
+        // Beyond the rule's name, which is drawn at the bar's left.
+        const QColor alone = image.pixelColor(int(up0.left() + up0.width() * 0.48), y);
         const QColor shared = image.pixelColor(int(up0.left() + up0.width() * 0.75), y);
         QCOMPARE(shared, QColor(230, 40, 40));
         QVERIFY(alone != shared);
         QCOMPARE(alone, QColor(110, 170, 225));
+    }
+
+    // The axis runs to the end of the longest block the rules accept (1536 + 240); the bytes above
+    // the last start byte are shaded as the legend's first entry shows, the shared bytes as its
+    // second; the legend lies under the bars and within the view.
+    void Axis_And_Legend()
+    {
+        Map_Fixture map;
+        const Map_Drawing& d = map.View.Layout();
+        QCOMPARE(d.Axis_End, qint64(1776));
+        const QImage image = map.View.grab().toImage();
+        const int y = int(d.Plot.top() + 2); // above every bar
+        const QColor plot = image.pixelColor(int(d.X_Of(1000)), y);
+        const QColor above = image.pixelColor(int(d.X_Of(1700)), y);
+        QCOMPARE(plot, QColor(Qt::white));
+        QVERIFY(above != plot);
+        QCOMPARE(image.pixelColor(int(d.X_Of(1535)) - 1, y), plot);
+
+        const QList<Map_Legend_Entry> legend = Map_Legend(map.View.Map(), map.Fx.State->Texts);
+        QCOMPARE(legend.size(), 2);
+        QCOMPARE(legend[0].Text, QStringLiteral("above the last start byte"));
+        QCOMPARE(legend[1].Text, QStringLiteral("shared bytes"));
+        const QList<Legend_Place> places =
+            Lay_Out_Legend(d, legend, QFontMetricsF(map.View.font(), &map.View));
+        QCOMPARE(image.pixelColor(places[0].Swatch.center().toPoint()), above);
+        QCOMPARE(image.pixelColor(places[1].Swatch.center().toPoint()), QColor(230, 40, 40));
+        QVERIFY(places.last().Text.right() <= d.Legend_Band.right());
+        QVERIFY(map.View.Block_Rect(3).bottom() <= d.Legend_Band.top());
+        QVERIFY(d.Legend_Band.bottom() <= map.View.height());
+        // The legend's text is drawn: its band is not all background.
+        const QRect text = places[0].Text.toAlignedRect();
+        bool inked = false;
+        for (int x = text.left(); x <= text.right() && !inked; ++x)
+            for (int yy = text.top(); yy <= text.bottom() && !inked; ++yy)
+                inked = image.pixelColor(x, yy) != image.pixelColor(text.topLeft());
+        QVERIFY(inked);
     }
 
     // A full map draws, hints and clicks; the marked rule follows the click.
@@ -138,7 +174,7 @@ private slots:
         }
         Rules_Map_View view(*fx.State);
         QSignalSpy clicks(&view, &Rules_Map_View::Rule_Clicked);
-        view.Set_Map(Build_Data_Area_Map(Uplink_Table(up), Downlink_Table(down)));
+        view.Set_Map(Build_Data_Area_Map(Uplink_Table(up), Downlink_Table(down), 242));
         view.resize(860, 160);
         QVERIFY(!view.grab().isNull());
         const int last = int(view.Map().Blocks.size()) - 1;
