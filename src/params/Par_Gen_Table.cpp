@@ -451,6 +451,18 @@ QByteArray Element_Name(const Par_Gen_Field& field)
     return field.Octet < 0 ? QByteArray(field.Element) : Octet_Element(field.Element, field.Octet);
 }
 
+QString Control_Name(const Par_Gen_Field& field)
+{
+    const QString name = QString::fromLatin1(field.Control);
+    return field.Octet < 0 ? name : name + QString::number(field.Octet + 1);
+}
+
+QString Label_Name(const Par_Gen_Field& field)
+{
+    const QString name = QString::fromLatin1(field.Control);
+    return QStringLiteral("L_") + name.mid(name.indexOf(u'_') + 1);
+}
+
 QStringList Field_Items(const Par_Gen_Field& field, const Par_Gen_Fields& fields)
 {
     return field.Items ? field.Items(fields) : QStringList();

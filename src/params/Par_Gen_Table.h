@@ -170,6 +170,12 @@ const Par_Gen_Field* Par_Gen_Field_Of(const char* element);
 // The element's name: "Ethernet_IP1" for the first octet of Ethernet_IP.
 QByteArray Element_Name(const Par_Gen_Field& field);
 
+// The objectName of the field's control in the window: "E_Ethernet_IP1" for the first octet of
+// E_Ethernet_IP; and of its label, "L_" and the control's name after its kind ("L_Ethernet_IP"
+// for the octets, "L_LoRa_RF_Band" for CB_LoRa_RF_Band); check boxes have none.
+QString Control_Name(const Par_Gen_Field& field);
+QString Label_Name(const Par_Gen_Field& field);
+
 // The items of a list field for the fields (empty for other kinds).
 QStringList Field_Items(const Par_Gen_Field& field, const Par_Gen_Fields& fields);
 
