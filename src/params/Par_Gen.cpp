@@ -1,10 +1,8 @@
 #include "params/Par_Gen.h"
 
 #include "common/Identity.h"
-#include "common/Text_Utils.h"
 #include "common/Xml_Doc.h"
 #include "params/Par_Gen_Format.h"
-#include "params/Region_Table.h"
 
 namespace {
 

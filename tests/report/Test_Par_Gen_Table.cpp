@@ -26,8 +26,7 @@ const QByteArray& Image_Of(const Bin_Images& images, Par_Gen_Image which)
 }
 
 // The offsets the image gives the fields whose stored texts differ.
-std::set<int> Changed_Places(const Par_Gen_Fields& a, const Par_Gen_Fields& b,
-                             Par_Gen_Image which)
+std::set<int> Changed_Places(const Par_Gen_Fields& a, const Par_Gen_Fields& b, Par_Gen_Image which)
 {
     std::set<int> places;
     for (const Par_Gen_Field& row : Par_Gen_Table())
