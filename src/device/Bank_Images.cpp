@@ -19,7 +19,6 @@ namespace {
 
 // Bit rates of the Modbus slave line by list index.
 constexpr std::int64_t Baud_Rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-constexpr int Baud_Fallback_Index = 7;
 constexpr std::int64_t Baud_Other = 9600;
 
 constexpr int Slot_Fixed_Line = 5; // slot 6, counted from 0
@@ -55,20 +54,6 @@ public:
 private:
     pugi::xml_node Root;
 };
-
-void Put_Octets(Bank1_Image& image, int offset, const Par_Reader& reader, const char* prefix,
-                const int (&fallback)[4])
-{
-    for (int k = 0; k < 4; ++k) {
-        image.Put_U8(offset + k, reader.Number(Octet_Element(prefix, k).constData(), fallback[k]));
-    }
-}
-
-void Fill_Octets(Bank1_Image& image, int offset, std::uint8_t value)
-{
-    for (int k = 0; k < 4; ++k)
-        image.Put_U8(offset + k, value);
-}
 
 bool Read_Key(const Par_Reader& reader, const char* name, std::span<std::uint8_t> field,
               const QString& path, File_Problem* problem)
@@ -119,36 +104,62 @@ bool Load_Header(const Par_Reader& r, Bank2_Header& h, const QString& path, File
     return true;
 }
 
+void Put_Number(Bank1_Image& b, int offset, int width, std::int64_t value)
+{
+    for (int k = 0; k < width; ++k)
+        b.Put_U8(offset + k, value >> (8 * k));
+}
+
+// One field of the parameter file into the parameter image, where its row puts it.
+void Load_Bank1_Field(const Par_Reader& r, const Par_Gen_Field& field, Bank1_Image& b)
+{
+    const QByteArray name = Element_Name(field);
+    const int at = field.Image_Offset;
+    switch (field.Encoding) {
+    case Image_Encoding::Number:
+        Put_Number(b, at, field.Image_Width, r.Number(name.constData(), field.Image_Fallback));
+        break;
+    case Image_Encoding::Serial_RS232:
+        // The serial interface is stored as its list position; position 0 is RS232.
+        b.Put_U8(at, r.Is(name.constData(), "0") ? Serial_Flag_RS232 : 0);
+        break;
+    case Image_Encoding::Baud_Rate: {
+        const int baud = r.Number(name.constData(), field.Image_Fallback);
+        Put_Number(b, at, field.Image_Width, baud >= 0 && baud < 8 ? Baud_Rates[baud] : Baud_Other);
+        break;
+    }
+    case Image_Encoding::Stop_Bits: {
+        // The file holds the list position (1 = two stop bits); the device wants the count.
+        const int stop = r.Number(name.constData(), field.Image_Fallback);
+        b.Put_U8(at, stop == 1 ? 2 : stop);
+        break;
+    }
+    case Image_Encoding::No_Input_Flag:
+        if (r.Is(name.constData(), Par_Gen_Not_Ticked))
+            b.Put_U8(at, b.Bytes[static_cast<size_t>(at)] | Serial_Flag_No_Input_Registers);
+        break;
+    case Image_Encoding::Address_Used:
+        // After the address's octets: an address not in use is all 255.
+        if (!r.Is(name.constData(), Par_Gen_Ticked))
+            Put_Number(b, at, field.Image_Width, -1);
+        break;
+    default:
+        break;
+    }
+}
+
 void Load_Bank1_Fields(const Par_Reader& r, Bank1_Image& b)
 {
     using namespace Bank1_Offset;
-    using namespace Par_Gen_Element;
     b.Put_U32(Bit_Rate + 4 * Slot_Fixed_Line, 19200);
     b.Put_U8(Parity + Slot_Fixed_Line, 0);
     b.Put_U8(Stop_Bits + Slot_Fixed_Line, 1);
     b.Put_U8(Data_Bits + Slot_Fixed_Line, 8);
-
-    // The serial interface is stored as its list position; position 0 is RS232.
-    b.Put_U8(Serial_Flags, r.Is(Modbus_Slave_Serial, "0") ? Serial_Flag_RS232 : 0);
-    const int baud = r.Number(Modbus_Slave_Baudrate, Baud_Fallback_Index);
-    b.Put_U32(Bit_Rate, baud >= 0 && baud < 8 ? Baud_Rates[baud] : Baud_Other);
-    b.Put_U8(Parity, r.Number(Modbus_Slave_Parity, 0));
-    // The file holds the list position (1 = two stop bits); the device wants the count.
-    const int stop = r.Number(Modbus_Slave_StopBits, 0);
-    b.Put_U8(Stop_Bits, stop == 1 ? 2 : stop);
     b.Put_U8(Data_Bits, 8);
-    b.Put_U32(Modbus_Address, r.Number(Modbus_Slave_IDDevice, 10));
-    if (r.Is(Modbus_Slave_Read_Input_Register, Par_Gen_Not_Ticked))
-        b.Put_U8(Serial_Flags, b.Bytes[Serial_Flags] | Serial_Flag_No_Input_Registers);
-
-    Put_Octets(b, Ip_Address, r, Ethernet_IP, {192, 168, 0, 10});
-    Put_Octets(b, Subnet_Mask, r, Ethernet_SM, {255, 255, 255, 0});
-    Put_Octets(b, Gateway, r, Ethernet_GAT, {192, 168, 0, 1});
-    if (!r.Is(Ethernet_En_GAT, Par_Gen_Ticked))
-        Fill_Octets(b, Gateway, 255);
-    Put_Octets(b, Dns_Server, r, Ethernet_DNS, {192, 168, 0, 1});
-    if (!r.Is(Ethernet_En_DNS, Par_Gen_Ticked))
-        Fill_Octets(b, Dns_Server, 255);
+    // In the file's order: a flag follows the field whose bytes it changes.
+    for (const Par_Gen_Field& field : Par_Gen_Table())
+        if (field.Image == Par_Gen_Image::Parameters)
+            Load_Bank1_Field(r, field, b);
 }
 
 // Reads one rule list into a table; false when it enables more rows than the table holds.

@@ -8,7 +8,7 @@
 #include "device/Device_Update_Step.h"
 #include "manage/Archive_Texts.h"
 #include "manage/Config_Content.h"
-#include "params/Par_Gen_Format.h"
+#include "params/Par_Gen_Table.h"
 #include "state/Configurations.h"
 #include "state/Project_Files.h"
 
@@ -31,11 +31,6 @@ inline constexpr char Software_Version[] = "Software_Version";
 inline constexpr char Date[] = "Date";
 inline constexpr char Keys_Included[] = "Keys_Included";
 } // namespace Manifest_Element
-
-// The elements an export without keys empties.
-constexpr const char* Secret_Elements[] = {
-    Par_Gen_Element::LoRa_Device_Address, Par_Gen_Element::LoRa_Network_Session_Key,
-    Par_Gen_Element::LoRa_Application_Session_Key, Par_Gen_Element::LoRa_Application_Key};
 
 // "<archive>: " in front of what is wrong with it.
 Fault Archive_Fault(const QString& archive_path)
@@ -81,11 +76,15 @@ QByteArray Without_Keys(const QByteArray& par_gen)
     pugi::xml_document doc;
     Xml_Parse(par_gen, doc);
     const pugi::xml_node root = Xml_First_Node(doc);
-    for (const char* name : Secret_Elements)
-        for (pugi::xml_node element = root.child(name); element;
-             element = element.next_sibling(name))
+    for (const Par_Gen_Field& field : Par_Gen_Table()) {
+        if (!field.Without_Keys_Empty)
+            continue;
+        const QByteArray name = Element_Name(field);
+        for (pugi::xml_node element = root.child(name.constData()); element;
+             element = element.next_sibling(name.constData()))
             while (element.first_child())
                 element.remove_child(element.first_child());
+    }
     return Xml_To_Bytes(doc);
 }
 

@@ -46,16 +46,45 @@ QString Yes_No(bool ticked, const Text_Table& texts)
 
 // An address in dots. Octets that hold a dot themselves (a hand-edited file) are quoted, so that
 // the address reads as the four texts it is made of.
-Field_Row Address_Row(Field_Group group, const QString& caption, const Octet_Texts& octets)
+QString Dotted_Address(const QStringList& parts)
 {
-    const QStringList parts(octets.begin(), octets.end());
     const bool dotted = std::any_of(parts.begin(), parts.end(),
                                     [](const QString& part) { return part.contains(u'.'); });
     QStringList shown = parts;
     if (dotted)
         for (QString& part : shown)
             part = u'"' + part + u'"';
-    return {group, caption, shown.join(u'.'), false, parts, {}};
+    return shown.join(u'.');
+}
+
+// The key field whose text the record keeps where the field's row says.
+std::optional<Key_Kind> Key_Kind_Of(const Par_Gen_Field& field, const Par_Gen_Fields& fields)
+{
+    for (const Key_Kind kind :
+         {Key_Kind::JoinEUI, Key_Kind::Device_Address, Key_Kind::Network_Session_Key,
+          Key_Kind::Application_Session_Key, Key_Kind::Application_Key})
+        if (&Key_Text(fields, kind) == &(fields.*field.Text))
+            return kind;
+    return std::nullopt;
+}
+
+// The value of a field as the row shows it: list items with their tabs as blanks, positions as
+// their items, check boxes Yes or No, texts as they are.
+QString Shown_Field(const Par_Gen_Field& field, const Par_Gen_Fields& f, const Text_Table& texts)
+{
+    switch (field.Kind) {
+    case Par_Gen_Kind::Item:
+        return QString(f.*field.Text).replace(u'\t', u' ');
+    case Par_Gen_Kind::Position:
+        return Field_Items(field, f).value(f.*field.Position);
+    case Par_Gen_Kind::Flag:
+        return Yes_No(f.*field.Flag, texts);
+    case Par_Gen_Kind::Text:
+    case Par_Gen_Kind::Hex:
+    case Par_Gen_Kind::Octet:
+        break;
+    }
+    return Stored_Text(field, f);
 }
 
 } // namespace
@@ -81,11 +110,11 @@ std::optional<Fault> Check_Configuration_Files(const QString& folder)
 int Field_Group_Title(Field_Group group)
 {
     switch (group) {
-    case Field_Group::LoRaWAN:
+    case Par_Gen_Group::LoRaWAN:
         return Par_Gen_Text::LoRa_Title;
-    case Field_Group::Modbus_Slave:
+    case Par_Gen_Group::Modbus_Slave:
         return Par_Gen_Text::Modbus_Slave_Title;
-    case Field_Group::Ethernet:
+    case Par_Gen_Group::Ethernet:
         break;
     }
     return Par_Gen_Text::Ethernet_Title;
@@ -93,52 +122,35 @@ int Field_Group_Title(Field_Group group)
 
 QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& f, const Text_Table& texts)
 {
-    using namespace Par_Gen_Text;
-    const auto t = [&texts](int n) { return texts.Text(n); };
-    const auto item_text = [](const QString& item) { return QString(item).replace(u'\t', u' '); };
-    const auto yes_no = [&texts](bool ticked) { return Yes_No(ticked, texts); };
-    constexpr Field_Group L = Field_Group::LoRaWAN;
-    constexpr Field_Group M = Field_Group::Modbus_Slave;
-    constexpr Field_Group E = Field_Group::Ethernet;
+    // The fields of each window row, in the file's order (an address's four octets share one).
+    QList<QList<const Par_Gen_Field*>> by_row;
+    for (const Par_Gen_Field& field : Par_Gen_Table()) {
+        if (field.Row >= by_row.size())
+            by_row.resize(field.Row + 1);
+        by_row[field.Row].append(&field);
+    }
     // A hexadecimal field, with the bytes the device image takes from it when it carries it.
     const QList<Key_Kind> in_image = Keys_In_Image(f);
-    const auto hex_row = [&](Key_Kind kind, bool key) {
-        Field_Row row{L, t(Key_Caption_Text(kind)), Key_Text(f, kind), key};
-        if (in_image.contains(kind))
-            row.Device = Key_Device_Bytes(row.Value, kind);
-        return row;
-    };
-    QList<Field_Row> rows = {
-        {L, t(RF_Band), f.LoRa_RF_Band},
-        {L, t(Frequency_SubBand), f.LoRa_Frequency_SubBand},
-        {L, t(Network_Type), f.LoRa_Network_Type},
-        {L, t(Adaptive_DataRate), yes_no(f.LoRa_Adaptive_DataRate)},
-        {L, t(DataRate), item_text(f.LoRa_DataRate)},
-        {L, t(Transmission_Type), f.LoRa_Transmission_Type},
-        {L, t(Payload_Size), f.LoRa_Payload_Size},
-        hex_row(Key_Kind::JoinEUI, false),
-        {L, t(Activation_Method), f.LoRa_Activation_Method},
-        hex_row(Key_Kind::Device_Address, false),
-        hex_row(Key_Kind::Network_Session_Key, true),
-        hex_row(Key_Kind::Application_Session_Key, true),
-        hex_row(Key_Kind::Application_Key, true),
-        {L, t(FPort), f.LoRa_FPort},
-        {M, t(Serial), Serial_Items().value(f.Modbus_Slave_Serial)},
-        {M, t(Baudrate), Baudrate_Items().value(f.Modbus_Slave_Baudrate)},
-        {M, t(Parity), Parity_Items().value(f.Modbus_Slave_Parity)},
-        {M, t(StopBits), StopBits_Items().value(f.Modbus_Slave_StopBits)},
-        {M, t(IDDevice), f.Modbus_Slave_IDDevice},
-        {M, t(ReadInput), yes_no(f.Modbus_Slave_Read_Input_Register)},
-        Address_Row(E, t(IP_Address), f.Ethernet_IP),
-        Address_Row(E, t(SubNet_Mask), f.Ethernet_SM),
-        {E, t(Gateway), yes_no(f.Ethernet_En_GAT)},
-        Address_Row(E, t(Content_Text::Gateway_Address), f.Ethernet_GAT),
-        {E, t(DNS), yes_no(f.Ethernet_En_DNS)},
-        Address_Row(E, t(Content_Text::DNS_Address), f.Ethernet_DNS),
-    };
-    for (Field_Row& row : rows)
-        if (row.Parts.isEmpty())
+    QList<Field_Row> rows;
+    for (const QList<const Par_Gen_Field*>& fields : by_row) {
+        if (fields.isEmpty())
+            continue;
+        const Par_Gen_Field& first = *fields.first();
+        Field_Row row{first.Group, texts.Text(first.Caption), {}, first.Key};
+        for (const Par_Gen_Field* field : fields)
+            row.Parts.append(Stored_Text(*field, f));
+        if (first.Kind == Par_Gen_Kind::Octet) {
+            row.Value = Dotted_Address(row.Parts);
+        } else {
+            row.Value = Shown_Field(first, f, texts);
             row.Parts = QStringList{row.Value};
+        }
+        if (first.Kind == Par_Gen_Kind::Hex)
+            if (const std::optional<Key_Kind> kind = Key_Kind_Of(first, f);
+                kind && in_image.contains(*kind))
+                row.Device = Key_Device_Bytes(row.Value, *kind);
+        rows.append(row);
+    }
     return rows;
 }
 

@@ -34,7 +34,8 @@ std::optional<Fault> Read_Configuration(const QString& folder, Configuration_Con
 // Runs the readers of both files of folder: the same faults as Read_Configuration.
 std::optional<Fault> Check_Configuration_Files(const QString& folder);
 
-enum class Field_Group { LoRaWAN, Modbus_Slave, Ethernet };
+// The panel of the parameter window a parameter stands in.
+using Field_Group = Par_Gen_Group;
 
 // Text number of the group's panel title in the parameter window.
 int Field_Group_Title(Field_Group group);
@@ -44,14 +45,14 @@ struct Field_Row {
     QString Caption;  // the label of the parameter window
     QString Value;    // as shown: list items with their tabs as blanks, positions as their items,
                       // check boxes Yes or No, addresses in dots
-    bool Key = false; // a LoRaWAN session or application key
+    bool Key = false; // a LoRaWAN session or application key (Par_Gen_Field::Key)
     QStringList Parts{}; // the texts the value is made of, as stored: an address's four octets,
                          // otherwise the value alone
     QString Device{};    // for a hexadecimal field the device image carries, the bytes it takes
                          // when they are not the text itself; empty otherwise
 };
 
-// Every parameter, in the order of the parameter window.
+// Every parameter, one row per row of the parameter window (Par_Gen_Field::Row), in its order.
 QList<Field_Row> Parameter_Rows(const Par_Gen_Fields& fields, const Text_Table& texts);
 
 // True when two rows of the same parameter hold the same texts, part by part.

@@ -4,8 +4,6 @@
 namespace Content_Text {
 inline constexpr int Yes = 238;
 inline constexpr int No = 239;
-inline constexpr int Hidden = 240; // a key that is set and not shown
-inline constexpr int Gateway_Address = 241;
-inline constexpr int DNS_Address = 242;
+inline constexpr int Hidden = 240;                  // a key that is set and not shown
 inline constexpr int No_Configuration_Folder = 258; // after the folder's path
 } // namespace Content_Text

@@ -1,55 +1,14 @@
 #pragma once
-// The communication parameters of one configuration and their file, ParGen.xml.
-//
-// Par_Gen_Fields holds what the parameter window shows: the selected item text of each list
-// whose file value is an item text (empty: nothing selected), the selected position of each list
-// whose file value is a position (-1: nothing selected), the check boxes and the field texts as
-// typed. The fixed item lists live here too, so the window and the file agree on them.
+// The communication parameters of one configuration and their file, ParGen.xml, read and written
+// by the rows of its table (Par_Gen_Table.h, which holds the record Par_Gen_Fields). The fixed
+// item lists live here too, so the window and the file agree on them.
 
 #include "common/File_Access.h"
+#include "params/Par_Gen_Table.h"
 
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <pugixml.hpp>
-
-using Octet_Texts = std::array<QString, 4>;
-
-struct Par_Gen_Fields {
-    // LoRaWAN
-    QString LoRa_RF_Band;
-    QString LoRa_Network_Type;
-    bool LoRa_Adaptive_DataRate = false;
-    QString LoRa_DataRate;
-    QString LoRa_Transmission_Type;
-    QString LoRa_Payload_Size;
-    QString LoRa_Activation_Method;
-    QString LoRa_Device_Address;
-    QString LoRa_JoinEUI;
-    QString LoRa_Network_Session_Key;
-    QString LoRa_Application_Session_Key;
-    QString LoRa_Application_Key;
-    QString LoRa_FPort;
-    QString LoRa_Frequency_SubBand;
-
-    // Modbus slave (list positions)
-    int Modbus_Slave_Serial = 0;
-    int Modbus_Slave_Baudrate = 0;
-    int Modbus_Slave_Parity = 0;
-    int Modbus_Slave_StopBits = 0;
-    QString Modbus_Slave_IDDevice;
-    bool Modbus_Slave_Read_Input_Register = false;
-
-    // Ethernet
-    Octet_Texts Ethernet_IP;
-    Octet_Texts Ethernet_SM;
-    Octet_Texts Ethernet_GAT;
-    bool Ethernet_En_GAT = false;
-    Octet_Texts Ethernet_DNS;
-    bool Ethernet_En_DNS = false;
-
-    bool operator==(const Par_Gen_Fields&) const = default;
-};
 
 // Fixed item lists of the window (never translated: several are stored as they are).
 const QStringList& Network_Type_Items();

@@ -1,7 +1,7 @@
 #include "params/Par_Gen_Check.h"
 
 #include "common/Text_Utils.h"
-#include "params/Par_Gen_Texts.h"
+#include "params/Par_Gen_Format.h"
 
 namespace {
 
@@ -18,13 +18,32 @@ bool In_Range(const QString& text, int low, int high)
     return value >= low && value <= high;
 }
 
-// The message of the first octet outside 0 to 255; first_text belongs to the first octet and the
-// other three follow it.
-std::optional<Fault> Check_Octets(const Octet_Texts& octets, int first_text)
+// The message of the field's check when it fails.
+std::optional<Fault> Check_Field(const Par_Gen_Field& field, const Par_Gen_Fields& f,
+                                 int max_payload)
 {
-    for (size_t i = 0; i < octets.size(); ++i)
-        if (!In_Range(octets[i], 0, 255))
-            return Fault(first_text + static_cast<int>(i));
+    if (field.Only_If && !(f.*field.Only_If))
+        return std::nullopt;
+    switch (field.Rule) {
+    case Par_Gen_Rule::None:
+        break;
+    case Par_Gen_Rule::Not_Blank:
+        if (Is_Blank(Stored_Text(field, f)))
+            return Fault(field.Fault_Text);
+        break;
+    case Par_Gen_Rule::In_Range:
+        if (!In_Range(Stored_Text(field, f), field.Low, field.High))
+            return Fault(field.Fault_Text);
+        break;
+    case Par_Gen_Rule::Payload_Range:
+        if (!In_Range(Stored_Text(field, f), 1, max_payload))
+            return Fault(field.Fault_Text, {max_payload});
+        break;
+    case Par_Gen_Rule::One_Stop_Bit_Parity:
+        if (f.*field.Position > 0 && f.Modbus_Slave_Parity > 0)
+            return Fault(field.Fault_Text);
+        break;
+    }
     return std::nullopt;
 }
 
@@ -32,37 +51,15 @@ std::optional<Fault> Check_Octets(const Octet_Texts& octets, int first_text)
 
 bool IDDevice_In_Range(const QString& text)
 {
-    return In_Range(text, 1, 247);
+    static const Par_Gen_Field& id = *Par_Gen_Field_Of(Par_Gen_Element::Modbus_Slave_IDDevice);
+    return In_Range(text, id.Low, id.High);
 }
 
 std::optional<Fault> Controllo_Dati(const Par_Gen_Fields& f, int max_payload)
 {
-    using namespace Par_Gen_Text;
-    if (Is_Blank(f.LoRa_RF_Band))
-        return Fault(Error_RF_Band_Empty);
-    if (Is_Blank(f.LoRa_Network_Type))
-        return Fault(Error_Network_Type_Empty);
-    if (Is_Blank(f.LoRa_DataRate))
-        return Fault(Error_DataRate_Empty);
-    if (Is_Blank(f.LoRa_Transmission_Type))
-        return Fault(Error_Transmission_Type_Empty);
-    if (!In_Range(f.LoRa_Payload_Size, 1, max_payload))
-        return Fault(Error_Payload_Size_Range, {max_payload});
-    if (Is_Blank(f.LoRa_Activation_Method))
-        return Fault(Error_Activation_Method_Empty);
-    if (f.Modbus_Slave_StopBits > 0 && f.Modbus_Slave_Parity > 0)
-        return Fault(Error_Two_Stop_Bits_With_Parity);
-    if (!IDDevice_In_Range(f.Modbus_Slave_IDDevice))
-        return Fault(Error_IDDevice_Range);
-    if (auto fault = Check_Octets(f.Ethernet_IP, Error_IP_Octet))
-        return fault;
-    if (auto fault = Check_Octets(f.Ethernet_SM, Error_SM_Octet))
-        return fault;
-    if (f.Ethernet_En_GAT)
-        if (auto fault = Check_Octets(f.Ethernet_GAT, Error_GAT_Octet))
-            return fault;
-    if (f.Ethernet_En_DNS)
-        if (auto fault = Check_Octets(f.Ethernet_DNS, Error_DNS_Octet))
+    // The table's rows are in the order of the checks.
+    for (const Par_Gen_Field& field : Par_Gen_Table())
+        if (auto fault = Check_Field(field, f, max_payload))
             return fault;
     return std::nullopt;
 }

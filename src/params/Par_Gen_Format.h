@@ -3,7 +3,7 @@
 // order the file gives them, and the small rules its readers share. Three readers take the file,
 // each with its own fallbacks: the parameter window (Read_Par_Gen), the rules editor and the
 // payload check (Read_Par_Gen_Limits), and the image builder (Load_Parameters). The names and these
-// rules are spelled here once.
+// rules are spelled here once; the field table (Par_Gen_Table.h) gives each name its field.
 
 #include "common/Text_Utils.h"
 

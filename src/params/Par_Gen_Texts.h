@@ -71,6 +71,10 @@ inline constexpr int GAT_Octet_Hint = 449;
 inline constexpr int DNS = 453;
 inline constexpr int DNS_Hint = 454;
 inline constexpr int DNS_Octet_Hint = 455;
+// The gateway's and the DNS server's addresses, as the comparison and the report name them (in
+// the window their octets stand beside the check boxes).
+inline constexpr int Gateway_Address = 241;
+inline constexpr int DNS_Address = 242;
 
 // Validation messages; for the octets, the first octet's message, the other three follow it.
 inline constexpr int Error_RF_Band_Empty = 493;

@@ -424,77 +424,22 @@ void TFParGen::Set_Lang()
     CP_Modbus_Slave->Set_Title(QStringLiteral("2. ") + text(Modbus_Slave_Title));
     CP_Ethernet->Set_Title(QStringLiteral("3. ") + text(Ethernet_Title));
 
-    const struct {
-        QLabel* Label;
-        QWidget* Control;
-        int Caption;
-        int Hint;
-    } rows[] = {
-        {L_LoRa_RF_Band, CB_LoRa_RF_Band, RF_Band, RF_Band_Hint},
-        {L_LoRa_FrequencySubBand, CB_LoRa_FrequencySubBand, Frequency_SubBand,
-         Frequency_SubBand_Hint},
-        {L_LoRa_Network_Type, CB_LoRa_Network_Type, Network_Type, Network_Type_Hint},
-        {L_LoRa_DataRate, CB_LoRa_DataRate, DataRate, DataRate_Hint},
-        {L_LoRa_Transmission_Type, CB_LoRa_Transmission_Type, Transmission_Type,
-         Transmission_Type_Hint},
-        {L_LoRa_Payload_Size, E_LoRa_Payload_Size, Payload_Size, Payload_Size_Hint},
-        {L_LoRa_Activation_Method, CB_LoRa_Activation_Method, Activation_Method,
-         Activation_Method_Hint},
-        {L_LoRa_FPort, CB_LoRa_FPort, FPort, FPort_Hint},
-        {L_ModbusSlave_Serial, CB_ModbusSlave_Serial, Serial, Serial_Hint},
-        {L_ModbusSlave_Baudrate, CB_ModbusSlave_Baudrate, Baudrate, Baudrate_Hint},
-        {L_ModbusSlave_Parity, CB_ModbusSlave_Parity, Parity, Parity_Hint},
-        {L_ModbusSlave_StopBits, CB_ModbusSlave_StopBits, StopBits, StopBits_Hint},
-        {L_ModbusSlave_IDDevice, E_ModbusSlave_IDDevice, IDDevice, IDDevice_Hint},
-    };
-    for (const auto& row : rows) {
-        label(row.Label, row.Caption);
-        row.Control->setToolTip(text(row.Hint));
+    // Each field's caption beside its control (a check box carries its own) and its hint, in
+    // the order of the file's table; a key field makes its own hint, with its count and its
+    // bytes in both orders.
+    for (const Par_Gen_Field& field : Par_Gen_Table()) {
+        QWidget* control = findChild<QWidget*>(Control_Name(field));
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            Set_Button_Text(box, text(field.Caption), text(field.Hint));
+            continue;
+        }
+        if (auto* caption = findChild<QLabel*>(Label_Name(field)))
+            label(caption, field.Caption);
+        if (auto* key = qobject_cast<Key_Field*>(control))
+            key->Set_Lang();
+        else
+            control->setToolTip(text(field.Hint));
     }
-    // A key field makes its own hint, with its count and its bytes in both orders.
-    const struct {
-        QLabel* Label;
-        Key_Field* Field;
-    } keys[] = {
-        {L_LoRa_JoinEUI, E_LoRa_JoinEUI},
-        {L_LoRa_Device_Address, E_LoRa_Device_Address},
-        {L_LoRa_Network_Session_Key, E_LoRa_Network_Session_Key},
-        {L_LoRa_Application_Session_Key, E_LoRa_Application_Session_Key},
-        {L_LoRa_Application_Key, E_LoRa_Application_Key},
-    };
-    for (const auto& key : keys) {
-        label(key.Label, Key_Caption_Text(key.Field->Kind()));
-        key.Field->Set_Lang();
-    }
-
-    const struct {
-        QCheckBox* Box;
-        int Caption;
-        int Hint;
-    } boxes[] = {
-        {CB_LoRa_Adaptive_DataRate, Adaptive_DataRate, Adaptive_DataRate_Hint},
-        {CB_ModbusSlave_ReadInput, ReadInput, ReadInput_Hint},
-        {CB_Ethernet_En_GAT, Gateway, Gateway_Hint},
-        {CB_Ethernet_DNS, DNS, DNS_Hint},
-    };
-    for (const auto& box : boxes) {
-        Set_Button_Text(box.Box, text(box.Caption), text(box.Hint));
-    }
-
-    label(L_Ethernet_IP, IP_Address);
-    label(L_Ethernet_SM, SubNet_Mask);
-    const struct {
-        const Octet_Fields& Fields;
-        int First_Hint;
-    } addresses[] = {
-        {E_Ethernet_IP, IP_Octet_Hint},
-        {E_Ethernet_SM, SM_Octet_Hint},
-        {E_Ethernet_GAT, GAT_Octet_Hint},
-        {E_Ethernet_DNS, DNS_Octet_Hint},
-    };
-    for (const auto& address : addresses)
-        for (int i = 0; i < 4; ++i)
-            address.Fields[i]->setToolTip(text(address.First_Hint + i));
     Show_Modbus_Remark();
 }
 

@@ -1,4 +1,5 @@
 #include "Find_Child.h"
+#include "Par_Gen_Walk.h"
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
 #include "common/UTab_List.h"
@@ -101,6 +102,45 @@ class Test_Par_Gen_Window : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each field of the file, changed alone, shows in the control its row names, with its
+    // caption beside it, and comes back from the window as it went in.
+    void Every_Field_Has_Its_Control_data()
+    {
+        QTest::addColumn<int>("index");
+        Add_Walk_Rows([](const char* name, int index) { QTest::newRow(name) << index; });
+    }
+    void Every_Field_Has_Its_Control()
+    {
+        QFETCH(int, index);
+        const Par_Gen_Field& field = Par_Gen_Table()[static_cast<size_t>(index)];
+        const Par_Gen_Fields changed = Walk_Changed(field, Walk_Base(field));
+        const QString stored = Stored_Text(field, changed);
+        Window_Fixture t;
+        t.w->Show_Fields(changed);
+        const QString name = Control_Name(field);
+        const QString caption = t.fx.State->Text(field.Caption);
+        switch (field.Kind) {
+        case Par_Gen_Kind::Item:
+            QCOMPARE(Child<QComboBox>(t.w.get(), name)->currentText(), stored);
+            break;
+        case Par_Gen_Kind::Position:
+            QCOMPARE(QString::number(Child<QComboBox>(t.w.get(), name)->currentIndex()), stored);
+            break;
+        case Par_Gen_Kind::Flag:
+            QCOMPARE(Child<QCheckBox>(t.w.get(), name)->isChecked(), stored == "1");
+            QCOMPARE(Child<QCheckBox>(t.w.get(), name)->text(), caption);
+            break;
+        case Par_Gen_Kind::Text:
+        case Par_Gen_Kind::Hex:
+        case Par_Gen_Kind::Octet:
+            QCOMPARE(Child<QLineEdit>(t.w.get(), name)->text(), stored);
+            break;
+        }
+        if (auto* label = t.w->findChild<QLabel*>(Label_Name(field)))
+            QCOMPARE(label->text(), caption);
+        QVERIFY(t.w->Read_Fields() == changed);
+    }
+
     void New_Configuration_Opens_With_Defaults()
     {
         Window_Fixture t;
