@@ -7,6 +7,7 @@
 #include "app/UOpenConf.h"
 #include "app/USoftOptions.h"
 #include "app/Version_Check.h"
+#include "common/Busy_State.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "device/UBoot.h"
@@ -247,7 +248,7 @@ void TFFabricoreFirmWare::Close_Program()
     if (Closing)
         return;
     Closing = true;
-    Input_Sink::When_Inactive([window = QPointer(this)] {
+    Busy_State::When_Idle([window = QPointer(this)] {
         if (window)
             window->close();
         QCoreApplication::quit();

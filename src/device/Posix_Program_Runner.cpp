@@ -1,8 +1,6 @@
-#include "device/Program_Runner.h"
+#include "device/Posix_Program_Runner.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -88,26 +86,4 @@ void Posix_Program_Runner::Reap()
     std::erase_if(Earlier, [](pid_t pid) { return Look(pid, nullptr) != Wait_State::Running; });
     if (!Is_Running() && Earlier.empty())
         Reaper.stop();
-}
-
-Run_Outcome Start_Program(Program_Runner& runner, const QString& program, int timeout_ms,
-                          const std::function<void(qint64)>& between_polls, QString* error)
-{
-    if (!runner.Start(program, error))
-        return Run_Outcome::Not_Started;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const bool running = runner.Is_Running();
-        const qint64 elapsed = clock.elapsed();
-        if (running && elapsed > timeout_ms - 1) {
-            runner.Let_Go();
-            return Run_Outcome::Timed_Out;
-        }
-        if (between_polls)
-            between_polls(elapsed);
-        QThread::msleep(Updater_Poll_Ms);
-        if (!running)
-            return Run_Outcome::Ended;
-    }
 }
