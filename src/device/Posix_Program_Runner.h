@@ -5,6 +5,8 @@
 
 #include "device/Program_Runner.h"
 
+#include <QByteArray>
+#include <QStringList>
 #include <QTimer>
 #include <sys/types.h>
 #include <vector>
@@ -34,3 +36,20 @@ private:
     std::vector<pid_t> Earlier; // programs started before the last one, still running
     QTimer Reaper;
 };
+
+// How a helper program run to its end went: whether it started (else the system's reason), whether
+// it had to be ended at its time-out, how it ended and what it wrote.
+struct Program_Output {
+    bool Started = false;
+    QString Error;
+    bool Timed_Out = false;
+    Program_Exit Exit;
+    QByteArray Output; // its output and error output together, in the order written
+};
+
+// Runs program with arguments to its end, with the variables of environment ("NAME=value") set
+// over the configurator's own, and collects what it writes; it is killed once timeout_ms have
+// passed. Blocks. For helpers whose words are read (the system's ping program), started the same
+// way as the updater; never for the updater, which is not waited for like this.
+Program_Output Run_To_End(const QString& program, const QStringList& arguments,
+                          const QStringList& environment, int timeout_ms);

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <csignal>
 
+Q_DECLARE_METATYPE(Program_Exit)
+
 namespace {
 
 // The stand-in copied to where the updater is expected, with its behaviour set.
@@ -60,6 +62,8 @@ private slots:
     void Earlier_Program_Is_Reaped_Too();
     void Program_That_Cannot_Start_data();
     void Program_That_Cannot_Start();
+    void Helper_Run_To_End_data();
+    void Helper_Run_To_End();
 };
 
 void Test_Start_Program::Started_Directly_In_The_Working_Directory()
@@ -179,6 +183,49 @@ void Test_Start_Program::Program_That_Cannot_Start()
     QVERIFY(!runner.Start(path, &error));
     QCOMPARE(error, reason);
     QVERIFY(!runner.Is_Running());
+}
+
+// A helper whose words are read (the system's ping) is started the same way, waited for with its
+// own time-out and killed once that has passed.
+void Test_Start_Program::Helper_Run_To_End_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("timeout_ms");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("timed_out");
+    QTest::addColumn<Program_Exit>("exit");
+    QTest::addColumn<QByteArray>("output");
+
+    QTest::newRow("words of both outputs, its environment, its exit code")
+        << "/bin/sh" << QStringList{"-c", "echo $LC_ALL; echo refused >&2; exit 4"} << 10000 << true
+        << false << Program_Exit{false, 4} << QByteArray("C\nrefused\n");
+    QTest::newRow("killed at its time-out")
+        << "/bin/sh" << QStringList{"-c", "echo started; exec sleep 30"} << 300 << true << true
+        << Program_Exit{true, SIGKILL} << QByteArray("started\n");
+    QTest::newRow("missing") << "/nonexistent/ping" << QStringList{} << 1000 << false << false
+                             << Program_Exit{} << QByteArray();
+}
+
+void Test_Start_Program::Helper_Run_To_End()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, timeout_ms);
+    QFETCH(bool, started);
+    QFETCH(bool, timed_out);
+    QFETCH(Program_Exit, exit);
+    QFETCH(QByteArray, output);
+    qputenv("LC_ALL", "de_DE.UTF-8"); // replaced, not kept beside the one set
+    const Program_Output r = Run_To_End(program, arguments, {"LC_ALL=C"}, timeout_ms);
+    qunsetenv("LC_ALL");
+    QCOMPARE(r.Started, started);
+    QCOMPARE(r.Timed_Out, timed_out);
+    QCOMPARE(r.Exit.Signalled, exit.Signalled);
+    QCOMPARE(r.Exit.Code, exit.Code);
+    QCOMPARE(r.Output, output);
+    if (!started)
+        QCOMPARE(r.Error, QStringLiteral("No such file or directory"));
 }
 
 QTEST_GUILESS_MAIN(Test_Start_Program)
