@@ -8,6 +8,7 @@
 #include "app/USoftOptions.h"
 #include "app/Version_Check.h"
 #include "common/Atomic_Save.h"
+#include "common/Busy_State.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "device/UBoot.h"
@@ -252,7 +253,7 @@ void TFFabricoreFirmWare::Close_Program()
     if (Closing)
         return;
     Closing = true;
-    Input_Sink::When_Inactive([window = QPointer(this)] {
+    Busy_State::When_Idle([window = QPointer(this)] {
         if (window)
             window->close();
         QCoreApplication::quit();

@@ -52,8 +52,8 @@ public:
     void Open_Project();
 
     // A request to end the program from outside (a stop signal): the window closes as with its
-    // close box, saving the settings, and the program ends. During a wait that takes no input
-    // (the echo test, the updater) this happens once the wait ends.
+    // close box, saving the settings, and the program ends. While the update runs (the echo
+    // test, the wait for the updater) this happens once it has ended.
     void Close_Program();
 
     // The periodic version check: shows the download link when a newer version exists.

@@ -1,11 +1,12 @@
 #include "app/Stop_Signals.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/Version_Check.h"
+#include "common/Clock.h"
 #include "common/Data_Folder.h"
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "device/Icmp_Echo.h"
-#include "device/Program_Runner.h"
+#include "device/Posix_Program_Runner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,14 +79,15 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("fabricor")));
 
     // The program's edges: the real boxes, echo requests, updater runner, version service,
-    // desktop links and file dialogs. They outlive every window.
+    // desktop links, file dialogs and the clock. They outlive every window.
     Qt_Message_Box boxes;
     System_Echo_Client echo;
     Posix_Program_Runner runner;
     Http_Version_Source version(Maker_Host);
     Desktop_Url_Opener urls;
     Qt_File_Chooser chooser;
-    const Edges edges{boxes, echo, runner, version, urls, chooser};
+    Qt_Clock clock;
+    const Edges edges{boxes, echo, runner, version, urls, chooser, clock};
 
     TFFabricoreFirmWare main_window(Locate_Data_Folder(QCoreApplication::applicationDirPath()),
                                     edges);

@@ -1,13 +1,19 @@
-// fabricor-cli: the update step's checks and image build, the airtime budget of the rules,
-// and configurations as wholes (export, import, comparison, commissioning report), for scripts
-// and batch work, on the same logic as the configurator.
+// fabricor-cli: the update step's checks and image build, the update of a device, the airtime
+// budget of the rules, and configurations as wholes (export, import, comparison, commissioning
+// report), for scripts and batch work, on the same logic as the configurator.
 
+#include "common/Clock.h"
 #include "common/Data_Folder.h"
 #include "common/Identity.h"
+#include "common/Text_Utils.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
+#include "device/Icmp_Echo.h"
 #include "device/Image_Dump.h"
 #include "device/Image_Layout.h"
+#include "device/Posix_Program_Runner.h"
+#include "device/Update_Messages.h"
+#include "device/Update_Sequence.h"
 #include "manage/Config_Archive.h"
 #include "manage/Config_Compare.h"
 #include "report/Report_Pdf.h"
@@ -15,6 +21,7 @@
 #include "rules/Configuration_Budget.h"
 #include "state/Program_Lock.h"
 #include "state/Project_Files.h"
+#include "state/Settings_File.h"
 #include "texts/Text_Table.h"
 
 #include <QCoreApplication>
@@ -25,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +62,17 @@ const char* const Help =
     "               LoRaWAN_SetAccess.xml and writes DIR/bin/bank1.bin and DIR/bin/bank2.bin,\n"
     "               exactly as the update step does before it opens the update dialog. Warnings\n"
     "               as for check; with --strict, a warning makes build fail without writing.\n"
+    "  update DIR [--address A.B.C.D] [--option firmware|configuration|both] [--read-back]\n"
+    "               Updates the device as the configurator's update dialog does: checks DIR and\n"
+    "               warns as check does, builds and writes its images as build does, tests with\n"
+    "               ICMP echo requests that the device answers (two answers, or the last one\n"
+    "               answered within 5 s), writes the updater's job Ethernet_Update.xml and runs\n"
+    "               the updater Ethernet_Update.exe of the configurator's folder in use, waiting\n"
+    "               up to 150 s for it. The address is the one the configurator remembers in its\n"
+    "               settings file unless --address names one; --option chooses what is sent\n"
+    "               (both, the default: firmware and configuration); --read-back makes the\n"
+    "               updater read the data back. An updater still running after 150 s is left\n"
+    "               running and the update counts as failed.\n"
     "  budget DIR [--json]\n"
     "               Prints the airtime budget of the uplink rules of DIR as the rules editor\n"
     "               shows it, for the band, data rate, transmission type and adaptive data rate\n"
@@ -80,10 +99,11 @@ const char* const Help =
     "  --help       Shows this text.\n"
     "  --version    Shows the program's version.\n"
     "\n"
-    "build and import write into a configurator's folder (the one holding the PROJECTS folder of\n"
-    "DIR, or PROJECTS_DIR when it is named PROJECTS): they hold its lock Fabricor.lock while they\n"
-    "work, as the configurator does, and fail while another program holds it. A folder that lies\n"
-    "in no PROJECTS folder belongs to no configurator and takes no lock.\n"
+    "build, update and import write into a configurator's folder (the one holding the PROJECTS\n"
+    "folder of DIR, or PROJECTS_DIR when it is named PROJECTS): they hold its lock Fabricor.lock\n"
+    "while they work, as the configurator does, and fail while another program holds it. A\n"
+    "folder that lies in no PROJECTS folder belongs to no configurator and takes no lock. update\n"
+    "also holds the lock of the configurator's folder in use, where it writes the job.\n"
     "\n"
     "Exit status:\n"
     "  0  all is well.\n"
@@ -92,7 +112,10 @@ const char* const Help =
     "     fields of an image whose checksum does not hold and exits with 1. budget exits with 1\n"
     "     only when ParGen.xml is missing or either file cannot be read; its findings never\n"
     "     change the exit status. diff exits with 1 when the configurations differ. check and\n"
-    "     build exit with 1 on a warning only with --strict.\n"
+    "     build exit with 1 on a warning only with --strict. update exits with 0 only when the\n"
+    "     updater ended with exit code 0, and otherwise with 1 and the reason: the device not\n"
+    "     found, an echo request that could not be made, the job or the updater, the updater's\n"
+    "     exit code.\n"
     "  2  the command line is wrong: an unknown command or a missing or surplus argument.\n";
 
 void Out(const QString& text)
@@ -166,11 +189,14 @@ private:
 };
 
 // Checks the configuration of files into images: the error, or the warnings on the error output.
-// False when the command fails: an error, or a warning with strict.
+// False when the command fails: an error, or a warning with strict. read, when given, receives
+// what the check read.
 bool Check_Configuration_Folder(const Project_Files& files, bool strict, Bin_Images& images,
-                                const Text_Table& texts)
+                                const Text_Table& texts, Configuration_Reading* read = nullptr)
 {
     const Configuration_Check check = Check_Configuration(files, images);
+    if (read)
+        *read = check.Read;
     if (check.Error) {
         Err(texts.Text(*check.Error));
         return false;
@@ -199,15 +225,122 @@ int Build(const QString& folder, bool strict, const Text_Table& texts)
         return Exit_Failed;
     const Project_Files files = Project_Files_Of(folder);
     Bin_Images images;
-    if (!Check_Configuration_Folder(files, strict, images, texts))
+    Configuration_Reading read;
+    if (!Check_Configuration_Folder(files, strict, images, texts, &read))
         return Exit_Failed;
-    if (const std::optional<Fault> error = Save_Update_Images(files, images)) {
+    if (const std::optional<Fault> error = Save_Update_Images(files, read, images)) {
         Err(texts.Text(*error));
         return Exit_Failed;
     }
     for (const QString& name : {Bank1_File_Name, Bank2_File_Name})
         Out(QDir::toNativeSeparators(files.Bin_Folder + u'/' + name) + u'\n');
     return Exit_Ok;
+}
+
+// What update was asked to do.
+struct Update_Choice {
+    QString Address; // empty: the one in the settings file
+    int Option_Index = 0;
+    bool Read_Back = false;
+};
+
+// Reads update's options after its folder into choice; the error of the command line, or empty.
+QString Read_Update_Options(const QStringList& options, Update_Choice& choice)
+{
+    const QStringList option_names{"both", "firmware", "configuration"};
+    bool address = false;
+    bool option = false;
+    for (qsizetype k = 0; k < options.size(); ++k) {
+        const QString& name = options[k];
+        if (name == QLatin1String("--read-back") && !choice.Read_Back) {
+            choice.Read_Back = true;
+            continue;
+        }
+        const bool takes_value = (name == QLatin1String("--address") && !address) ||
+                                 (name == QLatin1String("--option") && !option);
+        if (!takes_value)
+            return QStringLiteral("update: unknown or repeated option: ") + name;
+        if (k + 1 == options.size())
+            return QStringLiteral("update: %1 takes a value").arg(name);
+        const QString value = options[++k];
+        if (name == QLatin1String("--address")) {
+            address = true;
+            QString octets[4];
+            if (!Split_IPv4_Text(value, octets[0], octets[1], octets[2], octets[3]))
+                return QStringLiteral("update: --address takes an IPv4 address A.B.C.D: ") + value;
+            choice.Address = value;
+        } else {
+            option = true;
+            choice.Option_Index = static_cast<int>(option_names.indexOf(value));
+            if (choice.Option_Index < 0)
+                return QStringLiteral("update: --option takes firmware, configuration or both: ") +
+                       value;
+        }
+    }
+    return {};
+}
+
+// The update dialog's work without the dialog: the update step, then the update sequence to its
+// end.
+int Update(const QString& folder, const Update_Choice& choice, const Text_Table& texts,
+           const Data_Folder& data)
+{
+    const QString program = data.Program_Folder;
+    const Folder_Guard guard(Program_Folder_Of_Configuration(folder), texts);
+    if (guard.Refused)
+        return Exit_Failed;
+    // The job goes into the folder in use; it is locked too when it is another one.
+    std::optional<Folder_Guard> program_guard;
+    const QString configuration_program = Program_Folder_Of_Configuration(folder);
+    if (configuration_program.isEmpty() || QFileInfo(configuration_program).canonicalFilePath() !=
+                                               QFileInfo(program).canonicalFilePath()) {
+        program_guard.emplace(program, texts);
+        if (program_guard->Refused)
+            return Exit_Failed;
+    }
+
+    const Project_Files files = Project_Files_Of(folder);
+    Update_Build build;
+    if (!Check_Configuration_Folder(files, false, build.Images, texts, &build.Read))
+        return Exit_Failed;
+    if (const std::optional<Fault> error = Save_Update_Images(files, build.Read, build.Images)) {
+        Err(texts.Text(*error));
+        return Exit_Failed;
+    }
+
+    const QString address =
+        choice.Address.isEmpty()
+            ? Read_Settings(program + u'/' + Settings_File_Name).Device_IP_Address
+            : choice.Address;
+    const Update_Request request{address,
+                                 {Dotted_Decimal_IPv4(address), choice.Option_Index,
+                                  choice.Read_Back, program + QStringLiteral("/MASTER"), folder},
+                                 program + u'/' + Update_Job_File_Name,
+                                 program + u'/' + Updater_File_Name,
+                                 files,
+                                 build};
+    System_Echo_Client echo;
+    Posix_Program_Runner runner;
+    Qt_Clock clock;
+    Update_Sequence sequence(echo, runner, clock);
+    Update_Result result;
+    QObject::connect(&sequence, &Update_Sequence::Finished, [&result](const Update_Result& end) {
+        result = end;
+        QCoreApplication::exit(0);
+    });
+    sequence.Start(request);
+    if (sequence.Is_Busy())
+        QCoreApplication::exec();
+
+    const QString end = Updater_End_Caption(texts, result);
+    if (result.Updated()) {
+        Out(QDir::toNativeSeparators(folder) + QStringLiteral(": ") + request.Job.Device_Address +
+            QStringLiteral(": ") + end + u'\n');
+        return Exit_Ok;
+    }
+    Err(QStringLiteral("fabricor-cli: ") + request.Job.Device_Address + QStringLiteral(": ") +
+        (end.isEmpty() ? Stop_Message(texts, request, result).Text : end));
+    return Exit_Failed;
 }
 
 int Budget(const QString& folder, bool json, const Text_Table& texts)
@@ -378,6 +511,18 @@ int main(int argc, char** argv)
     texts.Fill_Default_Texts();
     if (const Manage_Command* manage = Find_Manage_Command(command))
         return Run_Manage_Command(*manage, args, texts, data);
+    if (command == QLatin1String("update")) {
+        if (args.size() < 2 || args[1].startsWith(QLatin1String("--")))
+            return Usage_Error(
+                QStringLiteral("update takes a configuration folder and its options"), data);
+        Update_Choice choice;
+        if (const QString wrong = Read_Update_Options(args.mid(2), choice); !wrong.isEmpty())
+            return Usage_Error(wrong, data);
+        const QString folder = Configuration_Folder(args[1]);
+        if (folder.isEmpty())
+            return Exit_Failed;
+        return Update(folder, choice, texts, data);
+    }
     const bool option = command == QLatin1String("--help") || command == QLatin1String("-h") ||
                         command == QLatin1String("--version");
     const QStringList commands{"check", "build", "budget", "dump"};

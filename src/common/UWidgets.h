@@ -118,24 +118,3 @@ protected:
 private:
     QList<QLineEdit*> Fields;
 };
-
-// While active, every user input the program receives (keys, mouse, wheel, touch, the close box)
-// is dropped, in every window, instead of being kept for later; painting and timers go on.
-class Input_Sink : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    ~Input_Sink() override;
-    void Set_Active(bool active);
-
-    // Runs action now when no sink is active; otherwise keeps it and runs it from the event loop
-    // once none is (a wait that ends and another that starts at once keeps it waiting). For what
-    // must not be dropped, like a request to end the program that arrives during a wait.
-    static void When_Inactive(std::function<void()> action);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool Active = false;
-};

@@ -88,7 +88,8 @@ bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, Fault* reason)
     return true;
 }
 
-Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Problem* problem)
+Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Problem* problem,
+                         QByteArray* read)
 {
     doc.reset();
     QByteArray bytes;
@@ -100,6 +101,8 @@ Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Prob
     case File_Read::Read:
         break;
     }
+    if (read)
+        *read = bytes;
     Fault reason;
     if (Xml_Parse(bytes, doc, &reason))
         return Xml_Load_Result::Loaded;
@@ -110,9 +113,10 @@ Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Prob
     return Xml_Load_Result::Malformed;
 }
 
-Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc, File_Problem* problem)
+Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc, File_Problem* problem,
+                                QByteArray* bytes)
 {
-    const Xml_Load_Result loaded = Xml_Load(path, doc, problem);
+    const Xml_Load_Result loaded = Xml_Load(path, doc, problem, bytes);
     if (loaded != Xml_Load_Result::Loaded || Xml_First_Node(doc).type() == pugi::node_element)
         return loaded;
     doc.reset();

@@ -33,9 +33,13 @@ struct Read_File {
     pugi::xml_node Root;
 };
 
-bool Read_Configuration_File(const QString& path, Read_File& file, File_Problem& problem)
+bool Read_Configuration_File(const QString& path, Read_File& file, std::optional<QByteArray>& read,
+                             File_Problem& problem)
 {
-    switch (Xml_Load_Rooted(path, file.Doc, &problem)) {
+    QByteArray bytes;
+    const Xml_Load_Result loaded = Xml_Load_Rooted(path, file.Doc, &problem, &bytes);
+    read = loaded == Xml_Load_Result::Missing ? std::nullopt : std::optional(bytes);
+    switch (loaded) {
     case Xml_Load_Result::Missing:
         return true;
     case Xml_Load_Result::Malformed:
@@ -118,8 +122,8 @@ Configuration_Check Check_Configuration(const Project_Files& files, Bin_Images& 
     Read_File par_gen;
     Read_File rules;
     File_Problem problem;
-    if (!Read_Configuration_File(files.Par_Gen, par_gen, problem) ||
-        !Read_Configuration_File(files.Set_Access, rules, problem)) {
+    if (!Read_Configuration_File(files.Par_Gen, par_gen, check.Read.Par_Gen, problem) ||
+        !Read_Configuration_File(files.Set_Access, rules, check.Read.Set_Access, problem)) {
         check.Error = Files_Error(problem);
         return check;
     }
@@ -159,21 +163,66 @@ std::optional<Fault> Check_Update(const Project_Files& files, Bin_Images& images
     return Check_Configuration(files, images).Error;
 }
 
-std::optional<Fault> Save_Update_Images(const Project_Files& files, const Bin_Images& images)
+std::optional<Fault> Save_Update_Images(const Project_Files& files,
+                                        const Configuration_Reading& read, const Bin_Images& images)
 {
     QString failed_path;
     QString problem;
     if (!Save_Bin_Images(files.Bin_Folder, images, &failed_path, &problem))
         return Images_Error({failed_path, 0, problem});
-    return Check_Saved_Images(files);
+    return Check_Saved_Images(files, read, images);
 }
 
 std::optional<Fault> Prepare_Update(const Project_Files& files, Bin_Images& images)
 {
-    if (std::optional<Fault> error = Check_Update(files, images))
-        return error;
-    return Save_Update_Images(files, images);
+    const Configuration_Check check = Check_Configuration(files, images);
+    if (check.Error)
+        return check.Error;
+    return Save_Update_Images(files, check.Read, images);
 }
+
+namespace {
+
+// The two files of the configuration of files as they are now; nothing when one of them cannot
+// be read.
+std::optional<Configuration_Reading> Read_Configuration_Now(const Project_Files& files)
+{
+    Configuration_Reading now;
+    const std::pair<const QString*, std::optional<QByteArray>*> pair[] = {
+        {&files.Par_Gen, &now.Par_Gen}, {&files.Set_Access, &now.Set_Access}};
+    for (const auto& [path, bytes] : pair) {
+        QByteArray read;
+        switch (Read_Program_File(*path, read)) {
+        case File_Read::Missing:
+            break;
+        case File_Read::Read:
+            *bytes = read;
+            break;
+        case File_Read::Refused:
+            return std::nullopt;
+        }
+    }
+    return now;
+}
+
+// Compares the images on disk with built, byte for byte.
+std::optional<Fault> Compare_Saved_Images(const Project_Files& files, const Bin_Images& built)
+{
+    File_Problem problem;
+    const std::pair<QString, const QByteArray*> pair[] = {{Bank1_File_Name, &built.Bank1_Output},
+                                                          {Bank2_File_Name, &built.Bank2_Output}};
+    for (const auto& [name, bytes] : pair) {
+        const QString path = files.Bin_Folder + u'/' + name;
+        QByteArray on_disk;
+        if (!Read_Image_File(path, on_disk, &problem, static_cast<int>(bytes->size())))
+            return Images_Error(problem);
+        if (on_disk != *bytes)
+            return Images_Error({path, Update_Step_Text::Images_Differ, QString()});
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<Fault> Check_Saved_Images(const Project_Files& files)
 {
@@ -187,15 +236,17 @@ std::optional<Fault> Check_Saved_Images(const Project_Files& files)
     Bin_Images built;
     if (!Build_Bin_Images(files, built, &problem))
         return Files_Error(problem);
-    const std::pair<QString, const QByteArray*> pair[] = {{Bank1_File_Name, &built.Bank1_Output},
-                                                          {Bank2_File_Name, &built.Bank2_Output}};
-    for (const auto& [name, bytes] : pair) {
-        const QString path = files.Bin_Folder + u'/' + name;
-        QByteArray on_disk;
-        if (!Read_Image_File(path, on_disk, &problem, static_cast<int>(bytes->size())))
-            return Images_Error(problem);
-        if (on_disk != *bytes)
-            return Images_Error({path, Update_Step_Text::Images_Differ, QString()});
-    }
-    return std::nullopt;
+    return Compare_Saved_Images(files, built);
+}
+
+std::optional<Fault> Check_Saved_Images(const Project_Files& files,
+                                        const Configuration_Reading& read, const Bin_Images& images)
+{
+    // The images depend on nothing but the two files: unchanged files build the same images.
+    if (Read_Configuration_Now(files) != std::optional(read))
+        return Check_Saved_Images(files);
+    File_Problem problem;
+    if (!Check_Bin_Images(files.Bin_Folder, &problem))
+        return Images_Error(problem);
+    return Compare_Saved_Images(files, images);
 }

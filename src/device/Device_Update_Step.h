@@ -16,8 +16,18 @@
 
 class Text_Table;
 
+// The two files of a configuration as the update step read them, byte for byte; nothing for a
+// file that was missing.
+struct Configuration_Reading {
+    std::optional<QByteArray> Par_Gen;
+    std::optional<QByteArray> Set_Access;
+
+    friend bool operator==(const Configuration_Reading&, const Configuration_Reading&) = default;
+};
+
 // What the checks find in a configuration, from its two files read once.
 struct Configuration_Check {
+    Configuration_Reading Read; // what the checks and the images were made from
     // Refuses the configuration: no image may be built from it (Update_Step_Text).
     std::optional<Fault> Error;
     // Warnings: the images can be built, but the device would not work as meant.
@@ -48,10 +58,18 @@ QStringList Warning_Lines(const Text_Table& texts, const Configuration_Check& ch
 // The error of Check_Configuration: nothing when the images can be built.
 std::optional<Fault> Check_Update(const Project_Files& files, Bin_Images& images);
 
-// Saves images, built from the configuration of files, into its bin folder and reads them back.
-// Nothing when the dialog may open; otherwise the error to show. When the writing fails, both
-// files keep their previous content.
-std::optional<Fault> Save_Update_Images(const Project_Files& files, const Bin_Images& images);
+// What the update step read and built, passed on to the update sequence.
+struct Update_Build {
+    Configuration_Reading Read;
+    Bin_Images Images;
+};
+
+// Saves images, built from read (the configuration of files), into its bin folder and reads them
+// back (Check_Saved_Images). Nothing when the dialog may open; otherwise the error to show. When
+// the writing fails, both files keep their previous content.
+std::optional<Fault> Save_Update_Images(const Project_Files& files,
+                                        const Configuration_Reading& read,
+                                        const Bin_Images& images);
 
 // Checks and builds the images of the configuration of files into images, saves them and reads them
 // back (Check_Update, then Save_Update_Images); the warnings are not asked about. Nothing when the
@@ -64,3 +82,12 @@ std::optional<Fault> Prepare_Update(const Project_Files& files, Bin_Images& imag
 // and the same; otherwise the error to show: text 87, the file and the reason (for a file that
 // differs, Update_Step_Text::Images_Differ), or text 86 when the configuration cannot be built.
 std::optional<Fault> Check_Saved_Images(const Project_Files& files);
+
+// The same with what the update step read and built: while both files of the configuration are
+// still byte for byte what was read, the images built then are what the configuration builds now,
+// and the images on disk are compared with them without building again. A file that changed since
+// (or appeared, or went) makes this the check above: the configuration is read and built anew, so
+// a difference between the images on disk and the configuration as it is now is still caught.
+std::optional<Fault> Check_Saved_Images(const Project_Files& files,
+                                        const Configuration_Reading& read,
+                                        const Bin_Images& images);

@@ -1,9 +1,9 @@
 #include "device/Icmp_Echo.h"
 
 #include "common/Text_Utils.h"
+#include "device/Posix_Program_Runner.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <arpa/inet.h>
@@ -195,31 +195,25 @@ Echo_Result Program_Echo(const QString& dotted, const QByteArray& data, int time
     const QString program = Find_Ping_Program();
     if (program.isEmpty())
         return Echo_Result::Error(Echo_Cause::No_Ping_Program, {});
-    QProcess ping;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    ping.setProcessEnvironment(environment);
-    ping.setProcessChannelMode(QProcess::MergedChannels);
-    ping.start(program, {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-c"),
-                         QStringLiteral("1"), QStringLiteral("-W"),
-                         QString::number(timeout_ms / 1000.0, 'f', 3), QStringLiteral("-s"),
-                         QString::number(data.size()), dotted});
-    if (!ping.waitForStarted(timeout_ms + Ping_Program_Grace_Ms))
-        return Echo_Result::Error(QStringLiteral("%1: %2").arg(program, ping.errorString()));
-    if (!ping.waitForFinished(timeout_ms + Ping_Program_Grace_Ms)) {
-        ping.kill();
-        ping.waitForFinished();
+    const Program_Output ping = Run_To_End(
+        program,
+        {QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-c"), QStringLiteral("1"),
+         QStringLiteral("-W"), QString::number(timeout_ms / 1000.0, 'f', 3), QStringLiteral("-s"),
+         QString::number(data.size()), dotted},
+        {QStringLiteral("LC_ALL=C")}, timeout_ms + Ping_Program_Grace_Ms);
+    if (!ping.Started)
+        return Echo_Result::Error(QStringLiteral("%1: %2").arg(program, ping.Error));
+    if (ping.Timed_Out)
         return Echo_Result::No_Reply();
-    }
-    if (ping.exitStatus() != QProcess::NormalExit)
+    if (ping.Exit.Signalled)
         return Echo_Result::Error(QStringLiteral("%1 ended abnormally").arg(program));
-    switch (ping.exitCode()) {
+    switch (ping.Exit.Code) {
     case 0:
         return Echo_Result::Reply(static_cast<int>(data.size()));
     case 1:
         return Echo_Result::No_Reply();
     default:
-        return Ping_Program_Error(Trim_Text(QString::fromLocal8Bit(ping.readAll())), dotted);
+        return Ping_Program_Error(Trim_Text(QString::fromLocal8Bit(ping.Output)), dotted);
     }
 }
 

@@ -8,8 +8,6 @@
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
 #include "device/Icmp_Echo.h"
-#include "device/Program_Runner.h"
-#include "device/Reachability.h"
 #include "device/Update_Messages.h"
 #include "params/Par_Gen_Help.h"
 #include "state/AppState.h"
@@ -17,11 +15,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace {
 
@@ -42,11 +38,17 @@ TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
     : TFDialog("TFBoot", parent,
                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint),
-      State(state), Edge(edges), Input(new Input_Sink(this)), End_Caption(new QTimer(this))
+      State(state), Edge(edges),
+      Sequence(new Update_Sequence(edges.Echo, edges.Runner, edges.Time, this))
 {
-    End_Caption->setSingleShot(true);
-    End_Caption->setInterval(End_Caption_Ms);
-    connect(End_Caption, &QTimer::timeout, this, &TFBoot::Show_Update_Caption);
+    Sequence->setObjectName(QStringLiteral("Sequence"));
+    connect(Sequence, &Update_Sequence::Attempt_Started, this, [this](int attempt) {
+        Set_Update_Caption(
+            Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(Running.Address)));
+    });
+    connect(Sequence, &Update_Sequence::Device_Found, this, &TFBoot::Device_Found);
+    connect(Sequence, &Update_Sequence::Updater_Progress, this, &TFBoot::Updater_Progress);
+    connect(Sequence, &Update_Sequence::Finished, this, &TFBoot::Sequence_Finished);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Code = title.L_SW_Code;
     L_SW_Desc = title.L_SW_Desc;
@@ -155,29 +157,13 @@ QString TFBoot::Address_Text() const
 
 void TFBoot::Show_Update_Caption()
 {
-    End_Caption->stop();
+    ++End_Caption;
     Set_Update_Caption(State.Text(Boot_Text::Update));
-}
-
-bool TFBoot::Send_Ping()
-{
-    const QString address = Address_Text();
-    const Reachability test = Run_Reachability_Test(
-        Edge.Echo, address,
-        [&](int attempt) {
-            Set_Update_Caption(Testing_Caption(State.Texts, attempt, Dotted_Decimal_IPv4(address)));
-        },
-        [] { QCoreApplication::processEvents(); });
-    ping_res = test.Ping_Res;
-    Echo_Problem = test.Error.value_or(Echo_Result());
-    return test.Reached;
 }
 
 void TFBoot::Set_Busy(bool busy)
 {
-    Busy = busy;
-    // Input that arrives meanwhile is dropped, never replayed once the work is done.
-    Input->Set_Active(busy);
+    Busy.Set_Busy(busy);
     P_IP_Address->setEnabled(!busy);
     P_Options->setEnabled(!busy);
     P_Button->setEnabled(!busy);
@@ -185,91 +171,71 @@ void TFBoot::Set_Busy(bool busy)
 
 void TFBoot::Btn_UpdateClick()
 {
-    if (Busy)
+    if (Busy.Is_Busy())
         return;
-    // One updater at a time: the job it may still read is not rewritten under it.
-    if (Edge.Runner.Is_Running()) {
-        Edge.Messages.Warning(State.Text(Boot_Text::Updater_Still_Running));
-        return;
-    }
-    Set_Busy(true);
     const QString address = Address_Text();
-    const bool found = Send_Ping();
-    Show_Update_Caption();
-    Set_Busy(false);
-    if (!found) {
-        if (ping_res == 2)
-            Edge.Messages.Warning(State.Text(Boot_Text::Device_Not_Found));
-        else
-            Edge.Messages.Error(Echo_Failure_Message(State.Texts, Echo_Problem));
-        return;
-    }
     // The job and the settings name the address that was tested, in the form every program
     // reads alike ("010" is no octal 8 to anyone).
-    State.Device_IP_Address = Dotted_Decimal_IPv4(address);
-    State.Update_Option_Index = CB_Update_Options->currentIndex();
-    State.Read_Back_Option = CB_Update_Option_Read_Back->isChecked();
-    if (Compile_XML_Parameter_New_Boot())
-        Run_Updater();
-}
-
-bool TFBoot::Compile_XML_Parameter_New_Boot()
-{
-    const Update_Job_Fields fields{
-        Dotted_Decimal_IPv4(Address_Text()), CB_Update_Options->currentIndex(),
-        CB_Update_Option_Read_Back->isChecked(), State.Master_Folder, State.Active_Conf_Folder};
-    // The images may have changed on disk since the dialog opened: no job names unsound ones.
-    const std::optional<Fault> unsound =
-        Job_Sends_Images(fields.Option_Index) ? Check_Saved_Images(State.Files) : std::nullopt;
-    if (unsound) {
-        Edge.Messages.Error(State.Text(*unsound));
-        return false;
-    }
-    const QString path = State.Program_File(Update_Job_File_Name);
-    QString error;
-    if (Save_Update_Job(path, fields, &error))
-        return true;
-    // Without its job the updater would work from an old one: it is not started.
-    Edge.Messages.Error(Job_Failure_Message(State.Texts, path, error));
-    return false;
-}
-
-void TFBoot::Run_Updater()
-{
-    const QString updater = State.Program_File(Updater_File_Name);
-    // The wait takes no input, but the windows keep painting and show how long it has run.
+    Running = Update_Request{address,
+                             {Dotted_Decimal_IPv4(address), CB_Update_Options->currentIndex(),
+                              CB_Update_Option_Read_Back->isChecked(), State.Master_Folder,
+                              State.Active_Conf_Folder},
+                             State.Program_File(Update_Job_File_Name),
+                             State.Program_File(Updater_File_Name),
+                             State.Files,
+                             Build};
+    Shown_Seconds = -1;
     Set_Busy(true);
-    qint64 shown = -1;
-    const auto keep_painting = [&](qint64 elapsed_ms) {
-        const qint64 seconds = elapsed_ms / 1000;
-        if (seconds != shown) {
-            shown = seconds;
-            Set_Update_Caption(Updater_Running_Caption(State.Texts, elapsed_ms));
-        }
-        QCoreApplication::processEvents();
-    };
-    QString error;
-    const Run_Outcome outcome =
-        Start_Program(Edge.Runner, updater, Updater_Timeout_Ms, keep_painting, &error);
+    Sequence->Start(Running);
+}
+
+void TFBoot::Device_Found()
+{
+    State.Device_IP_Address = Running.Job.Device_Address;
+    State.Update_Option_Index = Running.Job.Option_Index;
+    State.Read_Back_Option = Running.Job.Read_Back;
+}
+
+void TFBoot::Updater_Progress(qint64 elapsed_ms)
+{
+    const qint64 seconds = elapsed_ms / 1000;
+    if (seconds == Shown_Seconds)
+        return;
+    Shown_Seconds = seconds;
+    Set_Update_Caption(Updater_Running_Caption(State.Texts, elapsed_ms));
+}
+
+void TFBoot::Sequence_Finished(const Update_Result& result)
+{
+    Show_Update_Caption();
     Set_Busy(false);
-    if (outcome == Run_Outcome::Not_Started) {
-        Show_Update_Caption();
-        Edge.Messages.Error(Updater_Failure_Message(State.Texts, updater, error));
+    const QString end = Updater_End_Caption(State.Texts, result);
+    if (!end.isEmpty()) {
+        // How the updater ended stays on the update button for a moment.
+        Set_Update_Caption(end);
+        const quint64 shown = End_Caption;
+        Edge.Time.Single_Shot(End_Caption_Ms, *this, [this, shown] {
+            if (shown == End_Caption)
+                Show_Update_Caption();
+        });
         return;
     }
-    Set_Update_Caption(Updater_End_Caption(State.Texts, outcome, Edge.Runner.Last_Exit()));
-    End_Caption->start();
+    const Update_Stop_Message message = Stop_Message(State.Texts, Running, result);
+    if (message.Warning)
+        Edge.Messages.Warning(message.Text);
+    else
+        Edge.Messages.Error(message.Text);
 }
 
 void TFBoot::reject()
 {
-    if (!Busy)
+    if (!Busy.Is_Busy())
         TFDialog::reject();
 }
 
 void TFBoot::closeEvent(QCloseEvent* event)
 {
-    if (Busy)
+    if (Busy.Is_Busy())
         event->ignore();
     else
         TFDialog::closeEvent(event);
@@ -288,10 +254,11 @@ void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog)
                                     Findings_Question(state.Texts, check)})
         if (!question.isEmpty() && !messages.Ask_Yes_No(question))
             return;
-    if (const std::optional<Fault> error = Save_Update_Images(state.Files, images)) {
+    if (const std::optional<Fault> error = Save_Update_Images(state.Files, check.Read, images)) {
         messages.Error(state.Text(*error));
         return;
     }
+    dialog.Set_Build({check.Read, images});
     dialog.Form_Type = 1;
     dialog.exec();
 }

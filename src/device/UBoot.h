@@ -1,23 +1,25 @@
 #pragma once
 // The update dialog: the device's address in four octet fields, what to update, whether the
-// updater reads the data back. The update button tests the address with ICMP echo requests,
-// remembers the choices, writes the updater's job and runs the updater.
+// updater reads the data back. The update button runs the update sequence (Update_Sequence): it
+// tests the address with ICMP echo requests, remembers the choices, writes the updater's job and
+// runs the updater; the dialog shows its steps on the update button.
 
+#include "common/Busy_State.h"
 #include "common/UDialog.h"
-#include "device/Icmp_Echo.h"
+#include "device/Device_Update_Step.h"
+#include "device/Update_Sequence.h"
 #include "state/Edges.h"
 
 #include <QString>
+#include <optional>
 
 class AppState;
-class Input_Sink;
 class Message_Box;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class QWidget;
 
 class TFBoot : public TFDialog {
@@ -27,24 +29,19 @@ public:
 
     void Set_Lang() override;
     void FormShow() override;
-    // Tests the address; on success remembers it and the choices, writes the job and runs the
-    // updater; otherwise tells why. Nothing happens but a warning while an updater started
-    // earlier still runs. The dialog stays open.
+    // What the update step read and built, for the comparison with the images on disk before the
+    // job is written; without it the configuration is read and built anew for it.
+    void Set_Build(Update_Build build) { Build = std::move(build); }
+    // Starts the update sequence for the typed address and the chosen options: on success it
+    // remembers the address and the choices, writes the job and runs the updater; otherwise the
+    // user is told why. Until it ends the dialog is busy: its controls are locked, Cancel and the
+    // close box do nothing, and a request to end the program waits. Nothing happens while busy.
     void Btn_UpdateClick();
-    // The reachability test of the typed address (Run_Reachability_Test); true when the last
-    // request was answered. Window messages are processed meanwhile, user input is dropped, and the
-    // update button shows the attempt and the address.
-    bool Send_Ping();
-    // Writes Ethernet_Update.xml from the dialog's current fields, the address in dotted decimals;
-    // false, after telling the user, when it cannot be written or the images it would send do not
-    // read back sound.
-    bool Compile_XML_Parameter_New_Boot();
 
     // The octet fields joined with "." as typed.
     QString Address_Text() const;
 
     int Form_Type = 1; // Ethernet: the only variant of this build
-    int ping_res = 0;  // last echo outcome: 0 none yet, 1 reply with data, 2 no reply
 
 public slots:
     void reject() override;
@@ -53,22 +50,25 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Locks the controls while a test or the updater runs and drops the user's input; the window
-    // keeps painting.
+    // Locks the controls while the sequence runs; the window keeps painting.
     void Set_Busy(bool busy);
-    // Runs the updater and waits for it, showing the seconds on the update button and then, for
-    // a moment, how it ended.
-    void Run_Updater();
+    void Device_Found();
+    void Updater_Progress(qint64 elapsed_ms);
+    // Tells how the run ended: a message, or how the updater ended on the update button for a
+    // moment.
+    void Sequence_Finished(const Update_Result& result);
     void Show_Update_Caption();
     // The update button's caption, with its hint.
     void Set_Update_Caption(const QString& caption);
 
     AppState& State;
     Edges Edge;
-    bool Busy = false;
-    Echo_Result Echo_Problem; // the error that ended the last test, if one did
-    Input_Sink* Input;
-    QTimer* End_Caption; // puts the update button's caption back after the updater's end
+    Busy_State Busy;
+    Update_Sequence* Sequence;
+    Update_Request Running;            // the request of the run under way or the last one
+    std::optional<Update_Build> Build; // from the update step
+    qint64 Shown_Seconds = -1;         // the updater's seconds on the update button
+    quint64 End_Caption = 0;           // counts the end captions: only the last one is put back
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
@@ -85,6 +85,7 @@ private:
 };
 
 // The update step: the configuration checked (Check_Configuration), the key question and the
-// question about the other findings asked, images saved, then the update dialog. An error that
+// question about the other findings asked, images saved, then the update dialog with what was
+// read and built. An error that
 // stops the step goes to messages; a No to a question stops it without a word.
 void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog);

@@ -60,18 +60,39 @@ QString Updater_Running_Caption(const Text_Table& texts, qint64 elapsed_ms)
     return texts.Format(Boot_Text::Updater_Running, static_cast<int>(elapsed_ms / 1000));
 }
 
-QString Updater_End_Caption(const Text_Table& texts, Run_Outcome outcome, const Program_Exit& exit)
+QString Updater_End_Caption(const Text_Table& texts, const Update_Result& result)
 {
     using namespace Boot_Text;
-    switch (outcome) {
-    case Run_Outcome::Ended:
-        if (exit.Signalled)
-            return texts.Format(Updater_Signal, exit.Code);
-        return exit.Code == 0 ? texts.Text(Updater_Finished)
-                              : texts.Format(Updater_Exit_Code, exit.Code);
-    case Run_Outcome::Timed_Out:
+    using Kind = Update_Result::Kind;
+    if (result.End == Kind::Updater_Timed_Out)
         return texts.Text(Updater_Timed_Out);
-    case Run_Outcome::Not_Started:
+    if (result.End != Kind::Updater_Ended)
+        return {};
+    if (result.Exit.Signalled)
+        return texts.Format(Updater_Signal, result.Exit.Code);
+    return result.Exit.Code == 0 ? texts.Text(Updater_Finished)
+                                 : texts.Format(Updater_Exit_Code, result.Exit.Code);
+}
+
+Update_Stop_Message Stop_Message(const Text_Table& texts, const Update_Request& request,
+                                 const Update_Result& result)
+{
+    using Kind = Update_Result::Kind;
+    switch (result.End) {
+    case Kind::Updater_Still_Running:
+        return {true, texts.Text(Boot_Text::Updater_Still_Running)};
+    case Kind::Device_Not_Found:
+        return {true, texts.Text(Boot_Text::Device_Not_Found)};
+    case Kind::Echo_Failed:
+        return {false, Echo_Failure_Message(texts, result.Echo_Error)};
+    case Kind::Images_Unsound:
+        return {false, result.Images_Fault ? texts.Text(*result.Images_Fault) : QString()};
+    case Kind::Job_Not_Written:
+        return {false, Job_Failure_Message(texts, request.Job_Path, result.Reason)};
+    case Kind::Updater_Not_Started:
+        return {false, Updater_Failure_Message(texts, request.Updater_Path, result.Reason)};
+    case Kind::Updater_Ended:
+    case Kind::Updater_Timed_Out:
         break;
     }
     return {};

@@ -3,7 +3,7 @@
 // the text, and the captions that show the progress of the echo test and of the updater.
 
 #include "device/Icmp_Echo.h"
-#include "device/Program_Runner.h"
+#include "device/Update_Sequence.h"
 #include "texts/Text_Table.h"
 
 #include <QString>
@@ -25,5 +25,15 @@ QString Testing_Caption(const Text_Table& texts, int attempt, const QString& add
 QString Updater_Running_Caption(const Text_Table& texts, qint64 elapsed_ms);
 
 // The update button's caption for a moment after the wait: how the updater ended, or that it
-// still runs after the time-out. Empty when it did not start.
-QString Updater_End_Caption(const Text_Table& texts, Run_Outcome outcome, const Program_Exit& exit);
+// still runs after the time-out. Empty when the run did not get as far as the wait.
+QString Updater_End_Caption(const Text_Table& texts, const Update_Result& result);
+
+// Why a run of the update sequence stopped before its wait for the updater, as the user is told:
+// a warning when the device was not found or an earlier updater still runs, an error otherwise.
+// Empty when the run got as far as the wait.
+struct Update_Stop_Message {
+    bool Warning = false;
+    QString Text;
+};
+Update_Stop_Message Stop_Message(const Text_Table& texts, const Update_Request& request,
+                                 const Update_Result& result);

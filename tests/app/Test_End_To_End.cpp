@@ -9,7 +9,7 @@
 #include "common/Identity.h"
 #include "common/Xml_Doc.h"
 #include "device/Icmp_Echo.h"
-#include "device/Program_Runner.h"
+#include "device/Posix_Program_Runner.h"
 #include "device/UBoot.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
@@ -103,7 +103,9 @@ void Test_End_To_End::Configure_And_Update()
     Fake_Edges fakes;
     Answering_Device device;
     Posix_Program_Runner runner;
-    const Edges edges{fakes.Messages, device, runner, fakes.Version, fakes.Urls, fakes.Chooser};
+    Qt_Clock clock; // a real updater, real time
+    const Edges edges{fakes.Messages, device,        runner, fakes.Version,
+                      fakes.Urls,     fakes.Chooser, clock};
     auto w = std::make_unique<TFFabricoreFirmWare>(program, edges);
     const auto step = [&](const char* name) { w->Btn_Click(Child<QPushButton>(w.get(), name)); };
 
@@ -195,6 +197,7 @@ void Test_End_To_End::Configure_And_Update()
         Child<QComboBox>(boot, "CB_Update_Options")->setCurrentIndex(0);
         Child<QCheckBox>(boot, "CB_Update_Option_Read_Back")->setChecked(true);
         boot->Btn_UpdateClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!boot->findChild<Update_Sequence*>()->Is_Busy(), 20000);
         boot->reject();
     });
     // The short key is asked about again before the images are written.

@@ -285,8 +285,8 @@ private slots:
         Write_Settings_With(dir.path(), s);
         Fake_Edges edges;
         Scripted_Version service;
-        const Edges with_service{edges.Messages, edges.Echo, edges.Runner,
-                                 service,        edges.Urls, edges.Chooser};
+        const Edges with_service{edges.Messages, edges.Echo,    edges.Runner, service,
+                                 edges.Urls,     edges.Chooser, edges.Clock};
         TFFabricoreFirmWare w(dir.path(), with_service);
         auto* link = w.findChild<QLabel*>("LL_Update");
         QCOMPARE(Update_Timer(w).interval(), 60000);

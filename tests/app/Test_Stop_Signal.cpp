@@ -1,12 +1,15 @@
 // A stop signal (SIGTERM from a desktop that ends the session, Ctrl+C in a terminal) ends the
 // program as its close box does, saving the settings, also when it comes while the program waits
-// for the updater and takes no input: the wait runs to its end, then the program closes. The
+// for the updater and the update dialog is busy: the wait runs to its end, then the program
+// closes. The
 // signal is a real one, raised in this process and caught by the program's own signal path.
 
 #include "Fake_Edges.h"
 #include "app/Stop_Signals.h"
 #include "app/UFabricoreFirmWare.h"
 #include "device/UBoot.h"
+#include "params/Par_Gen.h"
+#include "params/Par_Gen_Help.h"
 #include "state/Configurations.h"
 #include "state/Settings_File.h"
 
@@ -36,14 +39,18 @@ private slots:
         QTemporaryDir dir;
         Fake_Edges fakes;
         Fake_Echo echo({Echo_Result::Reply(11)});
-        const Edges edges{fakes.Messages, echo,       fakes.Runner,
-                          fakes.Version,  fakes.Urls, fakes.Chooser};
+        Qt_Clock clock; // the program's own event loop runs the update
+        const Edges edges{fakes.Messages, echo,          fakes.Runner, fakes.Version,
+                          fakes.Urls,     fakes.Chooser, clock};
         Catch_Stop_Signals();
         TFFabricoreFirmWare window(dir.path(), edges);
         On_Stop_Signals(window, [&window] { window.Close_Program(); });
         AppState& state = window.State();
         QVERIFY(!Create_Configuration(state.Projects_Folder, QStringLiteral("Line 1")));
         state.Activate_Configuration(QStringLiteral("Line 1"));
+        // A new configuration's keys are empty: the update step asks, and Yes goes on.
+        fakes.Messages.Expect_Question(
+            Key_Padding_Question(state.Texts, Read_Par_Gen(state.Files.Par_Gen).Fields), true);
 
         // The updater runs for a few polls; the signal comes at the first.
         constexpr int Polls = 6;

@@ -228,7 +228,7 @@ struct Program {
     Fake_Edges Fakes;
     Quiet_Boxes Boxes;
     Scripted_Version Version;
-    Edges Edge{Boxes, Fakes.Echo, Fakes.Runner, Version, Fakes.Urls, Fakes.Chooser};
+    Edges Edge{Boxes, Fakes.Echo, Fakes.Runner, Version, Fakes.Urls, Fakes.Chooser, Fakes.Clock};
     std::unique_ptr<TFFabricoreFirmWare> Main_Window;
 
     Program(const QString& language, const QByteArray& extra = {})

@@ -1,23 +1,24 @@
-// The update dialog driven through its real widgets, with a scripted echo client and updater.
+// The update dialog driven through its real widgets, with a scripted echo client and updater, on
+// a clock the test moves.
 
+#include "Run_Sequence.h"
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
 #include "common/Xml_Doc.h"
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
+#include "device/Posix_Program_Runner.h"
 #include "device/UBoot.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -42,19 +43,36 @@ struct Dialog_Fixture {
 
     explicit Dialog_Fixture(Script script = {Echo_Result::Reply(13)}) : Echo(std::move(script))
     {
+        Echo.Time = &Fx.Clock;
         Fx.Make_Active_Configuration(QStringLiteral("Plant"));
-        // The update step opens the dialog only once the images are written.
-        Bin_Images images;
-        Prepare_Update(State.Files, images);
         Rebuild_With(Echo, Runner);
     }
 
-    // A fresh dialog whose echo requests and updater go to echo and runner.
-    void Rebuild_With(Echo_Client& echo, Program_Runner& runner)
+    // A fresh dialog whose echo requests, updater and timers go to echo, runner and clock, opened
+    // as the update step opens it: once the images are written, with what the step read and built.
+    void Rebuild_With(Echo_Client& echo, Program_Runner& runner, Clock* clock = nullptr)
     {
-        Dialog = std::make_unique<TFBoot>(
-            State, Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls, Fx.Chooser});
+        Dialog =
+            std::make_unique<TFBoot>(State, Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls,
+                                                  Fx.Chooser, clock ? *clock : Fx.Clock});
+        Update_Build build;
+        const Configuration_Check check = Check_Configuration(State.Files, build.Images);
+        QVERIFY(!check.Error);
+        build.Read = check.Read;
+        QVERIFY(!Save_Update_Images(State.Files, build.Read, build.Images));
+        Dialog->Set_Build(build);
     }
+
+    Update_Sequence& Sequence() const { return *Find<Update_Sequence>("Sequence"); }
+    // Presses the update button and runs the sequence to its end on the fake clock.
+    void Click()
+    {
+        const qint64 start = Fx.Clock.Now_Ms();
+        Dialog->Btn_UpdateClick();
+        QVERIFY(Run_Sequence(Sequence(), Fx.Clock));
+        Took_Ms = Fx.Clock.Now_Ms() - start;
+    }
+    qint64 Took_Ms = 0;
 
     template <typename T> T* Find(const char* name) const
     {
@@ -105,7 +123,7 @@ private slots:
     void Images_Spoilt_Since_The_Step_Stop_The_Update();
     void Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog();
     void Window_Keeps_Processing_Messages_While_The_Device_Is_Tested();
-    void Input_During_The_Updater_Wait_Is_Dropped();
+    void Input_During_The_Updater_Wait_Changes_Nothing();
 };
 
 void Test_Boot::Showing_Fills_The_Octets_From_The_Remembered_Address_data()
@@ -254,10 +272,7 @@ void Test_Boot::Update_Outcome_Follows_The_Echo_Test()
     else if (!succeeds)
         f.Fx.Messages.Expect_Error(message.mid(7));
 
-    QElapsedTimer clock;
-    clock.start();
-    f.Dialog->Btn_UpdateClick();
-    const qint64 took = clock.elapsed();
+    f.Click();
     VERIFY_MESSAGES(f.Fx.Messages);
     QVERIFY(f.Echo.Count() > 0);
     // The request goes to the address as typed: the echo client reads it.
@@ -265,7 +280,7 @@ void Test_Boot::Update_Outcome_Follows_The_Echo_Test()
     if (requests >= 0)
         QCOMPARE(f.Echo.Count(), requests);
     else
-        QVERIFY2(took >= 5000, qPrintable(QString::number(took)));
+        QVERIFY2(f.Took_Ms > 5000, qPrintable(QString::number(f.Took_Ms)));
 
     // The address remembered and written to the job is the one tested, in dotted decimals.
     QCOMPARE(f.State.Device_IP_Address, succeeds ? "10.0.0.7" : "192.168.2.205");
@@ -299,7 +314,7 @@ void Test_Boot::Failed_Test_Keeps_The_Remembered_Choices()
     f.Find<QComboBox>("CB_Update_Options")->setCurrentIndex(0);
     f.Find<QCheckBox>("CB_Update_Option_Read_Back")->setChecked(true);
     f.Fx.Messages.Expect_Error(QStringLiteral("Error!!! Check the Ip Address\nunusable"));
-    f.Dialog->Btn_UpdateClick();
+    f.Click();
     VERIFY_MESSAGES(f.Fx.Messages);
     f.Dialog->FormShow(); // shown again
     QCOMPARE(f.Find<QComboBox>("CB_Update_Options")->currentIndex(), 2);
@@ -339,7 +354,7 @@ void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
     f.Dialog->FormShow();
     f.Fx.Messages.Expect_Error("Error!!! The updater cannot be started: " +
                                QDir::toNativeSeparators(updater) + '\n' + reason);
-    f.Dialog->Btn_UpdateClick();
+    f.Click();
     VERIFY_MESSAGES(f.Fx.Messages);
     QVERIFY(QFile::exists(f.Job_Path()));
     QCOMPARE(f.State.Device_IP_Address, QStringLiteral("192.168.2.205"));
@@ -370,27 +385,31 @@ void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
     f.Dialog->FormShow();
     f.Fx.Messages.Expect_Error("The update job cannot be written: " +
                                QDir::toNativeSeparators(f.Job_Path()) + '\n' + reason);
-    f.Dialog->Btn_UpdateClick();
+    f.Click();
     VERIFY_MESSAGES(f.Fx.Messages);
     QVERIFY(f.Runner.Started.isEmpty());
 }
 
 void Test_Boot::Only_One_Updater_Runs_At_A_Time()
 {
-    // An updater that outlived the wait, as after the 150 s time-out.
+    // An updater that outlived the wait, as after the 150 s time-out. The real updater goes with
+    // the real clock.
     Dialog_Fixture f;
     Posix_Program_Runner runner;
-    f.Rebuild_With(f.Echo, runner);
+    Qt_Clock clock;
+    f.Rebuild_With(f.Echo, runner, &clock);
+    f.Echo.Time = nullptr;
     const QString updater = f.State.Program_Folder + "/Ethernet_Update.exe";
     const QString record = f.Fx.Path("record.txt");
     QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), updater));
     qputenv("FAB_STAND_IN_RECORD", record.toLocal8Bit());
-    qputenv("FAB_STAND_IN_MS", "3000");
+    qputenv("FAB_STAND_IN_MS", "1500");
     const auto cleanup = qScopeGuard([] {
         qunsetenv("FAB_STAND_IN_RECORD");
         qunsetenv("FAB_STAND_IN_MS");
     });
-    QCOMPARE(Start_Program(runner, updater, 300), Run_Outcome::Timed_Out);
+    QVERIFY(runner.Start(updater));
+    runner.Let_Go();
     QTRY_VERIFY(!Read_File(record).isEmpty());
     const QByteArray first_record = Read_File(record);
 
@@ -400,6 +419,7 @@ void Test_Boot::Only_One_Updater_Runs_At_A_Time()
         QStringLiteral("The updater is still running; wait for it to finish"));
     f.Dialog->Btn_UpdateClick();
     VERIFY_MESSAGES(f.Fx.Messages);
+    QVERIFY(!f.Sequence().Is_Busy());
     QCOMPARE(f.Echo.Count(), 0);
     QVERIFY(!QFile::exists(f.Job_Path()));
     QCOMPARE(Read_File(record), first_record);
@@ -408,6 +428,7 @@ void Test_Boot::Only_One_Updater_Runs_At_A_Time()
     QTRY_VERIFY_WITH_TIMEOUT(!runner.Is_Running(), 10000);
     qputenv("FAB_STAND_IN_MS", "0");
     f.Dialog->Btn_UpdateClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Sequence().Is_Busy(), 10000);
     VERIFY_MESSAGES(f.Fx.Messages);
     QVERIFY(QFile::exists(f.Job_Path()));
     QVERIFY(Read_File(record) != first_record);
@@ -417,21 +438,13 @@ void Test_Boot::Only_One_Updater_Runs_At_A_Time()
 void Test_Boot::Progress_While_The_Device_Is_Tested()
 {
     Dialog_Fixture f({Echo_Result::No_Reply(), Echo_Result::Reply(13)});
-    f.Echo.Delay_Ms = 40;
     f.Dialog->FormShow();
     f.Set_Octets({"127", "0", "0", "010"});
     auto* update = f.Find<QPushButton>("Btn_Update");
     QStringList captions;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (captions.isEmpty() || captions.last() != update->text())
-            captions << update->text();
-    });
-    sampler.start(5);
-    f.Dialog->Btn_UpdateClick();
-    sampler.stop();
-    // The updater's captions follow; the test's are the ones before them.
-    captions = captions.filter(QStringLiteral("Attempt "));
+    QObject::connect(&f.Sequence(), &Update_Sequence::Attempt_Started,
+                     [&] { captions << update->text(); });
+    f.Click();
     QCOMPARE(captions,
              (QStringList{"Attempt 1, testing 127.0.0.10", "Attempt 2, testing 127.0.0.10",
                           "Attempt 3, testing 127.0.0.10"}));
@@ -454,10 +467,13 @@ void Test_Boot::Updater_End_Is_Shown_For_A_Moment()
     f.Runner.Exit = exit;
     f.Dialog->FormShow();
     auto* update = f.Find<QPushButton>("Btn_Update");
-    f.Dialog->Btn_UpdateClick();
+    f.Click();
     VERIFY_MESSAGES(f.Fx.Messages);
     QCOMPARE(update->text(), caption);
-    QTRY_COMPARE_WITH_TIMEOUT(update->text(), QStringLiteral("Execute Update Firmware"), 5000);
+    f.Fx.Clock.Advance(2999);
+    QCOMPARE(update->text(), caption);
+    f.Fx.Clock.Advance(1);
+    QCOMPARE(update->text(), QStringLiteral("Execute Update Firmware"));
 }
 
 void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update_data()
@@ -484,7 +500,7 @@ void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update()
         f.Fx.Messages.Expect_Error(
             "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) +
             ": 4096 bytes instead of 8192");
-    f.Dialog->Btn_UpdateClick();
+    f.Click();
     VERIFY_MESSAGES(f.Fx.Messages);
     QCOMPARE(QFile::exists(f.Job_Path()), !stopped);
     QCOMPARE(f.Runner.Started.size(), stopped ? 0 : 1);
@@ -495,7 +511,7 @@ void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog(
     Dialog_Fixture f;
     f.Dialog->FormShow();
     auto* update = f.Find<QPushButton>("Btn_Update");
-    f.Runner.Run_Polls = 120; // about 1.2 s
+    f.Runner.Run_Polls = 120; // 1.2 s
     QStringList captions;
     bool locked = true;
     bool closed = false;
@@ -510,7 +526,7 @@ void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog(
             QVERIFY(f.Dialog->close() == false);
         }
     };
-    f.Dialog->Btn_UpdateClick();
+    f.Click();
     QVERIFY(locked);
     QVERIFY2(captions.contains("Updater running: 0 s of 150 s") &&
                  captions.contains("Updater running: 1 s of 150 s"),
@@ -549,68 +565,72 @@ void Test_Boot::Window_Keeps_Processing_Messages_While_The_Device_Is_Tested()
         locked_during_test = locked_during_test && !f.Find<QWidget>("P_Button")->isEnabled();
     });
     timer.start(10);
-    f.Dialog->Btn_UpdateClick();
+    f.Click();
     timer.stop();
     QVERIFY2(slow.Saw_Ticks, "no window message was processed while a request was out");
     QVERIFY(locked_during_test);
     QCOMPARE(f.Runner.Started.size(), 1);
 }
 
-void Test_Boot::Input_During_The_Updater_Wait_Is_Dropped()
+void Test_Boot::Input_During_The_Updater_Wait_Changes_Nothing()
 {
-    // What the user does while the updater runs reaches the program the way the desktop delivers
-    // it: queued. A click on an octet field and "77", the wheel over the option list, a click on
-    // the update button and on Cancel, and the close box.
+    // What the user does while the updater runs reaches the dialog the way the desktop delivers
+    // it: a click on an octet field and "77", the wheel over the option list, a click on the
+    // update button and on Cancel, Escape, and the close box.
     Dialog_Fixture f;
     f.State.Device_IP_Address = QStringLiteral("10.0.0.1");
     f.Dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(f.Dialog.get()));
     QWindow* window = f.Dialog->windowHandle();
     auto* options = f.Find<QComboBox>("CB_Update_Options");
+    using W = QWindowSystemInterface;
     const auto click = [&](QWidget* target) {
         const QPointF local = target->mapTo(f.Dialog.get(), target->rect().center());
         const QPointF global = f.Dialog->mapToGlobal(local);
-        using W = QWindowSystemInterface;
         W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::LeftButton,
                                                      Qt::LeftButton, QEvent::MouseButtonPress);
         W::handleMouseEvent<W::AsynchronousDelivery>(window, local, global, Qt::NoButton,
                                                      Qt::LeftButton, QEvent::MouseButtonRelease);
     };
-    f.Runner.Run_Polls = 40;
-    bool posted = false;
-    f.Runner.While_Running = [&] {
-        if (posted)
-            return;
-        posted = true;
-        using W = QWindowSystemInterface;
-        click(f.Octet(4));
-        for (int k = 0; k < 2; ++k) {
-            W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyPress, Qt::Key_7,
-                                                       Qt::NoModifier, QStringLiteral("7"));
-            W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyRelease, Qt::Key_7,
-                                                       Qt::NoModifier, QStringLiteral("7"));
-        }
-        const QPointF over_options = options->mapTo(f.Dialog.get(), options->rect().center());
-        W::handleWheelEvent(window, over_options, f.Dialog->mapToGlobal(over_options), QPoint(),
-                            QPoint(0, -120));
-        click(f.Find<QPushButton>("Btn_Update"));
-        click(f.Find<QPushButton>("Btn_Cancel"));
-        W::handleCloseEvent<W::AsynchronousDelivery>(window);
+    const auto key = [&](Qt::Key k, const QString& text) {
+        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyPress, k, Qt::NoModifier,
+                                                   text);
+        W::handleKeyEvent<W::AsynchronousDelivery>(window, QEvent::KeyRelease, k, Qt::NoModifier,
+                                                   text);
     };
+    f.Runner.Run_Polls = 40;
     f.Dialog->Btn_UpdateClick();
-    QVERIFY(posted);
-    // Nothing is left queued to be replayed once the wait is over.
-    QCOMPARE(QWindowSystemInterface::windowSystemEventsQueued(), 0);
-    QTest::qWait(300);
-    QCOMPARE(f.Runner.Started.size(), 1);
+    using Step = Update_Sequence::Step;
+    for (int k = 0; k < 10000 && f.Sequence().Current() != Step::Updater_Running; ++k) {
+        if (f.Sequence().Current() == Step::Echo_Request)
+            QTest::qWait(1);
+        else
+            f.Fx.Clock.Advance_To_Next();
+    }
+    QCOMPARE(f.Sequence().Current(), Step::Updater_Running);
+
+    click(f.Octet(4));
+    key(Qt::Key_7, QStringLiteral("7"));
+    key(Qt::Key_7, QStringLiteral("7"));
+    const QPointF over_options = options->mapTo(f.Dialog.get(), options->rect().center());
+    W::handleWheelEvent(window, over_options, f.Dialog->mapToGlobal(over_options), QPoint(),
+                        QPoint(0, -120));
+    click(f.Find<QPushButton>("Btn_Update"));
+    click(f.Find<QPushButton>("Btn_Cancel"));
+    key(Qt::Key_Escape, QString());
+    W::handleCloseEvent<W::AsynchronousDelivery>(window);
+    QTest::qWait(100);
+    QCOMPARE(f.Sequence().Current(), Update_Sequence::Step::Updater_Running);
     QCOMPARE(f.Octet(4)->text(), QStringLiteral("1"));
     QCOMPARE(options->currentIndex(), 0);
     QVERIFY(f.Dialog->isVisible());
 
+    QVERIFY(Run_Sequence(f.Sequence(), f.Fx.Clock));
+    QCOMPARE(f.Runner.Started.size(), 1);
+    QVERIFY(f.Dialog->isVisible());
     // Afterwards the dialog takes input again.
     click(f.Octet(4));
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-        window, QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    key(Qt::Key_7, QStringLiteral("7"));
     QTRY_COMPARE(f.Octet(4)->text(), QStringLiteral("17"));
 }
 

@@ -3,9 +3,11 @@
 
 #include "Fields_With_Keys.h"
 #include "Full_Disk.h"
+#include "Run_Sequence.h"
 #include "Temp_Program.h"
 #include "common/Xml_Doc.h"
 #include "device/Device_Update_Step.h"
+#include "device/Posix_Program_Runner.h"
 #include "device/UBoot.h"
 #include "device/Update_Step_Texts.h"
 #include "params/Par_Gen.h"
@@ -419,59 +421,78 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
 
 // A program killed between the replacement of the two images leaves a new bank1.bin beside an
 // old bank2.bin (or the reverse); the files may also have been edited since the images were
-// written. Sound images that are not what the configuration builds now never reach the device.
+// written. Sound images that are not what the configuration builds now never reach the device,
+// whether the check builds anew or is given what the update step read and built.
 void Test_Device_Update_Step::Images_On_Disk_Are_The_Configuration_s_data()
 {
     QTest::addColumn<QString>("older");   // the image of the earlier build put back; empty: none
-    QTest::addColumn<bool>("edited");     // the parameters edited after the build
+    QTest::addColumn<QByteArray>("edit"); // "address": parameters edited after the build
     QTest::addColumn<QString>("differs"); // the image named in the error; empty: no error
-    QTest::newRow("both of this build") << "" << false << "";
-    QTest::newRow("old bank2.bin beside a new bank1.bin") << "bank2.bin" << false << "bank2.bin";
-    QTest::newRow("old bank1.bin beside a new bank2.bin") << "bank1.bin" << false << "bank1.bin";
-    QTest::newRow("parameters edited after the build") << "" << true << "bank1.bin";
+    QTest::newRow("both of this build") << "" << QByteArray() << "";
+    QTest::newRow("old bank2.bin beside a new bank1.bin")
+        << "bank2.bin" << QByteArray() << "bank2.bin";
+    QTest::newRow("old bank1.bin beside a new bank2.bin")
+        << "bank1.bin" << QByteArray() << "bank1.bin";
+    QTest::newRow("parameters edited after the build")
+        << "" << QByteArray("address") << "bank1.bin";
+    // The files changed, but not what the images hold.
+    QTest::newRow("a comment added after the build") << "" << QByteArray("comment") << "";
 }
 
 void Test_Device_Update_Step::Images_On_Disk_Are_The_Configuration_s()
 {
     QFETCH(QString, older);
-    QFETCH(bool, edited);
+    QFETCH(QByteArray, edit);
     QFETCH(QString, differs);
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Line 4"));
     const AppState& state = *fx.State;
     // The address goes into bank1.bin, the rule into bank2.bin.
-    const auto write_par_gen = [&](int address, int num_byte) {
-        fx.Write_File("PROJECTS/Line 4/ParGen.xml",
-                      Par_Gen(11).replace("</Par_Gen>", "<Ethernet_IP4>" +
-                                                            QByteArray::number(address) +
-                                                            "</Ethernet_IP4></Par_Gen>"));
+    const auto write_par_gen = [&](int address, int num_byte, const QByteArray& comment = {}) {
+        fx.Write_File(
+            "PROJECTS/Line 4/ParGen.xml",
+            Par_Gen(11).replace("</Par_Gen>", "<Ethernet_IP4>" + QByteArray::number(address) +
+                                                  "</Ethernet_IP4>" + comment + "</Par_Gen>"));
         fx.Write_File("PROJECTS/Line 4/LoRaWAN_SetAccess.xml",
                       Rules("<row Enable=\"Y\" StartByte=\"0\" NumByte=\"" +
                             QByteArray::number(num_byte) + "\"/>"));
     };
+    // The update step: one reading, its images written.
+    Update_Build build;
+    const auto update_step = [&] {
+        const Configuration_Check check = Check_Configuration(state.Files, build.Images);
+        QVERIFY(!check.Error);
+        build.Read = check.Read;
+        QVERIFY(!Save_Update_Images(state.Files, build.Read, build.Images));
+    };
     write_par_gen(7, 8);
-    Bin_Images images;
-    QVERIFY(!Prepare_Update(state.Files, images));
+    update_step();
     const QString path = state.Files.Bin_Folder + u'/';
     const QByteArray earlier = older.isEmpty() ? QByteArray() : Read_File(path + older);
 
-    if (edited) {
+    if (edit == "address") {
         write_par_gen(8, 8);
+    } else if (edit == "comment") {
+        write_par_gen(7, 8, "<!-- checked -->");
     } else {
         write_par_gen(9, 9);
-        QVERIFY(!Prepare_Update(state.Files, images));
+        update_step();
         if (!older.isEmpty()) {
             QFile::remove(path + older);
             fx.Write_File("PROJECTS/Line 4/bin/" + older, earlier);
         }
     }
-    const std::optional<QString> error = Message_Of(state, Check_Saved_Images(state.Files));
-    if (differs.isEmpty())
-        QVERIFY2(!error, qPrintable(error.value_or(QString())));
-    else
-        QCOMPARE(error, "Error! The device images cannot be written: " +
-                            QDir::toNativeSeparators(path + differs) +
-                            ": the images on disk are not the ones this configuration builds");
+    for (const bool given_the_build : {false, true}) {
+        const std::optional<QString> error = Message_Of(
+            state, given_the_build ? Check_Saved_Images(state.Files, build.Read, build.Images)
+                                   : Check_Saved_Images(state.Files));
+        if (differs.isEmpty())
+            QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        else
+            QCOMPARE(error, "Error! The device images cannot be written: " +
+                                QDir::toNativeSeparators(path + differs) +
+                                ": the images on disk are not the ones this configuration builds");
+    }
 }
 
 // The same through the update dialog: images of two builds put in place while it is open stop
@@ -481,7 +502,7 @@ void Test_Device_Update_Step::Update_Stops_On_Images_Of_Two_Builds()
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Line 5"));
     AppState& state = *fx.State;
-    fx.Write_File("PROJECTS/Line 5/ParGen.xml", Par_Gen(11));
+    fx.Write_File("PROJECTS/Line 5/ParGen.xml", Keyed_Par_Gen(11));
     Bin_Images images;
     QVERIFY(!Prepare_Update(state.Files, images));
     const QString bank2 = state.Files.Bin_Folder + "/bank2.bin";
@@ -489,7 +510,8 @@ void Test_Device_Update_Step::Update_Stops_On_Images_Of_Two_Builds()
     fx.Write_File("PROJECTS/Line 5/LoRaWAN_SetAccess.xml", Rules(Rule_Of_9));
 
     Fake_Echo echo({Echo_Result::Reply(11)});
-    TFBoot dialog(state, Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser});
+    TFBoot dialog(state,
+                  Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser, fx.Clock});
     QTimer::singleShot(0, &dialog, [&] {
         QFile::remove(bank2);
         fx.Write_File("PROJECTS/Line 5/bin/bank2.bin", earlier_bank2);
@@ -499,6 +521,7 @@ void Test_Device_Update_Step::Update_Stops_On_Images_Of_Two_Builds()
             "Error! The device images cannot be written: " + QDir::toNativeSeparators(bank2) +
             ": the images on disk are not the ones this configuration builds");
         dialog.Btn_UpdateClick();
+        QVERIFY(Run_Sequence(*dialog.findChild<Update_Sequence*>(), fx.Clock));
         dialog.reject();
     });
     Update_Device(state, fx.Messages, dialog);
@@ -543,13 +566,15 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
     qputenv("FAB_STAND_IN_MS", "50");
     Fake_Echo echo({Echo_Result::Reply(11)});
     Posix_Program_Runner runner;
+    Qt_Clock clock; // a real updater, real time
 
-    TFBoot dialog(state, Edges{fx.Messages, echo, runner, fx.Version, fx.Urls, fx.Chooser});
+    TFBoot dialog(state, Edges{fx.Messages, echo, runner, fx.Version, fx.Urls, fx.Chooser, clock});
     QTimer::singleShot(0, &dialog, [&] {
         const QStringList octets{"10", "1", "2", "3"};
         for (int k = 0; k < 4; ++k)
             dialog.findChild<QLineEdit*>(QStringLiteral("E_IP%1").arg(k + 1))->setText(octets[k]);
         dialog.Btn_UpdateClick();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.findChild<Update_Sequence*>()->Is_Busy(), 20000);
         dialog.reject();
     });
     Update_Device(state, fx.Messages, dialog);

@@ -4,12 +4,14 @@
 #include "Run_Program.h"
 #include "Temp_Program.h"
 #include "common/Identity.h"
+#include "common/Xml_Doc.h"
 #include "device/Bank_Images.h"
 #include "params/Par_Gen_Help.h"
 #include "params/Par_Gen_Texts.h"
 #include "rules/Budget_Report.h"
 #include "rules/ULoRa_Set_Access.h"
 #include "rules/URules_Budget.h"
+#include "state/Settings_File.h"
 #include "texts/Text_Table.h"
 
 #include <QDir>
@@ -89,6 +91,8 @@ private slots:
     void Budget_Matches_The_Window();
     void Output_Into_A_Full_Disk_Fails_data();
     void Output_Into_A_Full_Disk_Fails();
+    void Update_data();
+    void Update();
 };
 
 void Test_Fabricor_Cli::Commands_data()
@@ -247,6 +251,8 @@ void Test_Fabricor_Cli::Commands()
     if (args == QStringList{"--help"})
         for (const char* line :
              {"  check DIR", "  build DIR", "  budget DIR [--json]", "  dump FILE", "  --version",
+              "  update DIR [--address A.B.C.D] [--option firmware|configuration|both] "
+              "[--read-back]",
               "  0  all is well.", "  1  the configuration or the file fails",
               "  2  the command line is wrong"})
             QVERIFY2(r.Out.contains(QLatin1String(line)), line);
@@ -642,6 +648,112 @@ void Test_Fabricor_Cli::Budget_Matches_The_Window()
     const Run_Result plain = Cli({"budget", dir});
     QCOMPARE(plain.Exit, 0);
     QCOMPARE(plain.Out, Budget_Text(view->Budget()));
+}
+
+void Test_Fabricor_Cli::Update_data()
+{
+    QTest::addColumn<QStringList>("options"); // after the configuration folder
+    QTest::addColumn<QByteArray>("updater_exit");
+    QTest::addColumn<bool>("updater"); // the stand-in is where the updater belongs
+    QTest::addColumn<int>("exit");
+    // The whole error output ("PROGRAM" stands for the program folder); for a wrong command line,
+    // the line before the usage.
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("job"); // the job's address, then each operation's file and
+                                          // read-back flag; empty: no job
+
+    const QString bank1 = QStringLiteral("PROGRAM/PROJECTS/Plant/bin/bank1.bin");
+    const QString bank2 = QStringLiteral("PROGRAM/PROJECTS/Plant/bin/bank2.bin");
+    const QString firmware = QStringLiteral("PROGRAM/MASTER/SimX4410.sim");
+    QTest::newRow("the remembered address, both")
+        << QStringList{} << QByteArray("0") << true << 0 << ""
+        << QStringList{"127.0.0.1", firmware + " 0", bank1 + " 0", bank2 + " 0"};
+    QTest::newRow("firmware to an address named, read back")
+        << QStringList{"--option", "firmware", "--read-back", "--address", "127.000.0.01"}
+        << QByteArray("0") << true << 0 << "" << QStringList{"127.0.0.1", firmware + " 1"};
+    QTest::newRow("the updater ends with exit code 3")
+        << QStringList{"--option", "configuration"} << QByteArray("3") << true << 1
+        << "fabricor-cli: 127.0.0.1: Updater ended with exit code 3\n"
+        << QStringList{"127.0.0.1", bank1 + " 0", bank2 + " 0"};
+    QTest::newRow("no updater")
+        << QStringList{} << QByteArray("0") << false << 1
+        << "fabricor-cli: 127.0.0.1: Error!!! The updater cannot be started: "
+           "PROGRAM/Ethernet_Update.exe\nNo such file or directory\n"
+        << QStringList{"127.0.0.1", firmware + " 0", bank1 + " 0", bank2 + " 0"};
+    const auto usage = [](const char* what) {
+        return QStringLiteral("fabricor-cli: update: ") + QLatin1String(what) + u'\n';
+    };
+    QTest::newRow("unknown option value")
+        << QStringList{"--option", "flash"} << QByteArray("0") << true << 2
+        << usage("--option takes firmware, configuration or both: flash") << QStringList{};
+    QTest::newRow("not an address")
+        << QStringList{"--address", "127.0.0.256"} << QByteArray("0") << true << 2
+        << usage("--address takes an IPv4 address A.B.C.D: 127.0.0.256") << QStringList{};
+    QTest::newRow("address without its value")
+        << QStringList{"--address"} << QByteArray("0") << true << 2
+        << usage("--address takes a value") << QStringList{};
+    QTest::newRow("an option twice")
+        << QStringList{"--read-back", "--read-back"} << QByteArray("0") << true << 2
+        << usage("unknown or repeated option: --read-back") << QStringList{};
+}
+
+// The tool in a program folder of its own, with the stand-in updater beside it and the device on
+// loopback, answering with the system's echo.
+void Test_Fabricor_Cli::Update()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, updater_exit);
+    QFETCH(bool, updater);
+    QFETCH(int, exit);
+    QFETCH(QString, err);
+    QFETCH(QStringList, job);
+    Temp_Program fx;
+    const QString program = fx.Path("Program");
+    const QString tool = program + "/fabricor-cli";
+    QVERIFY(QDir().mkpath(program + "/MASTER"));
+    QVERIFY(QFile::copy(QStringLiteral(FABRICOR_CLI), tool));
+    if (updater)
+        QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), program + "/Ethernet_Update.exe"));
+    Program_Settings settings;
+    settings.Device_IP_Address = QStringLiteral("127.0.0.1");
+    QVERIFY(Write_Settings(program + "/Fabricor.xml", settings));
+    fx.Write_File("Program/PROJECTS/Plant/ParGen.xml", Par_Gen(11));
+    fx.Write_File("Program/PROJECTS/Plant/LoRaWAN_SetAccess.xml", Rule_Of_9);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FAB_STAND_IN_RECORD"), program + "/record.txt");
+    environment.insert(QStringLiteral("FAB_STAND_IN_EXIT"), QString::fromLatin1(updater_exit));
+    const Run_Result r = Run_Program(
+        tool, QStringList{"update", program + "/PROJECTS/Plant"} + options, environment);
+    if (r.Err.contains(QLatin1String("Error!!! Check the Ip Address")))
+        QSKIP(qPrintable("this machine sends no echo request to 127.0.0.1: " + r.Err));
+    err.replace(QStringLiteral("PROGRAM"), program);
+    QVERIFY2(r.Exit == exit, qPrintable(QString::number(r.Exit) + ": " + r.Err));
+    if (exit == 2)
+        QVERIFY2(r.Err.startsWith(err + "Usage: fabricor-cli"), qPrintable(r.Err));
+    else
+        QCOMPARE(r.Err, err);
+    if (exit == 0)
+        QCOMPARE(r.Out, program + "/PROJECTS/Plant: 127.0.0.1: Updater finished (exit 0)\n");
+
+    // The job the updater found beside itself, or none.
+    const QString job_path = program + "/Ethernet_Update.xml";
+    QCOMPARE(QFile::exists(job_path), !job.isEmpty());
+    if (job.isEmpty())
+        return;
+    pugi::xml_document doc;
+    QCOMPARE(Xml_Load(job_path, doc), Xml_Load_Result::Loaded);
+    const pugi::xml_node root = Xml_First_Node(doc);
+    QStringList found{Xml_Child_Text_Or(root, "IP_Address_Dev", {})};
+    for (const pugi::xml_node& op : root.child("Operations").children("Operation"))
+        found << Xml_Child_Text_Or(op, "Ope_FileName", {}) + u' ' +
+                     Xml_Child_Text_Or(op, "Ope_Read_Back", {});
+    job.replaceInStrings(QStringLiteral("PROGRAM"), program);
+    QCOMPARE(found, job);
+    if (updater)
+        QVERIFY(Read_File(program + "/record.txt").contains("parameters=0"));
+    // The images the job sends are the configuration's.
+    QCOMPARE(Read_File(program + "/PROJECTS/Plant/bin/bank2.bin").size(), 8192);
 }
 
 QTEST_MAIN(Test_Fabricor_Cli)

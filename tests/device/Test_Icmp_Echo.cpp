@@ -4,6 +4,7 @@
 // are ever used. The causes of a request that cannot be made are driven for real too: an ordinary
 // user without the ping capability, a machine without the ping program, a host without a route.
 
+#include "Run_Sequence.h"
 #include "Temp_Program.h"
 #include "device/Device_Update_Step.h"
 #include "device/Icmp_Echo.h"
@@ -373,8 +374,24 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     fx.Make_Active_Configuration(QStringLiteral("Conf"));
     Bin_Images images; // written by the update step before the dialog opens
     Prepare_Update(fx.State->Files, images);
-    System_Echo_Client echo;
-    TFBoot dialog(*fx.State, Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser});
+    // The real client; each request takes 2600 ms of the test's clock, so that two unanswered
+    // ones run the test past its limit without waiting 5 s for real.
+    class Clocked_Echo : public Echo_Client {
+    public:
+        Clocked_Echo(Echo_Client& real, Fake_Clock& clock) : Real(real), Time(clock) {}
+        Echo_Result Echo(const QString& host, const QByteArray& data, int timeout_ms) override
+        {
+            const Echo_Result result = Real.Echo(host, data, timeout_ms);
+            Time.Pass(Reachability_Limit_Ms / 2 + 100);
+            return result;
+        }
+        Echo_Client& Real;
+        Fake_Clock& Time;
+    };
+    System_Echo_Client system;
+    Clocked_Echo echo(system, fx.Clock);
+    TFBoot dialog(*fx.State,
+                  Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser, fx.Clock});
     dialog.FormShow();
     const QStringList octets = host.split(u'.');
     for (int k = 0; k < 4; ++k)
@@ -388,20 +405,22 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     const int home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
     QVERIFY(home >= 0);
     QVERIFY(Test_Network::Enter(Network->Client));
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = fx.Clock.Now_Ms();
     dialog.Btn_UpdateClick();
-    const qint64 took = clock.elapsed();
+    // Each request leaves from a thread started here, in the namespace.
+    const bool ended = Run_Sequence(*dialog.findChild<Update_Sequence*>(), fx.Clock);
+    const qint64 took = fx.Clock.Now_Ms() - start;
     const bool back = ::setns(home, CLONE_NEWNET) == 0;
     ::close(home);
     QVERIFY(back);
+    QVERIFY(ended);
 
     VERIFY_MESSAGES(fx.Messages);
     QCOMPARE(fx.Runner.Started.size(), found ? 1 : 0);
     QCOMPARE(QFile::exists(fx.State->Program_Folder + "/Ethernet_Update.xml"), found);
     QCOMPARE(fx.State->Device_IP_Address, found ? host : QStringLiteral("192.168.2.205"));
     if (message.startsWith(QLatin1String("warning: ")))
-        QVERIFY2(took >= 5000 && took < 8000, qPrintable(QString::number(took)));
+        QVERIFY2(took > 5000, qPrintable(QString::number(took)));
 }
 
 QTEST_MAIN(Test_Icmp_Echo)

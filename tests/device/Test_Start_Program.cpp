@@ -1,14 +1,17 @@
-// Starting the updater for real with a stand-in program: one that ends at once, how it ended, one
-// that outlives a shortened time-out, and programs that cannot be started.
+// The updater runner for real with a stand-in program: one that ends at once, how it ended, one
+// that is let go and outlives the wait, and programs that cannot be started. The wait itself and
+// its time-out belong to the update sequence and are tested with it.
 
 #include "Temp_Program.h"
-#include "device/Program_Runner.h"
+#include "device/Posix_Program_Runner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QThread>
 #include <csignal>
+
+Q_DECLARE_METATYPE(Program_Exit)
 
 namespace {
 
@@ -46,59 +49,36 @@ bool Process_Exists(pid_t pid)
     return pid > 0 && ::kill(pid, 0) == 0;
 }
 
-// True once the child has ended and waits to be reaped.
-bool Has_Ended(pid_t pid)
-{
-    return Read_File(QStringLiteral("/proc/%1/stat").arg(pid)).contains(") Z ");
-}
-
 } // namespace
 
 class Test_Start_Program : public QObject {
     Q_OBJECT
 
 private slots:
-    void Ended_Program_Returns_After_One_Pause();
+    void Started_Directly_In_The_Working_Directory();
     void Exit_Status_data();
     void Exit_Status();
-    void Program_Outliving_The_Time_Out_Keeps_Running();
+    void Program_Let_Go_Keeps_Running_And_Is_Reaped();
     void Earlier_Program_Is_Reaped_Too();
     void Program_That_Cannot_Start_data();
     void Program_That_Cannot_Start();
+    void Helper_Run_To_End_data();
+    void Helper_Run_To_End();
 };
 
-void Test_Start_Program::Ended_Program_Returns_After_One_Pause()
+void Test_Start_Program::Started_Directly_In_The_Working_Directory()
 {
     Updater up(0);
     Posix_Program_Runner runner;
-    // Let the stand-in end before the first check, so exactly one pause follows.
-    struct Slow_Start : Program_Runner {
-        Posix_Program_Runner& Real;
-        explicit Slow_Start(Posix_Program_Runner& real) : Real(real) {}
-        bool Start(const QString& p, QString* e) override
-        {
-            const bool ok = Real.Start(p, e);
-            for (int k = 0; k < 1000 && !Has_Ended(Real.Child()); ++k)
-                QThread::msleep(10);
-            return ok;
-        }
-        bool Is_Running() override { return Real.Is_Running(); }
-        Program_Exit Last_Exit() const override { return Real.Last_Exit(); }
-        void Let_Go() override { Real.Let_Go(); }
-    } runner_after_end(runner);
-
-    int polls = 0;
     QString error;
-    QCOMPARE(Start_Program(
-                 runner_after_end, up.Path, Updater_Timeout_Ms, [&](qint64) { ++polls; }, &error),
-             Run_Outcome::Ended);
-    QCOMPARE(polls, 1);
+    QVERIFY(runner.Start(up.Path, &error));
     QVERIFY(error.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.Is_Running(), 10000);
     // Started directly: no parameters, in the configurator's own working directory.
     QCOMPARE(up.Recorded("parameters"), QStringLiteral("0"));
     QCOMPARE(up.Recorded("cwd"), QDir::currentPath());
     QCOMPARE(runner.Child(), -1);
-    QVERIFY(!runner.Is_Running());
+    QCOMPARE(runner.Last_Exit().Code, 0);
 }
 
 void Test_Start_Program::Exit_Status_data()
@@ -121,25 +101,20 @@ void Test_Start_Program::Exit_Status()
     Updater up(kill ? 5000 : 0);
     qputenv("FAB_STAND_IN_EXIT", exit_code);
     Posix_Program_Runner runner;
-    bool killed = false;
-    QCOMPARE(Start_Program(runner, up.Path, 20000,
-                           [&](qint64) {
-                               if (kill && !killed)
-                                   killed = ::kill(runner.Child(), SIGKILL) == 0;
-                           }),
-             Run_Outcome::Ended);
+    QVERIFY(runner.Start(up.Path));
+    if (kill)
+        QCOMPARE(::kill(runner.Child(), SIGKILL), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.Is_Running(), 10000);
     QCOMPARE(runner.Last_Exit().Signalled, signalled);
     QCOMPARE(runner.Last_Exit().Code, code);
 }
 
-void Test_Start_Program::Program_Outliving_The_Time_Out_Keeps_Running()
+void Test_Start_Program::Program_Let_Go_Keeps_Running_And_Is_Reaped()
 {
-    Updater up(1500);
+    Updater up(400);
     Posix_Program_Runner runner;
-    qint64 last_elapsed = -1;
-    QCOMPARE(Start_Program(runner, up.Path, 300, [&](qint64 ms) { last_elapsed = ms; }),
-             Run_Outcome::Timed_Out);
-    QVERIFY(last_elapsed >= 0 && last_elapsed < 300); // no pause once the time is up
+    QVERIFY(runner.Start(up.Path));
+    runner.Let_Go();
     QTRY_VERIFY(!up.Recorded("pid").isEmpty());
     const pid_t pid = up.Recorded("pid").toInt();
     QVERIFY(Process_Exists(pid));
@@ -147,8 +122,7 @@ void Test_Start_Program::Program_Outliving_The_Time_Out_Keeps_Running()
     QVERIFY(runner.Is_Running());
     QCOMPARE(runner.Child(), pid);
 
-    // Once it ends it is reaped on its own, without waiting for another start: no zombie is
-    // left behind.
+    // Once it ends it is reaped on its own, without anyone asking: no zombie is left behind.
     QTRY_VERIFY_WITH_TIMEOUT(!Process_Exists(pid), 10000);
     QVERIFY(!runner.Is_Running());
     QCOMPARE(runner.Child(), -1);
@@ -158,7 +132,7 @@ void Test_Start_Program::Earlier_Program_Is_Reaped_Too()
 {
     // A second start while the first still runs: the runner answers for the second, and the
     // first is still reaped once it ends.
-    Updater up(1000);
+    Updater up(300);
     Posix_Program_Runner runner;
     QVERIFY(runner.Start(up.Path));
     const pid_t first = runner.Child();
@@ -205,14 +179,53 @@ void Test_Start_Program::Program_That_Cannot_Start()
         QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::ExeOwner
                                                : QFile::ReadOwner | QFile::WriteOwner);
     Posix_Program_Runner runner;
-    int polls = 0;
     QString error;
-    QCOMPARE(Start_Program(
-                 runner, path, 1000, [&](qint64) { ++polls; }, &error),
-             Run_Outcome::Not_Started);
-    QCOMPARE(polls, 0);
+    QVERIFY(!runner.Start(path, &error));
     QCOMPARE(error, reason);
     QVERIFY(!runner.Is_Running());
+}
+
+// A helper whose words are read (the system's ping) is started the same way, waited for with its
+// own time-out and killed once that has passed.
+void Test_Start_Program::Helper_Run_To_End_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("timeout_ms");
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("timed_out");
+    QTest::addColumn<Program_Exit>("exit");
+    QTest::addColumn<QByteArray>("output");
+
+    QTest::newRow("words of both outputs, its environment, its exit code")
+        << "/bin/sh" << QStringList{"-c", "echo $LC_ALL; echo refused >&2; exit 4"} << 10000 << true
+        << false << Program_Exit{false, 4} << QByteArray("C\nrefused\n");
+    QTest::newRow("killed at its time-out")
+        << "/bin/sh" << QStringList{"-c", "echo started; exec sleep 30"} << 300 << true << true
+        << Program_Exit{true, SIGKILL} << QByteArray("started\n");
+    QTest::newRow("missing") << "/nonexistent/ping" << QStringList{} << 1000 << false << false
+                             << Program_Exit{} << QByteArray();
+}
+
+void Test_Start_Program::Helper_Run_To_End()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, timeout_ms);
+    QFETCH(bool, started);
+    QFETCH(bool, timed_out);
+    QFETCH(Program_Exit, exit);
+    QFETCH(QByteArray, output);
+    qputenv("LC_ALL", "de_DE.UTF-8"); // replaced, not kept beside the one set
+    const Program_Output r = Run_To_End(program, arguments, {"LC_ALL=C"}, timeout_ms);
+    qunsetenv("LC_ALL");
+    QCOMPARE(r.Started, started);
+    QCOMPARE(r.Timed_Out, timed_out);
+    QCOMPARE(r.Exit.Signalled, exit.Signalled);
+    QCOMPARE(r.Exit.Code, exit.Code);
+    QCOMPARE(r.Output, output);
+    if (!started)
+        QCOMPARE(r.Error, QStringLiteral("No such file or directory"));
 }
 
 QTEST_GUILESS_MAIN(Test_Start_Program)

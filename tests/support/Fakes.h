@@ -1,9 +1,10 @@
 #pragma once
 // Stand-ins for the program's edges to the outside world: an echo client with scripted answers,
 // an updater runner that only records, version checks that wait for the test's answer, a link
-// opener that records and file dialogs that answer from a script. The message boxes have their own
-// stand-in, Message_Recorder.
+// opener that records, file dialogs that answer from a script and a clock the test moves. The
+// message boxes have their own stand-in, Message_Recorder.
 
+#include "Fake_Clock.h"
 #include "app/Version_Check.h"
 #include "common/File_Chooser.h"
 #include "common/Url_Opener.h"
@@ -17,7 +18,9 @@
 #include <mutex>
 #include <vector>
 
-// Answers echo requests from a script; the last entry repeats once the script is used up.
+// Answers echo requests from a script; the last entry repeats once the script is used up. With a
+// clock, each request takes its time on it: an unanswered one its whole time-out, an answered one
+// Reply_Ms, an error none.
 class Fake_Echo : public Echo_Client {
 public:
     explicit Fake_Echo(std::vector<Echo_Result> script = {Echo_Result::No_Reply()})
@@ -32,13 +35,19 @@ public:
         std::lock_guard lock(Guard);
         Calls << QStringLiteral("%1 [%2] %3").arg(host, QString::fromUtf8(data)).arg(timeout_ms);
         const size_t k = std::min(Next++, Script.size() - 1);
+        if (Time)
+            Time->Pass(Script[k].Outcome == Echo_Result::Kind::No_Reply ? timeout_ms
+                       : Script[k].Outcome == Echo_Result::Kind::Reply  ? Reply_Ms
+                                                                        : 0);
         return Script[k];
     }
 
     int Count() const { return static_cast<int>(Calls.size()); }
 
     QStringList Calls; // "host [data] timeout" per request
-    int Delay_Ms = 0;  // how long each request takes
+    int Delay_Ms = 0;  // how long each request takes in real time
+    Fake_Clock* Time = nullptr;
+    int Reply_Ms = 5;
 
 private:
     std::vector<Echo_Result> Script;
@@ -46,8 +55,8 @@ private:
     std::mutex Guard;
 };
 
-// Records the programs started; the program "runs" for the given number of polls, then ends
-// with Exit.
+// Records the programs started; the program "runs" for the given number of looks at it (one
+// every 10 ms of the update sequence), then ends with Exit. Let_Go is recorded.
 class Fake_Runner : public Program_Runner {
 public:
     bool Start(const QString& program, QString* error) override
@@ -68,9 +77,10 @@ public:
         return true;
     }
     Program_Exit Last_Exit() const override { return Exit; }
-    void Let_Go() override {}
+    void Let_Go() override { ++Let_Go_Count; }
 
     bool Starts = true;
+    int Let_Go_Count = 0;
     int Run_Polls = 0;
     Program_Exit Exit;
     std::function<void()> While_Running;
