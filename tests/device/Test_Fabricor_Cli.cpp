@@ -306,7 +306,7 @@ void Test_Fabricor_Cli::Warnings_Fail_Only_With_Strict_data()
     QTest::addColumn<QByteArray>("par_gen");
     QTest::addColumn<QByteArray>("rules");
     QTest::addColumn<QStringList>("warnings"); // what the warning lines hold, in order; "KEYS":
-                                               // the lines of the key question of the window
+                                               // one line per key the window asks about
 
     QTest::newRow("nothing to warn about") << Par_Gen(11) << Rule_Of_9 << QStringList();
     QTest::newRow("keys of personalisation missing")
@@ -348,15 +348,14 @@ void Test_Fabricor_Cli::Warnings_Fail_Only_With_Strict()
             expected << warning;
             continue;
         }
-        // The key question of the parameter window, without its closing question.
+        // One line a key, as the parameter window's key question names them.
         Text_Table texts;
         texts.Fill_Default_Texts();
         const Par_Gen_Read read = Read_Par_Gen(dir + "/ParGen.xml");
-        const QString question = Key_Padding_Question(texts, read.Fields);
-        QVERIFY(question.contains(texts.Text(Key_Caption_Text(Key_Kind::Network_Session_Key))));
-        for (const QString& line : question.split(u'\n'))
-            if (!line.isEmpty() && line != texts.Text(Par_Gen_Text::Question_Save_Anyway))
-                expected << line;
+        const QList<Key_Warning> keys = Key_Warnings(read.Fields);
+        QVERIFY(!keys.isEmpty());
+        for (const Key_Warning& key : keys)
+            expected << Key_Warning_Text(texts, read.Fields, key);
     }
     QString err;
     for (const QString& line : expected)

@@ -428,7 +428,9 @@ private slots:
         QVERIFY(read.Fields == Default_Par_Gen_Fields());
         QCOMPARE(read.Problem.Path, path);
         QCOMPARE(read.Problem.Reason, reason);
-        QCOMPARE(read.Problem.Detail.isEmpty(), reason != 0);
+        // Without a text number, the reader says what it found in its own words.
+        QCOMPARE(read.Problem.Detail.isEmpty() && read.Problem.Reason_Parts.Parts.isEmpty(),
+                 reason != 0);
     }
 
     // Files the window must not read: it opens at once with the defaults and says why.

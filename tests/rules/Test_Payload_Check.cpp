@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(Check_Config_LoraWAN(par, set, &problem), Payload_Check::Unreadable);
         QCOMPARE(problem.Path, fx.Path(bad_file));
         QCOMPARE(problem.Reason, reason);
-        QCOMPARE(problem.Detail.isEmpty(), reason != 0);
+        // Without a text number, the reader says what it found in its own words.
+        QCOMPARE(problem.Detail.isEmpty() && problem.Reason_Parts.Parts.isEmpty(), reason != 0);
         if (!detail.isEmpty())
             QCOMPARE(problem.Detail, detail);
     }

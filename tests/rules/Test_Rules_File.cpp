@@ -251,7 +251,9 @@ private slots:
         if (exists) {
             QCOMPARE(report.Problem.Path, path);
             QCOMPARE(report.Problem.Reason, reason);
-            QCOMPARE(report.Problem.Detail.isEmpty(), reason != 0);
+            // Without a text number, the reader says what it found in its own words.
+            QCOMPARE(report.Problem.Detail.isEmpty() && report.Problem.Reason_Parts.Parts.isEmpty(),
+                     reason != 0);
         }
         if (!detail.isEmpty())
             QCOMPARE(report.Problem.Detail, detail);
