@@ -7,7 +7,6 @@
 #include "common/Xml_Doc.h"
 #include "device/Bank_Images.h"
 #include "params/Par_Gen_Help.h"
-#include "params/Par_Gen_Texts.h"
 #include "rules/Budget_Report.h"
 #include "rules/ULoRa_Set_Access.h"
 #include "rules/URules_Budget.h"
