@@ -4,7 +4,7 @@
 
 JOBS ?= 2
 
-.PHONY: run test bench setup package
+.PHONY: run test bench setup package format-check tidy
 
 setup:
 	bash scripts/setup.sh
@@ -37,9 +37,18 @@ endef
 # The suite runs twice: with the sanitizers, and optimised as users run the program, where a read
 # of freed memory inside Qt's own code shows that the sanitizers cannot see. The optimised build
 # compiles the benchmarks too, so that they keep building as the code changes.
-test: setup
+test: setup format-check
 	$(call test_suite,build/test,-DCMAKE_BUILD_TYPE=Debug -DFAB_SANITIZE=ON)
 	$(call test_suite,build/test-release,-DCMAKE_BUILD_TYPE=Release -DFAB_SANITIZE=OFF -DFAB_TESTS=ON -DFAB_BENCH=ON)
+
+# The sources as clang-format writes them: a difference fails the suite before anything builds.
+format-check: setup
+	find src tests bench -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
+
+# clang-tidy with the checks of .clang-tidy over the program's sources (not part of make test).
+tidy: setup
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAB_SANITIZE=ON
+	find src -name '*.cpp' | sort | xargs clang-tidy -p build/test --quiet
 
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF -DFAB_BENCH=ON

@@ -2,6 +2,7 @@
 # Installs what the configurator needs to build, run and test on Debian 12, when missing.
 set -euo pipefail
 
+# clang-format keeps the sources as it writes them (make test checks), clang-tidy serves make tidy;
 # iputils-ping, iproute2 and util-linux (setpriv) serve the device echo and its tests;
 # qt6-base-private-dev lets the update dialog's test queue input as the desktop does;
 # qt6-translations-l10n gives the standard buttons the user's language; librsvg2-bin draws the
@@ -12,7 +13,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
           libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
           qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra
-          poppler-utils)
+          poppler-utils clang-format clang-tidy)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -31,7 +31,7 @@ struct Budget_Fixture {
     explicit Budget_Fixture(const QStringList& uplink,
                             const Budget_Settings& settings = {QStringLiteral("EU868"), EU_DR0,
                                                                QStringLiteral("Unconfirmed"), false,
-                                                               true})
+                                                               true, std::nullopt})
     {
         View.Set_Budget(Compute_Airtime_Budget(settings, Uplink_Table(uplink)));
         View.resize(View.sizeHint());
@@ -154,8 +154,9 @@ private slots:
 
     void Without_Findings_The_Button_Rests()
     {
-        Budget_Fixture b({"Y|0|4|Y|N|N|||"}, {QStringLiteral("EU868"), EU_DR0,
-                                              QStringLiteral("Unconfirmed"), false, false});
+        Budget_Fixture b({"Y|0|4|Y|N|N|||"},
+                         {QStringLiteral("EU868"), EU_DR0, QStringLiteral("Unconfirmed"), false,
+                          false, std::nullopt});
         QCOMPARE(b.Findings->text(), QStringLiteral("Findings: 0"));
         QVERIFY(!b.Findings->isEnabled());
     }
