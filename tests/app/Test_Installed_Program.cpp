@@ -434,7 +434,7 @@ private slots:
         const QString deb = Package();
         QVERIFY(!deb.isEmpty());
         const Run_Result r =
-            Run(lintian, {"--no-tag-display-limit", deb}, QProcessEnvironment::systemEnvironment());
+            Run(lintian, {"--tag-display-limit", "0", deb}, QProcessEnvironment::systemEnvironment());
         QVERIFY2(r.Exit >= 0, "lintian did not finish");
         const QStringList faults =
             r.Out.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
