@@ -109,13 +109,15 @@ void Unpack_Package(const QString& deb, const QString& stage)
     QVERIFY2(unpacked.Exit == 0, qPrintable(unpacked.Err));
 }
 
-// The text of a manual page as its reader takes it: the words of its source without requests,
-// fonts and escapes, one blank between words.
+// The text of a manual page as its reader takes it: the words of its source and its headings,
+// without other requests, fonts and escapes, one blank between words.
 QString Page_Words(const QString& source)
 {
     QStringList text;
     for (const QString& line : source.split(u'\n')) {
-        if (!line.startsWith(u'.'))
+        if (line.startsWith(QStringLiteral(".SH ")))
+            text << line.mid(4);
+        else if (!line.startsWith(u'.'))
             text << line;
     }
     QString words = text.join(u' ');
@@ -358,7 +360,7 @@ private slots:
             for (const QString& piece :
                  line.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts))
                 QVERIFY2(words.contains(piece.simplified(), Qt::CaseInsensitive),
-                         qPrintable(piece + QStringLiteral("\n---\n") + page.Out));
+                         qPrintable(QStringLiteral("not in the page: ") + piece));
         }
     }
 
@@ -433,8 +435,8 @@ private slots:
             QSKIP("lintian is not installed (scripts/setup.sh installs it)");
         const QString deb = Package();
         QVERIFY(!deb.isEmpty());
-        const Run_Result r =
-            Run(lintian, {"--tag-display-limit", "0", deb}, QProcessEnvironment::systemEnvironment());
+        const Run_Result r = Run(lintian, {"--tag-display-limit", "0", deb},
+                                 QProcessEnvironment::systemEnvironment());
         QVERIFY2(r.Exit >= 0, "lintian did not finish");
         const QStringList faults =
             r.Out.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
