@@ -8,12 +8,13 @@ set -euo pipefail
 # qt6-translations-l10n gives the standard buttons the user's language; librsvg2-bin draws the
 # icon's pictures; dpkg-dev and file let CPack find the package's dependencies;
 # desktop-file-utils checks the desktop entry; fonts-dejavu-extra holds the narrow face of the
-# tables' headers; libarchive-dev writes and reads the configuration archives, and
-# poppler-utils (pdftotext) lets the tests read the commissioning report back.
+# tables' headers; libarchive-dev writes and reads the configuration archives;
+# poppler-utils (pdftotext) lets the tests read the commissioning report back; lintian and
+# appstream judge the Debian package and its software-centre metadata.
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
           libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
           qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra
-          poppler-utils clang-format clang-tidy)
+          poppler-utils clang-format clang-tidy lintian appstream)
 
 missing=()
 for p in "${packages[@]}"; do

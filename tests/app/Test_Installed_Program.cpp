@@ -1,5 +1,6 @@
 // The real program as users get it: its answers on the terminal, where it keeps its data when it
-// may not write beside itself, and the whole installation started from a staging folder.
+// may not write beside itself, the whole installation started from a staging folder, its manual
+// pages and completion following its --help, and the Debian package as Debian's tools judge it.
 
 #include "common/Identity.h"
 #include "state/Settings_File.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,19 +75,26 @@ void Install_Into(const QString& stage)
     QVERIFY2(installed.Exit == 0, qPrintable(installed.Out + installed.Err));
 }
 
-// The Debian package of the build, made in folder, unpacked into stage; every package it depends
-// on is one that Debian's package manager knows here.
-void Unpack_Package(const QString& folder, const QString& stage)
+// The Debian package of the build, made in folder: its path, empty on failure.
+QString Make_Package(const QString& folder)
 {
-    const QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     const Run_Result made =
         Run(QStringLiteral(CPACK_COMMAND),
-            {"-B", folder, "--config", QStringLiteral(FAB_BUILD_DIR "/CPackConfig.cmake")}, e);
-    QVERIFY2(made.Exit == 0, qPrintable(made.Out + made.Err));
+            {"-B", folder, "--config", QStringLiteral(FAB_BUILD_DIR "/CPackConfig.cmake")},
+            QProcessEnvironment::systemEnvironment());
     const QStringList debs = QDir(folder).entryList({QStringLiteral("fabricor_*.deb")});
-    QCOMPARE(debs.size(), 1);
-    const QString deb = folder + u'/' + debs.first();
+    if (made.Exit != 0 || debs.size() != 1) {
+        qWarning("%s", qPrintable(made.Out + made.Err));
+        return {};
+    }
+    return folder + u'/' + debs.first();
+}
 
+// The package deb unpacked into stage; every package it depends on is one that Debian's package
+// manager knows here.
+void Unpack_Package(const QString& deb, const QString& stage)
+{
+    const QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     const Run_Result depends = Run(QStringLiteral("dpkg-deb"), {"-f", deb, "Depends"}, e);
     QVERIFY2(depends.Exit == 0, qPrintable(depends.Err));
     QStringList names;
@@ -99,10 +109,76 @@ void Unpack_Package(const QString& folder, const QString& stage)
     QVERIFY2(unpacked.Exit == 0, qPrintable(unpacked.Err));
 }
 
+// The text of a manual page as its reader takes it: the words of its source and its headings,
+// without other requests, fonts and escapes, one blank between words.
+QString Page_Words(const QString& source)
+{
+    QStringList text;
+    for (const QString& line : source.split(u'\n')) {
+        if (line.startsWith(QStringLiteral(".SH ")))
+            text << line.mid(4);
+        else if (!line.startsWith(u'.'))
+            text << line;
+    }
+    QString words = text.join(u' ');
+    words.remove(QRegularExpression(QStringLiteral(R"(\\f[BIRP]|\\&)")));
+    words.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    words.replace(QStringLiteral("\\e"), QStringLiteral("\\"));
+    return words.simplified();
+}
+
+// bash's completion of line (the words typed, the cursor at its end) with the installed
+// completion of fabricor-cli, the installed program first in PATH, in the folder folder.
+QStringList Completions(const QString& usr, const QString& folder, const QString& line)
+{
+    QProcess bash;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("PATH"),
+             usr + QStringLiteral("/bin:") + e.value(QStringLiteral("PATH")));
+    bash.setProcessEnvironment(e);
+    bash.setWorkingDirectory(folder);
+    const QString script =
+        QStringLiteral("source \"$1\" && read -r -a COMP_WORDS <<< \"$2\" && "
+                       "{ [[ $2 == *' ' ]] && COMP_WORDS+=('') || true; } && "
+                       "COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _fabricor_cli fabricor-cli && "
+                       "printf '%s\\n' \"${COMPREPLY[@]}\"");
+    bash.start(QStringLiteral("bash"),
+               {"-c", script, "bash",
+                usr + QStringLiteral("/share/bash-completion/completions/fabricor-cli"), line});
+    if (!bash.waitForFinished(30000) || bash.exitCode() != 0)
+        return {QStringLiteral("(bash failed: %1)")
+                    .arg(QString::fromLocal8Bit(bash.readAllStandardError()))};
+    QStringList words =
+        QString::fromLocal8Bit(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
 } // namespace
 
 class Test_Installed_Program : public QObject {
     Q_OBJECT
+
+    QTemporaryDir Shared;
+    QString Shared_Usr; // cmake --install of the build, made once for the tests that read it
+    QString Shared_Deb; // the package, made once
+
+    // The installed files under /usr, empty when they could not be installed.
+    QString Installed()
+    {
+        if (Shared_Usr.isEmpty()) {
+            Install_Into(Shared.path() + QStringLiteral("/stage"));
+            if (!QTest::currentTestFailed())
+                Shared_Usr = Shared.path() + QStringLiteral("/stage/usr");
+        }
+        return Shared_Usr;
+    }
+    QString Package()
+    {
+        if (Shared_Deb.isEmpty())
+            Shared_Deb = Make_Package(Shared.path());
+        return Shared_Deb;
+    }
 
 private slots:
     // The answers come without a window: a program that made one would fail for want of its
@@ -182,9 +258,11 @@ private slots:
         QFETCH(bool, package);
         QTemporaryDir dir;
         const QString stage = dir.path() + QStringLiteral("/stage");
-        if (package)
-            Unpack_Package(dir.path(), stage);
-        else
+        if (package) {
+            const QString deb = Package();
+            QVERIFY(!deb.isEmpty());
+            Unpack_Package(deb, stage);
+        } else
             Install_Into(stage);
         if (QTest::currentTestFailed())
             return;
@@ -194,7 +272,11 @@ private slots:
              {"bin/Fabricor", "bin/fabricor-cli", "share/fabricor/LANGUAGE/English.lng",
               "share/fabricor/LANGUAGE/Deutsch.lng", "share/fabricor/LANGUAGE/Français.lng",
               "share/fabricor/LANGUAGE/DefaultFlag.bmp", "share/applications/fabricor.desktop",
-              "share/icons/hicolor/scalable/apps/fabricor.svg", "share/doc/fabricor/README.md"})
+              "share/icons/hicolor/scalable/apps/fabricor.svg", "share/doc/fabricor/README.md",
+              "share/doc/fabricor/copyright", "share/doc/fabricor/changelog.gz",
+              "share/man/man1/Fabricor.1.gz", "share/man/man1/fabricor-cli.1.gz",
+              "share/metainfo/io.tarnwell.fabricor.metainfo.xml",
+              "share/bash-completion/completions/fabricor-cli"})
             QVERIFY2(QFileInfo(usr + u'/' + QString::fromUtf8(file)).isFile(), file);
         for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             const QImage icon(
@@ -241,6 +323,124 @@ private slots:
         QVERIFY2(
             cli.Out.endsWith(QStringLiteral("lie in: ") + data + QStringLiteral("/PROJECTS\n")),
             qPrintable(cli.Out));
+    }
+
+    // Each installed manual page holds every line of its program's --help, headings and entries
+    // included, and nothing of the folders the build ran in.
+    void Manual_Pages_Follow_Help_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("Fabricor") << "Fabricor";
+        QTest::newRow("fabricor-cli") << "fabricor-cli";
+    }
+    void Manual_Pages_Follow_Help()
+    {
+        QFETCH(QString, program);
+        const QString usr = Installed();
+        QVERIFY(!usr.isEmpty());
+        const QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        const Run_Result help = Run(usr + QStringLiteral("/bin/") + program, {"--help"}, e);
+        QVERIFY2(help.Exit == 0, qPrintable(help.Err));
+        const Run_Result page = Run(
+            QStringLiteral("gzip"),
+            {"-dc", usr + QStringLiteral("/share/man/man1/") + program + QStringLiteral(".1.gz")},
+            e);
+        QVERIFY2(page.Exit == 0, qPrintable(page.Err));
+        QVERIFY2(page.Out.contains(u'\n' + program + QStringLiteral(" \\- ")),
+                 qPrintable(page.Out));
+        QVERIFY2(!page.Out.contains(QStringLiteral(FAB_BUILD_DIR)), qPrintable(page.Out));
+
+        const QString words = Page_Words(page.Out);
+        const QRegularExpression folder_line(QStringLiteral("^[A-Z][^:]*: /"));
+        for (QString line : help.Out.split(u'\n', Qt::SkipEmptyParts)) {
+            if (folder_line.match(line).hasMatch())
+                continue; // where this copy keeps its data
+            line.remove(QRegularExpression(QStringLiteral("^Usage: |:$")));
+            // An entry and its text are apart in the page: each piece on its own.
+            for (const QString& piece :
+                 line.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts))
+                QVERIFY2(words.contains(piece.simplified(), Qt::CaseInsensitive),
+                         qPrintable(QStringLiteral("not in the page: ") + piece));
+        }
+    }
+
+    // The completion offers the commands of --help, then each command's folders, files and
+    // options in the order of its usage line.
+    void Bash_Completion_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<bool>("only"); // nothing but what is listed (else: at least that)
+        QTest::newRow("a command")
+            << "fabricor-cli " << QStringList{"--help", "--version", "budget", "build",  "check",
+                                              "diff",   "dump",      "export", "import", "report"}
+            << false;
+        QTest::newRow("a command begun") << "fabricor-cli ex" << QStringList{"export"} << true;
+        QTest::newRow("a folder") << "fabricor-cli check " << QStringList{"conf"} << true;
+        QTest::newRow("an option after the folder")
+            << "fabricor-cli check conf " << QStringList{"--strict"} << true;
+        QTest::newRow("an option typed first")
+            << "fabricor-cli build --strict c" << QStringList{"conf"} << true;
+        QTest::newRow("an option begun")
+            << "fabricor-cli budget --" << QStringList{"--json"} << true;
+        QTest::newRow("a file") << "fabricor-cli export conf "
+                                << QStringList{"conf", "conf.fabricor"} << true;
+        QTest::newRow("the option after the file")
+            << "fabricor-cli report conf out.pdf " << QStringList{"--with-keys"} << true;
+        QTest::newRow("a name of the user's choice")
+            << "fabricor-cli import conf.fabricor conf " << QStringList{} << true;
+    }
+    void Bash_Completion()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, offered);
+        QFETCH(bool, only);
+        const QString usr = Installed();
+        QVERIFY(!usr.isEmpty());
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("conf")));
+        QFile archive(dir.path() + QStringLiteral("/conf.fabricor"));
+        QVERIFY(archive.open(QIODevice::WriteOnly));
+        archive.close();
+
+        const QStringList got = Completions(usr, dir.path(), line);
+        if (only)
+            QCOMPARE(got, offered);
+        for (const QString& word : offered)
+            QVERIFY2(got.contains(word), qPrintable(got.join(u' ')));
+    }
+
+    // The metadata for software centres is valid as AppStream's own tool reads it.
+    void AppStream_Metadata()
+    {
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+        if (validator.isEmpty())
+            QSKIP("appstreamcli is not installed (Debian package appstream)");
+        const QString usr = Installed();
+        QVERIFY(!usr.isEmpty());
+        const Run_Result r =
+            Run(validator,
+                {"validate", "--no-net",
+                 usr + QStringLiteral("/share/metainfo/io.tarnwell.fabricor.metainfo.xml")},
+                QProcessEnvironment::systemEnvironment());
+        QVERIFY2(r.Exit == 0, qPrintable(r.Out + r.Err));
+    }
+
+    // lintian, Debian's package checker, finds no error and no warning in the package; what it
+    // only reports for information may stay.
+    void Package_Passes_Lintian()
+    {
+        const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+        if (lintian.isEmpty())
+            QSKIP("lintian is not installed (scripts/setup.sh installs it)");
+        const QString deb = Package();
+        QVERIFY(!deb.isEmpty());
+        const Run_Result r = Run(lintian, {"--tag-display-limit", "0", deb},
+                                 QProcessEnvironment::systemEnvironment());
+        QVERIFY2(r.Exit >= 0, "lintian did not finish");
+        const QStringList faults =
+            r.Out.split(u'\n').filter(QRegularExpression(QStringLiteral("^[EW]: ")));
+        QVERIFY2(faults.isEmpty(), qPrintable(r.Out + r.Err));
     }
 };
 

@@ -22,7 +22,7 @@ endif()
 # The installed-program test runs the real program, installs the whole build into a staging
 # folder and makes the Debian package of it, so everything that is installed must be built first.
 if(TARGET Test_Installed_Program)
-  add_dependencies(Test_Installed_Program Fabricor fabricor-cli fab_icons fab_languages)
+  add_dependencies(Test_Installed_Program Fabricor fabricor-cli fab_icons fab_languages fab_docs)
   target_compile_definitions(Test_Installed_Program PRIVATE
     FABRICOR_PROGRAM="$<TARGET_FILE:Fabricor>"
     FAB_BUILD_DIR="${CMAKE_BINARY_DIR}"
