@@ -8,11 +8,12 @@ set -euo pipefail
 # icon's pictures; dpkg-dev and file let CPack find the package's dependencies;
 # desktop-file-utils checks the desktop entry; fonts-dejavu-extra holds the narrow face of the
 # tables' headers; libarchive-dev writes and reads the configuration archives, and
-# poppler-utils (pdftotext) lets the tests read the commissioning report back.
+# poppler-utils (pdftotext) lets the tests read the commissioning report back;
+# gcc-mingw-w64-x86-64-posix builds the tests' stand-in Windows updater, which wine64 and wine run.
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
           libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
           qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra
-          poppler-utils)
+          poppler-utils gcc-mingw-w64-x86-64-posix wine64 wine)
 
 missing=()
 for p in "${packages[@]}"; do
