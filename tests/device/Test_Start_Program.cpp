@@ -243,12 +243,10 @@ void Test_Start_Program::Wine_Found_data()
     QTest::addColumn<QString>("path");      // PATH, folders of the fixture
     QTest::addColumn<QString>("places");    // the fixed places, ':' apart
     QTest::addColumn<QString>("found");     // empty: none
-    QTest::newRow("wine on PATH") << QStringList{"b/wine*"} << "a:b"
-                                  << ""
-                                  << "b/wine";
-    QTest::newRow("wine before wine64, wherever") << QStringList{"a/wine64*", "b/wine*"} << "a:b"
-                                                  << ""
-                                                  << "b/wine";
+    const QString none;
+    QTest::newRow("wine on PATH") << QStringList{"b/wine*"} << "a:b" << none << "b/wine";
+    QTest::newRow("wine before wine64, wherever")
+        << QStringList{"a/wine64*", "b/wine*"} << "a:b" << none << "b/wine";
     QTest::newRow("wine64 on PATH") << QStringList{"b/wine64*"} << "a:b"
                                     << "c/wine64"
                                     << "b/wine64";
@@ -256,14 +254,9 @@ void Test_Start_Program::Wine_Found_data()
                                      << "c/none:c/wine64"
                                      << "c/wine64";
     QTest::newRow("not a program") << QStringList{"a/wine", "c/wine64"} << "a"
-                                   << "c/wine64"
-                                   << "";
-    QTest::newRow("a folder named wine") << QStringList{"a/wine/x"} << "a"
-                                         << ""
-                                         << "";
-    QTest::newRow("empty PATH") << QStringList{"a/wine*"} << ""
-                                << ""
-                                << "";
+                                   << "c/wine64" << none;
+    QTest::newRow("a folder named wine") << QStringList{"a/wine/x"} << "a" << none << none;
+    QTest::newRow("empty PATH") << QStringList{"a/wine*"} << none << none << none;
 }
 
 void Test_Start_Program::Wine_Found()
