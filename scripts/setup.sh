@@ -10,11 +10,13 @@ set -euo pipefail
 # desktop-file-utils checks the desktop entry; fonts-dejavu-extra holds the narrow face of the
 # tables' headers; libarchive-dev writes and reads the configuration archives;
 # poppler-utils (pdftotext) lets the tests read the commissioning report back; lintian and
-# appstream judge the Debian package and its software-centre metadata.
+# appstream judge the Debian package and its software-centre metadata;
+# gcc-mingw-w64-x86-64-posix builds the tests' stand-in Windows updater, which wine64 and wine run.
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
           libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
           qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra
-          poppler-utils clang-format clang-tidy lintian appstream)
+          poppler-utils clang-format clang-tidy lintian appstream gcc-mingw-w64-x86-64-posix wine64
+          wine)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -32,4 +32,5 @@ inline constexpr int Not_An_Address = 1047;
 inline constexpr int No_Echo_Permission = 1048;
 inline constexpr int No_Ping_Program = 1049;
 inline constexpr int No_Route = 1050;
+inline constexpr int Needs_Wine = 1060;
 } // namespace Boot_Text

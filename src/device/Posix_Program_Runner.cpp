@@ -1,5 +1,7 @@
 #include "device/Posix_Program_Runner.h"
 
+#include "device/Program_Kind.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -50,19 +52,40 @@ Posix_Program_Runner::~Posix_Program_Runner()
     Reap();
 }
 
-bool Posix_Program_Runner::Start(const QString& program, QString* error)
+bool Posix_Program_Runner::Start(const QString& program, Start_Failure* failure)
 {
     if (Is_Running()) {
         Earlier.push_back(Pid);
         Reaper.start();
     }
-    const QByteArray path = QFile::encodeName(program);
-    char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+    const Program_Kind kind = Kind_Of_Program(program);
+    const QString wine = kind != Program_Kind::Windows ? QString()
+                         : Wine                        ? *Wine
+                                                       : Find_Wine(qgetenv("PATH"));
+    const Program_Launch launch = Plan_Launch(program, kind, Windows_System, wine);
+    if (launch.How == Program_Launch::Way::Needs_Wine) {
+        if (failure)
+            *failure = {{}, true};
+        return false;
+    }
+    std::vector<QByteArray> argument_bytes{QFile::encodeName(launch.Program)};
+    for (const QString& argument : launch.Arguments)
+        argument_bytes.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& argument : argument_bytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(launch.Folder);
+    if (!folder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, path.constData(), nullptr, nullptr, argv, environ);
+    const int result = ::posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (result != 0) {
-        if (error)
-            *error = QString::fromLocal8Bit(strerror(result));
+        if (failure)
+            *failure = {QString::fromLocal8Bit(strerror(result)), false};
         return false;
     }
     Pid = pid;

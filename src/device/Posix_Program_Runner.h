@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTimer>
+#include <optional>
 #include <sys/types.h>
 #include <vector>
 
@@ -20,10 +21,14 @@ public:
     Posix_Program_Runner(const Posix_Program_Runner&) = delete;
     Posix_Program_Runner& operator=(const Posix_Program_Runner&) = delete;
 
-    bool Start(const QString& program, QString* error = nullptr) override;
+    bool Start(const QString& program, Start_Failure* failure = nullptr) override;
     bool Is_Running() override;
     Program_Exit Last_Exit() const override { return Exit; }
     void Let_Go() override;
+
+    // Starts Windows programs with wine (empty: there is none) rather than the Wine found on PATH
+    // at each start.
+    void Use_Wine(const QString& wine) { Wine = wine; }
 
     // Process id of the program started last, while it runs (else -1).
     pid_t Child() const { return Pid; }
@@ -31,6 +36,7 @@ public:
 private:
     void Reap();
 
+    std::optional<QString> Wine;
     pid_t Pid = -1;
     Program_Exit Exit;
     std::vector<pid_t> Earlier; // programs started before the last one, still running

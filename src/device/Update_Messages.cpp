@@ -91,6 +91,9 @@ Update_Stop_Message Stop_Message(const Text_Table& texts, const Update_Request& 
         return {false, Job_Failure_Message(texts, request.Job_Path, result.Reason)};
     case Kind::Updater_Not_Started:
         return {false, Updater_Failure_Message(texts, request.Updater_Path, result.Reason)};
+    case Kind::Updater_Needs_Wine:
+        return {false, Updater_Failure_Message(texts, request.Updater_Path,
+                                               texts.Text(Boot_Text::Needs_Wine))};
     case Kind::Updater_Ended:
     case Kind::Updater_Timed_Out:
         break;

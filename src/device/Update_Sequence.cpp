@@ -113,8 +113,10 @@ void Update_Sequence::Hand_Over()
         Finish(Update_Result::Kind::Job_Not_Written);
         return;
     }
-    if (!Runner.Start(Request.Updater_Path, &Result.Reason)) {
-        Finish(Update_Result::Kind::Updater_Not_Started);
+    if (Start_Failure failure; !Runner.Start(Request.Updater_Path, &failure)) {
+        Result.Reason = failure.Reason;
+        Finish(failure.Needs_Wine ? Update_Result::Kind::Updater_Needs_Wine
+                                  : Update_Result::Kind::Updater_Not_Started);
         return;
     }
     Now = Step::Updater_Running;

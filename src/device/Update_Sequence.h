@@ -60,6 +60,7 @@ struct Update_Result {
         Images_Unsound,        // Images_Fault: the images on disk are not this configuration's
         Job_Not_Written,       // Reason: the system's words
         Updater_Not_Started,   // Reason: the system's words
+        Updater_Needs_Wine,    // a Windows program, and no Wine here to start it
         Updater_Ended,         // Exit tells how
         Updater_Timed_Out,     // still running after Updater_Timeout_Ms: let go
     };

@@ -332,7 +332,10 @@ void Test_Boot::Updater_That_Cannot_Start_Is_Reported_data()
     QTest::newRow("stand-in without the run bit")
         << true << QByteArray() << (QFile::ReadOwner | QFile::WriteOwner) << "Permission denied";
     QTest::newRow("not a program for this system")
-        << false << QByteArray("MZ\x90\x00", 4) << runnable << "Exec format error";
+        << false << QByteArray("\x7f\x45LF\x02\x01", 6) << runnable << "Exec format error";
+    QTest::newRow("a Windows program, and no Wine")
+        << false << QByteArray("MZ\x90\x00", 4) << runnable
+        << "It is a Windows program; Wine (apt install wine) runs it.";
 }
 
 void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
@@ -343,6 +346,7 @@ void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
     QFETCH(QString, reason);
     Dialog_Fixture f;
     Posix_Program_Runner runner;
+    runner.Use_Wine({});
     f.Rebuild_With(f.Echo, runner);
     const QString updater = f.State.Program_Folder + "/Ethernet_Update.exe";
     if (stand_in)

@@ -6,6 +6,7 @@
 #include "common/Identity.h"
 #include "common/Xml_Doc.h"
 #include "device/Bank_Images.h"
+#include "device/Program_Kind.h"
 #include "params/Par_Gen_Help.h"
 #include "rules/Budget_Report.h"
 #include "rules/ULoRa_Set_Access.h"
@@ -19,6 +20,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <fcntl.h>
@@ -92,6 +94,7 @@ private slots:
     void Output_Into_A_Full_Disk_Fails();
     void Update_data();
     void Update();
+    void Update_With_A_Windows_Updater();
 };
 
 void Test_Fabricor_Cli::Commands_data()
@@ -752,6 +755,52 @@ void Test_Fabricor_Cli::Update()
         QVERIFY(Read_File(program + "/record.txt").contains("parameters=0"));
     // The images the job sends are the configuration's.
     QCOMPARE(Read_File(program + "/PROJECTS/Plant/bin/bank2.bin").size(), 8192);
+}
+
+// A Windows updater is started through Wine, with its job beside it, and its exit code is the
+// command's report.
+void Test_Fabricor_Cli::Update_With_A_Windows_Updater()
+{
+#ifndef STAND_IN_WINDOWS_UPDATER
+    QSKIP("x86_64-w64-mingw32-gcc was not found to build the stand-in Windows updater");
+#else
+    if (Find_Wine(qgetenv("PATH")).isEmpty())
+        QSKIP("Wine is not installed (apt install wine64)");
+    Temp_Program fx;
+    QTemporaryDir prefix;
+    const QString program = fx.Path("Program");
+    const QString tool = program + "/fabricor-cli";
+    QVERIFY(QDir().mkpath(program + "/MASTER"));
+    QVERIFY(QFile::copy(QStringLiteral(FABRICOR_CLI), tool));
+    QVERIFY(
+        QFile::copy(QStringLiteral(STAND_IN_WINDOWS_UPDATER), program + "/Ethernet_Update.exe"));
+    fx.Write_File("Program/exit_code.txt", "3");
+    Program_Settings settings;
+    settings.Device_IP_Address = QStringLiteral("127.0.0.1");
+    QVERIFY(Write_Settings(program + "/Fabricor.xml", settings));
+    fx.Write_File("Program/PROJECTS/Plant/ParGen.xml", Par_Gen(11));
+    fx.Write_File("Program/PROJECTS/Plant/LoRaWAN_SetAccess.xml", Rule_Of_9);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEPREFIX"), prefix.path());
+    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    const Run_Result r = Run_Program(tool, {"update", program + "/PROJECTS/Plant"}, environment);
+    if (r.Err.contains(QLatin1String("Error!!! Check the Ip Address")))
+        QSKIP(qPrintable("this machine sends no echo request to 127.0.0.1: " + r.Err));
+    // Wine may say on the shared error output that it made its prefix.
+    QVERIFY2(
+        r.Err.endsWith(QStringLiteral("fabricor-cli: 127.0.0.1: Updater ended with exit code 3\n")),
+        qPrintable(r.Err));
+    QCOMPARE(r.Exit, 1);
+    const QByteArray record = Read_File(program + "/record.txt");
+    QVERIFY2(record.startsWith("started=1\n"), record.constData());
+    QVERIFY(record.endsWith("job=" + Read_File(program + "/Ethernet_Update.xml")));
+    // The Wine server of the prefix ends with the test.
+    const QString server = QFileInfo(Find_Wine(qgetenv("PATH"))).path() + "/wineserver";
+    if (QFileInfo(server).isExecutable())
+        Run_Program(server, {"-k"}, environment);
+#endif
 }
 
 QTEST_MAIN(Test_Fabricor_Cli)

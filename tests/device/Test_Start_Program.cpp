@@ -1,17 +1,22 @@
 // The updater runner for real with a stand-in program: one that ends at once, how it ended, one
-// that is let go and outlives the wait, and programs that cannot be started. The wait itself and
+// that is let go and outlives the wait, and programs that cannot be started; what kind of program
+// a file is, and a Windows updater started through Wine or refused without it. The wait itself and
 // its time-out belong to the update sequence and are tested with it.
 
 #include "Temp_Program.h"
 #include "device/Posix_Program_Runner.h"
+#include "device/Program_Kind.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Program_Exit)
+Q_DECLARE_METATYPE(Program_Kind)
 
 namespace {
 
@@ -54,6 +59,9 @@ bool Process_Exists(pid_t pid)
 class Test_Start_Program : public QObject {
     Q_OBJECT
 
+    // One Wine prefix for the whole run: its first use takes seconds to make it.
+    QTemporaryDir Wine_Prefix;
+
 private slots:
     void Started_Directly_In_The_Working_Directory();
     void Exit_Status_data();
@@ -62,6 +70,13 @@ private slots:
     void Earlier_Program_Is_Reaped_Too();
     void Program_That_Cannot_Start_data();
     void Program_That_Cannot_Start();
+    void Kind_Of_A_File_data();
+    void Kind_Of_A_File();
+    void Wine_Found_data();
+    void Wine_Found();
+    void Windows_Updater_data();
+    void Windows_Updater();
+    void cleanupTestCase();
     void Helper_Run_To_End_data();
     void Helper_Run_To_End();
 };
@@ -70,9 +85,9 @@ void Test_Start_Program::Started_Directly_In_The_Working_Directory()
 {
     Updater up(0);
     Posix_Program_Runner runner;
-    QString error;
-    QVERIFY(runner.Start(up.Path, &error));
-    QVERIFY(error.isEmpty());
+    Start_Failure failure;
+    QVERIFY(runner.Start(up.Path, &failure));
+    QVERIFY(failure.Reason.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!runner.Is_Running(), 10000);
     // Started directly: no parameters, in the configurator's own working directory.
     QCOMPARE(up.Recorded("parameters"), QStringLiteral("0"));
@@ -158,8 +173,8 @@ void Test_Start_Program::Program_That_Cannot_Start_data()
                              << "No such file or directory";
     QTest::newRow("no run bit") << "Ethernet_Update.exe" << QByteArray("#!/bin/sh\n") << false
                                 << "Permission denied";
-    QTest::newRow("not a program")
-        << "Ethernet_Update.exe" << QByteArray("MZ\x90\x00", 4) << true << "Exec format error";
+    QTest::newRow("not a program") << "Ethernet_Update.exe" << QByteArray("\x7f\x45LF\x02\x01", 6)
+                                   << true << "Exec format error";
     QTest::newRow("a folder") << "folder" << QByteArray() << true << "Permission denied";
 }
 
@@ -179,10 +194,162 @@ void Test_Start_Program::Program_That_Cannot_Start()
         QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::ExeOwner
                                                : QFile::ReadOwner | QFile::WriteOwner);
     Posix_Program_Runner runner;
-    QString error;
-    QVERIFY(!runner.Start(path, &error));
-    QCOMPARE(error, reason);
+    Start_Failure failure;
+    QVERIFY(!runner.Start(path, &failure));
+    QCOMPARE(failure.Reason, reason);
+    QVERIFY(!failure.Needs_Wine);
     QVERIFY(!runner.Is_Running());
+}
+
+void Test_Start_Program::Kind_Of_A_File_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<Program_Kind>("kind");
+    using K = Program_Kind;
+    QTest::newRow("Windows executable") << QByteArray("MZ\x90\x00\x03", 5) << true << K::Windows;
+    QTest::newRow("the header alone") << QByteArray("MZ") << true << K::Windows;
+    QTest::newRow("ELF") << QByteArray("\x7f\x45LF\x02\x01\x01", 7) << true << K::Native;
+    QTest::newRow("script") << QByteArray("#!/bin/sh\nexit 0\n") << true << K::Native;
+    QTest::newRow("header in lower case") << QByteArray("mz\x90") << true << K::Native;
+    QTest::newRow("one byte") << QByteArray("M") << true << K::Native;
+    QTest::newRow("empty") << QByteArray("") << true << K::Native;
+    QTest::newRow("missing") << QByteArray() << true << K::Native;
+    QTest::newRow("unreadable") << QByteArray("MZ\x90") << false << K::Native;
+}
+
+void Test_Start_Program::Kind_Of_A_File()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QFETCH(Program_Kind, kind);
+    if (!readable && ::geteuid() == 0)
+        QSKIP("root reads a file whatever its mode");
+    Temp_Program fx;
+    const QString path = fx.Path("Ethernet_Update.exe");
+    if (!content.isNull()) {
+        fx.Write_File("Ethernet_Update.exe", content);
+        QVERIFY(QFile::setPermissions(path, readable ? QFile::ReadOwner | QFile::ExeOwner
+                                                     : QFile::ExeOwner));
+    }
+    QCOMPARE(Kind_Of_Program(path), kind);
+}
+
+// Wine is looked for on PATH as "wine", then as "wine64", then where Debian's wine64 package puts
+// it; only programs count.
+void Test_Start_Program::Wine_Found_data()
+{
+    QTest::addColumn<QStringList>("files"); // "folder/name", "*" after it: a program
+    QTest::addColumn<QString>("path");      // PATH, folders of the fixture
+    QTest::addColumn<QString>("places");    // the fixed places, ':' apart
+    QTest::addColumn<QString>("found");     // empty: none
+    const QString none;
+    QTest::newRow("wine on PATH") << QStringList{"b/wine*"} << "a:b" << none << "b/wine";
+    QTest::newRow("wine before wine64, wherever")
+        << QStringList{"a/wine64*", "b/wine*"} << "a:b" << none << "b/wine";
+    QTest::newRow("wine64 on PATH") << QStringList{"b/wine64*"} << "a:b"
+                                    << "c/wine64"
+                                    << "b/wine64";
+    QTest::newRow("the fixed place") << QStringList{"c/wine64*"} << "a:b"
+                                     << "c/none:c/wine64"
+                                     << "c/wine64";
+    QTest::newRow("not a program") << QStringList{"a/wine", "c/wine64"} << "a"
+                                   << "c/wine64" << none;
+    QTest::newRow("a folder named wine") << QStringList{"a/wine/x"} << "a" << none << none;
+    QTest::newRow("empty PATH") << QStringList{"a/wine*"} << none << none << none;
+}
+
+void Test_Start_Program::Wine_Found()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, path);
+    QFETCH(QString, places);
+    QFETCH(QString, found);
+    Temp_Program fx;
+    for (QString file : files) {
+        const bool program = file.endsWith(u'*');
+        file.remove(u'*');
+        fx.Write_File(file, "#!/bin/sh\n");
+        QVERIFY(QFile::setPermissions(fx.Path(file), program
+                                                         ? QFile::ReadOwner | QFile::ExeOwner
+                                                         : QFile::ReadOwner | QFile::WriteOwner));
+    }
+    QStringList folders;
+    for (const QString& folder : path.split(u':', Qt::SkipEmptyParts))
+        folders << fx.Path(folder);
+    QStringList fixed;
+    for (const QString& place : places.split(u':', Qt::SkipEmptyParts))
+        fixed << fx.Path(place);
+    QCOMPARE(Find_Wine(QFile::encodeName(folders.join(u':')), fixed),
+             found.isEmpty() ? QString() : fx.Path(found));
+}
+
+// The stand-in Windows updater, a Windows console program: through Wine it runs in the program's
+// folder, finds its job beside itself and its exit code comes back; without Wine it is refused
+// as a Windows program.
+void Test_Start_Program::Windows_Updater_data()
+{
+    QTest::addColumn<bool>("wine");
+    QTest::addColumn<int>("exit_code");
+    QTest::newRow("through Wine, exit 0") << true << 0;
+    QTest::newRow("through Wine, exit 3") << true << 3;
+    QTest::newRow("without Wine") << false << 0;
+}
+
+void Test_Start_Program::Windows_Updater()
+{
+#ifndef STAND_IN_WINDOWS_UPDATER
+    QSKIP("x86_64-w64-mingw32-gcc was not found to build the stand-in Windows updater");
+#else
+    QFETCH(bool, wine);
+    QFETCH(int, exit_code);
+    const QString wine_program = Find_Wine(qgetenv("PATH"));
+    if (wine && wine_program.isEmpty())
+        QSKIP("Wine is not installed (apt install wine64)");
+    QVERIFY(Wine_Prefix.isValid());
+    qputenv("WINEPREFIX", Wine_Prefix.path().toLocal8Bit());
+    qputenv("WINEDEBUG", "-all");
+    qputenv("WINEDLLOVERRIDES", "mscoree,mshtml="); // no offer to install .NET or Gecko
+
+    Temp_Program fx;
+    const QString updater = fx.Path("Ethernet_Update.exe");
+    QVERIFY(QFile::copy(QStringLiteral(STAND_IN_WINDOWS_UPDATER), updater));
+    QVERIFY(QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    fx.Write_File("exit_code.txt", QByteArray::number(exit_code));
+    fx.Write_File("Ethernet_Update.xml", "<job/>");
+    Posix_Program_Runner runner;
+    runner.Use_Wine(wine ? wine_program : QString());
+    Start_Failure failure;
+    if (!wine) {
+        QVERIFY(!runner.Start(updater, &failure));
+        QVERIFY(failure.Needs_Wine);
+        QVERIFY(!runner.Is_Running());
+        QVERIFY(!QFile::exists(fx.Path("record.txt")));
+        return;
+    }
+    QVERIFY2(runner.Start(updater, &failure), qPrintable(failure.Reason));
+    // The first start makes the Wine prefix, which may take a while.
+    QTRY_VERIFY_WITH_TIMEOUT(!runner.Is_Running(), 120000);
+    QCOMPARE(runner.Last_Exit().Signalled, false);
+    QCOMPARE(runner.Last_Exit().Code, exit_code);
+    const QByteArray record = Read_File(fx.Path("record.txt"));
+    QVERIFY2(record.startsWith("started=1\n"), record.constData());
+    // Wine shows the program's folder as drive Z:, the root of the file system.
+    const QString folder =
+        QStringLiteral("Z:") + QFileInfo(updater).absolutePath().replace(u'/', u'\\');
+    QVERIFY2(record.contains("\ncwd=" + folder.toLocal8Bit() + "\n"), record.constData());
+    QVERIFY(record.endsWith("\njob=<job/>"));
+#endif
+}
+
+void Test_Start_Program::cleanupTestCase()
+{
+    // The Wine server of the run's prefix ends with it.
+    const QString wine = Find_Wine(qgetenv("PATH"));
+    const QString server = QFileInfo(wine).path() + QStringLiteral("/wineserver");
+    if (!wine.isEmpty() && QFileInfo(server).isExecutable() &&
+        qEnvironmentVariableIsSet("WINEPREFIX"))
+        Run_To_End(server, {QStringLiteral("-k")}, {}, 10000);
 }
 
 // A helper whose words are read (the system's ping) is started the same way, waited for with its

@@ -59,11 +59,11 @@ private:
 // every 10 ms of the update sequence), then ends with Exit. Let_Go is recorded.
 class Fake_Runner : public Program_Runner {
 public:
-    bool Start(const QString& program, QString* error) override
+    bool Start(const QString& program, Start_Failure* failure) override
     {
         Started << program;
-        if (!Starts && error)
-            *error = QStringLiteral("refused");
+        if (!Starts && failure)
+            *failure = Refusal;
         Polls_Left = Starts ? Run_Polls : 0;
         return Starts;
     }
@@ -80,6 +80,7 @@ public:
     void Let_Go() override { ++Let_Go_Count; }
 
     bool Starts = true;
+    Start_Failure Refusal{QStringLiteral("refused")};
     int Let_Go_Count = 0;
     int Run_Polls = 0;
     Program_Exit Exit;
