@@ -15,17 +15,29 @@ set -euo pipefail
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
           libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
           qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra
-          poppler-utils clang-format clang-tidy lintian appstream gcc-mingw-w64-x86-64-posix wine64
-          wine)
+          poppler-utils)
+# Tools that serve checks only, without what they merely recommend (Wine's recommendations alone
+# would bring hundreds of megabytes of libraries that a console program never uses).
+tools=(clang-format clang-tidy lintian appstream gcc-mingw-w64-x86-64-posix wine64 wine)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+# Installs the missing packages of a list; further arguments go to apt-get install.
+install_missing() {
+  local -n wanted=$1
+  shift
+  local missing=()
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
+  local sudo_cmd=()
   [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+  if [ -z "${apt_updated:-}" ]; then
+    "${sudo_cmd[@]}" apt-get update -qq
+    apt_updated=1
+  fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "$@" "${missing[@]}"
+}
+
+install_missing packages
+install_missing tools --no-install-recommends
