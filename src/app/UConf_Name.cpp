@@ -15,18 +15,18 @@ constexpr int First_Button_Left = 85;
 
 } // namespace
 
-TFConf_Name::TFConf_Name(AppState& state, const Edges& edges, const Name_Texts& texts,
-                         QWidget* parent)
-    : TFConf_Name("TFConf_Name", state, edges, texts, {}, parent)
+TFConf_Name::TFConf_Name(const Program_Texts& texts_used, const Edges& edges,
+                         const Name_Texts& texts, QWidget* parent)
+    : TFConf_Name("TFConf_Name", texts_used, edges, texts, {}, parent)
 {
 }
 
-TFConf_Name::TFConf_Name(const char* name, AppState& state, const Edges& edges,
+TFConf_Name::TFConf_Name(const char* name, const Program_Texts& texts_used, const Edges& edges,
                          const Name_Texts& texts, Name_Action action, QWidget* parent)
     : TFDialog(name, parent,
                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint),
-      State(state), Edge(edges), Texts(texts), Action(std::move(action))
+      Texts_Used(texts_used), Edge(edges), Texts(texts), Action(std::move(action))
 {
     setFixedSize(Client_Width, Client_Height);
     L_SW_Desc = Make_Title_Panel(this, Client_Width).L_SW_Desc;
@@ -57,13 +57,13 @@ bool TFConf_Name::Ask(const Name_Texts& texts, const QString& start, Name_Action
 
 void TFConf_Name::Set_Lang()
 {
-    setWindowTitle(State.Text(Texts.Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(Texts.Description));
-    Set_Label_Text(Label1, State.Text(Texts.Label));
-    E_New_Proj->setToolTip(State.Text(Texts.Name_Hint));
-    Set_Button_Text(Btn_OK, State.Text(New_Project_Text::OK), State.Text(Texts.OK_Hint));
-    Set_Button_Text(Btn_Cancel, State.Text(New_Project_Text::Cancel),
-                    State.Text(Texts.Cancel_Hint));
+    setWindowTitle(Texts_Used.Text(Texts.Caption));
+    Set_Label_Text(L_SW_Desc, Texts_Used.Text(Texts.Description));
+    Set_Label_Text(Label1, Texts_Used.Text(Texts.Label));
+    E_New_Proj->setToolTip(Texts_Used.Text(Texts.Name_Hint));
+    Set_Button_Text(Btn_OK, Texts_Used.Text(New_Project_Text::OK), Texts_Used.Text(Texts.OK_Hint));
+    Set_Button_Text(Btn_Cancel, Texts_Used.Text(New_Project_Text::Cancel),
+                    Texts_Used.Text(Texts.Cancel_Hint));
 }
 
 void TFConf_Name::FormShow()
@@ -76,7 +76,7 @@ void TFConf_Name::FormShow()
 void TFConf_Name::Btn_OKClick()
 {
     if (const std::optional<Fault> refusal = Action(E_New_Proj->text())) {
-        Edge.Messages.Error(State.Text(*refusal));
+        Edge.Messages.Error(Texts_Used.Text(*refusal));
         return;
     }
     accept();

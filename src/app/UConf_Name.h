@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class AppState;
+struct Program_Texts;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,7 +33,7 @@ public:
         int Cancel_Hint;
     };
 
-    TFConf_Name(AppState& state, const Edges& edges, const Name_Texts& texts,
+    TFConf_Name(const Program_Texts& texts_used, const Edges& edges, const Name_Texts& texts,
                 QWidget* parent = nullptr);
 
     // Shows the dialog modally with texts, the field holding start, and action run by OK. True
@@ -47,10 +47,10 @@ public:
 
 protected:
     // A dialog of its own class name for one use, with its action.
-    TFConf_Name(const char* name, AppState& state, const Edges& edges, const Name_Texts& texts,
-                Name_Action action, QWidget* parent);
+    TFConf_Name(const char* name, const Program_Texts& texts_used, const Edges& edges,
+                const Name_Texts& texts, Name_Action action, QWidget* parent);
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
 
 private:
     Edges Edge;

@@ -102,6 +102,18 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& data, const Edges& e
     FLoRa_Set_Access = new TFLoRa_Set_Access(*App, Edge, this);
 }
 
+TFFabricoreFirmWare::~TFFabricoreFirmWare()
+{
+    // The dialogs are this window's children and keep references to the state it owns (and the
+    // open dialog to the Configurations window, made before it). QWidget would destroy them only
+    // after the members, the state among them: here they go first, the last made first.
+    QList<QPointer<QObject>> made;
+    for (QObject* child : children())
+        made.append(child);
+    for (qsizetype k = made.size() - 1; k >= 0; --k)
+        delete made[k].data();
+}
+
 void TFFabricoreFirmWare::Timer_UpdateTimer()
 {
     Timer_Update->stop();

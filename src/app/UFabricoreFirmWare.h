@@ -35,6 +35,8 @@ public:
     // The portable program in program_folder.
     TFFabricoreFirmWare(const QString& program_folder, const Edges& edges,
                         QWidget* parent = nullptr);
+    // The other windows go first, while the state they refer to still exists.
+    ~TFFabricoreFirmWare() override;
 
     AppState& State() { return *App; }
 

@@ -15,10 +15,10 @@ const TFConf_Name::Name_Texts New_Project_Texts = {
 TFNew_Project::TFNew_Project(AppState& state, const Edges& edges, QWidget* parent)
     : TFConf_Name(
           "TFNew_Project", state, edges, New_Project_Texts,
-          [this](const QString& name) -> std::optional<Fault> {
-              if (auto refusal = Create_Configuration(State.Projects_Folder, name))
+          [&state](const QString& name) -> std::optional<Fault> {
+              if (auto refusal = Create_Configuration(state.Projects_Folder, name))
                   return refusal;
-              State.Activate_Configuration(name);
+              state.Activate_Configuration(name);
               return std::nullopt;
           },
           parent)

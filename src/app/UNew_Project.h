@@ -3,6 +3,8 @@
 
 #include "app/UConf_Name.h"
 
+class AppState;
+
 class TFNew_Project : public TFConf_Name {
     Q_OBJECT
 public:

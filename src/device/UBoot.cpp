@@ -259,6 +259,5 @@ void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog)
         return;
     }
     dialog.Set_Build({check.Read, images});
-    dialog.Form_Type = 1;
     dialog.exec();
 }

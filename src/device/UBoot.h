@@ -41,8 +41,6 @@ public:
     // The octet fields joined with "." as typed.
     QString Address_Text() const;
 
-    int Form_Type = 1; // Ethernet: the only variant of this build
-
 public slots:
     void reject() override;
 

@@ -45,10 +45,6 @@ public:
     void Show_Rule(Rules_Table::Kind kind, int row);
 
     // Window state, set again by every showing.
-    int MaxPayloadSize = 0;
-    bool FPortFixed = true;
-    bool Do_Copy_Uplink = false;
-    bool Do_Copy_Downlink = false;
     QStringList Hint_UpLink;
     QStringList Hint_DownLink;
     // The radio settings of the parameter file that the budget is computed for.
@@ -76,6 +72,13 @@ private:
     AppState& State;
     Edges Edge;
     Unreadable_File Shown_File; // the rules file as the last showing found it
+
+    // From the parameter file, set again by every showing.
+    int MaxPayloadSize = 0;
+    bool FPortFixed = true;
+    // The row clipboard was filled on this tab since the showing began: only its tab may paste.
+    bool Do_Copy_Uplink = false;
+    bool Do_Copy_Downlink = false;
 
     QLabel* L_SW_Desc;
     QTabWidget* PC_LoRa;

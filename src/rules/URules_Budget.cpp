@@ -50,8 +50,8 @@ QVariant Severity_Colour(Budget_Severity severity)
 
 } // namespace
 
-Rules_Budget_Model::Rules_Budget_Model(AppState& state, QObject* parent)
-    : QAbstractTableModel(parent), State(state)
+Rules_Budget_Model::Rules_Budget_Model(const Program_Texts& texts, QObject* parent)
+    : QAbstractTableModel(parent), Texts_Used(texts)
 {
 }
 
@@ -91,11 +91,11 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
         case Budget_Col::Time_On_Air:
             return Budget_Time_On_Air_Text(rule);
         case Budget_Col::Period:
-            return Budget_Period_Text(rule, State.Texts);
+            return Budget_Period_Text(rule, Texts_Used.Texts);
         case Budget_Col::Airtime_Per_Day:
             return Budget_Airtime_Text(rule);
         case Budget_Col::Findings:
-            return Budget_Finding_Names(rule.Findings, State.Texts);
+            return Budget_Finding_Names(rule.Findings, Texts_Used.Texts);
         }
         return QVariant();
     case Qt::ToolTipRole:
@@ -103,13 +103,13 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
             return rule.Mnemonic;
         // The details: what MAC answers and retries may add to the figures.
         if (column == Budget_Col::Time_On_Air)
-            return Budget_Time_On_Air_Detail(rule, State.Texts);
+            return Budget_Time_On_Air_Detail(rule, Texts_Used.Texts);
         if (column == Budget_Col::Airtime_Per_Day)
-            return Budget_Retry_Detail(rule.Airtime_Per_Day_Retry_S, State.Texts);
+            return Budget_Retry_Detail(rule.Airtime_Per_Day_Retry_S, Texts_Used.Texts);
         if (column == Budget_Col::Findings && !rule.Findings.isEmpty()) {
             QStringList lines;
             for (const Budget_Finding& f : rule.Findings)
-                lines << Budget_Finding_Text(f, State.Texts);
+                lines << Budget_Finding_Text(f, Texts_Used.Texts);
             return lines.join(u'\n');
         }
         return QVariant();
@@ -134,12 +134,12 @@ QVariant Rules_Budget_Model::headerData(int section, Qt::Orientation orientation
         return QVariant();
     // The header cells are narrow: the hint repeats a header that does not fit.
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return State.Text(Headers[section]);
+        return Texts_Used.Text(Headers[section]);
     return QVariant();
 }
 
-Rules_Budget_View::Rules_Budget_View(AppState& state, QWidget* parent)
-    : QWidget(parent), State(state), Budget_Model(new Rules_Budget_Model(state, this))
+Rules_Budget_View::Rules_Budget_View(const Program_Texts& texts, QWidget* parent)
+    : QWidget(parent), Texts_Used(texts), Budget_Model(new Rules_Budget_Model(texts, this))
 {
     setObjectName(QStringLiteral("P_Rules_Budget"));
 
@@ -220,8 +220,8 @@ QSize Rules_Budget_View::sizeHint() const
 
 void Rules_Budget_View::Set_Lang()
 {
-    L_Budget_Title->setText(State.Text(Airtime_Budget_Text::Title));
-    Btn_Findings->setToolTip(State.Text(Airtime_Budget_Text::Hint_Findings));
+    L_Budget_Title->setText(Texts_Used.Text(Airtime_Budget_Text::Title));
+    Btn_Findings->setToolTip(Texts_Used.Text(Airtime_Budget_Text::Hint_Findings));
     Budget_Model->Set_Lang();
     // Each column as wide as its widest figure (the period column: or its word for event rules).
     const QFontMetrics metrics(ACG_Budget->font());
@@ -230,9 +230,9 @@ void Rules_Budget_View::Set_Lang()
     };
     ACG_Budget->setColumnWidth(Budget_Col::N, width(QStringLiteral("000")));
     ACG_Budget->setColumnWidth(Budget_Col::Time_On_Air, width(QStringLiteral("0000.000")));
-    ACG_Budget->setColumnWidth(
-        Budget_Col::Period,
-        std::max(width(QStringLiteral("86400")), width(State.Text(Airtime_Budget_Text::On_Event))));
+    ACG_Budget->setColumnWidth(Budget_Col::Period,
+                               std::max(width(QStringLiteral("86400")),
+                                        width(Texts_Used.Text(Airtime_Budget_Text::On_Event))));
     ACG_Budget->setColumnWidth(Budget_Col::Airtime_Per_Day, width(QStringLiteral("00000.000")));
     // ... and wide enough for its header in two lines at most, in every language.
     QHeaderView* header = ACG_Budget->horizontalHeader();
@@ -264,13 +264,13 @@ void Rules_Budget_View::Set_Budget(Airtime_Budget budget)
 void Rules_Budget_View::Show_Totals()
 {
     const Airtime_Budget& b = Budget();
-    L_Budget_Radio->setText(Budget_Radio_Text(b, State.Texts));
-    L_Budget_Totals->setText(Budget_Totals_Text(b, State.Texts));
-    L_Budget_Totals->setToolTip(Budget_Retry_Detail(b.Airtime_Per_Day_Retry_S, State.Texts));
+    L_Budget_Radio->setText(Budget_Radio_Text(b, Texts_Used.Texts));
+    L_Budget_Totals->setText(Budget_Totals_Text(b, Texts_Used.Texts));
+    L_Budget_Totals->setToolTip(Budget_Retry_Detail(b.Airtime_Per_Day_Retry_S, Texts_Used.Texts));
 
     const QList<Budget_Finding> findings = b.All_Findings();
     const int count = int(findings.size());
-    Btn_Findings->setText(State.Texts.Format(Airtime_Budget_Text::Btn_Findings, count));
+    Btn_Findings->setText(Texts_Used.Texts.Format(Airtime_Budget_Text::Btn_Findings, count));
     Btn_Findings->setEnabled(count > 0);
     const Budget_Severity gravest = Gravest(findings);
     const QStyle::StandardPixmap icon =
@@ -285,7 +285,7 @@ void Rules_Budget_View::Btn_FindingsClick()
 {
     LB_Findings->clear();
     for (const Budget_Finding& f : Budget().All_Findings()) {
-        auto* item = new QListWidgetItem(Budget_Finding_Text(f, State.Texts), LB_Findings);
+        auto* item = new QListWidgetItem(Budget_Finding_Text(f, Texts_Used.Texts), LB_Findings);
         item->setData(Qt::ForegroundRole, Severity_Colour(f.Severity));
     }
 

@@ -9,7 +9,7 @@
 #include <QAbstractTableModel>
 #include <QWidget>
 
-class AppState;
+struct Program_Texts;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -24,7 +24,7 @@ enum : int { N, Time_On_Air, Period, Airtime_Per_Day, Findings, Count };
 class Rules_Budget_Model : public QAbstractTableModel {
     Q_OBJECT
 public:
-    Rules_Budget_Model(AppState& state, QObject* parent = nullptr);
+    Rules_Budget_Model(const Program_Texts& texts, QObject* parent = nullptr);
 
     void Set_Budget(Airtime_Budget budget);
     const Airtime_Budget& Budget() const { return Shown; }
@@ -37,14 +37,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    AppState& State;
+    const Program_Texts& Texts_Used;
     Airtime_Budget Shown;
 };
 
 class Rules_Budget_View : public QWidget {
     Q_OBJECT
 public:
-    explicit Rules_Budget_View(AppState& state, QWidget* parent = nullptr);
+    explicit Rules_Budget_View(const Program_Texts& texts, QWidget* parent = nullptr);
 
     void Set_Lang();
     void Set_Budget(Airtime_Budget budget);
@@ -62,7 +62,7 @@ signals:
 private:
     void Show_Totals();
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
     Rules_Budget_Model* Budget_Model;
     QLabel* L_Budget_Title;
     QLabel* L_Budget_Radio;

@@ -1,7 +1,7 @@
 #include "rules/URules_Grid.h"
 
 #include "common/UWidgets.h"
-#include "state/AppState.h"
+#include "state/Settings_File.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -172,9 +172,9 @@ void Rules_Grid_Model::End_Change()
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-Rules_Grid_View::Rules_Grid_View(AppState& state, Rules_Table::Kind kind, QList<QColor> tints,
-                                 QWidget* parent)
-    : QTableView(parent), State(state),
+Rules_Grid_View::Rules_Grid_View(const Program_Options& options, Rules_Table::Kind kind,
+                                 QList<QColor> tints, QWidget* parent)
+    : QTableView(parent), Options(options),
       Grid_Model(new Rules_Grid_Model(kind, std::move(tints), this))
 {
     setModel(Grid_Model);
@@ -296,7 +296,7 @@ void Rules_Grid_View::ClickCell(const QModelIndex& index)
 
 void Rules_Grid_View::DblClickCell(int row, int column)
 {
-    Grid_Header_AutoSize(State.Enable_Auto_Size, *this, row, column);
+    Grid_Header_AutoSize(Options.Enable_Auto_Size, *this, row, column);
 }
 
 void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
@@ -306,7 +306,7 @@ void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != EditingState) {
         char16_t key = Enter_Key;
-        Grid_Enter_Jump(State.Enable_Jump_Field_Tables, *this, key);
+        Grid_Enter_Jump(Options.Enable_Jump_Field_Tables, *this, key);
         if (key == 0) {
             event->accept();
             return;
@@ -325,6 +325,6 @@ void Rules_Grid_View::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdi
     QTableView::closeEditor(editor, hint);
     if (enter) {
         char16_t key = Enter_Key;
-        Grid_Enter_Jump(State.Enable_Jump_Field_Tables, *this, key);
+        Grid_Enter_Jump(Options.Enable_Jump_Field_Tables, *this, key);
     }
 }

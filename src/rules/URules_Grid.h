@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <QTableView>
 
-class AppState;
+struct Program_Options;
 
 class Rules_Grid_Model : public QAbstractTableModel {
     Q_OBJECT
@@ -57,7 +57,7 @@ private:
 class Rules_Grid_View : public QTableView, public Row_Grid {
     Q_OBJECT
 public:
-    Rules_Grid_View(AppState& state, Rules_Table::Kind kind, QList<QColor> tints,
+    Rules_Grid_View(const Program_Options& options, Rules_Table::Kind kind, QList<QColor> tints,
                     QWidget* parent = nullptr);
 
     Rules_Grid_Model* Model() const { return Grid_Model; }
@@ -94,6 +94,6 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    AppState& State;
+    const Program_Options& Options;
     Rules_Grid_Model* Grid_Model;
 };

@@ -14,7 +14,8 @@ constexpr double Min_Hit_Width = 5;
 
 } // namespace
 
-Rules_Map_View::Rules_Map_View(AppState& state, QWidget* parent) : QWidget(parent), State(state)
+Rules_Map_View::Rules_Map_View(const Program_Texts& texts, QWidget* parent)
+    : QWidget(parent), Texts_Used(texts)
 {
     setObjectName(QStringLiteral("P_Rules_Map"));
     setMouseTracking(true);
@@ -71,10 +72,10 @@ bool Rules_Map_View::event(QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     const int i = Block_At(help->pos());
     if (i < 0)
-        QToolTip::showText(help->globalPos(), State.Text(Map_Text::Title), this);
+        QToolTip::showText(help->globalPos(), Texts_Used.Text(Map_Text::Title), this);
     else
-        QToolTip::showText(help->globalPos(), Map_Block_Hint(Shown.Blocks[i], State.Texts), this,
-                           Drawing.Rects[i].toAlignedRect());
+        QToolTip::showText(help->globalPos(), Map_Block_Hint(Shown.Blocks[i], Texts_Used.Texts),
+                           this, Drawing.Rects[i].toAlignedRect());
     return true;
 }
 
@@ -98,6 +99,6 @@ void Rules_Map_View::paintEvent(QPaintEvent*)
             if (Shown.Blocks[i].Kind == Current_Kind && Shown.Blocks[i].Row == Current_Row)
                 current = i;
     QPainter p(this);
-    Paint_Map(p, Shown, Drawing, Map_Legend(Shown, State.Texts), font(), palette().window().color(),
-              current);
+    Paint_Map(p, Shown, Drawing, Map_Legend(Shown, Texts_Used.Texts), font(),
+              palette().window().color(), current);
 }

@@ -9,12 +9,12 @@
 #include <QRectF>
 #include <QWidget>
 
-class AppState;
+struct Program_Texts;
 
 class Rules_Map_View : public QWidget {
     Q_OBJECT
 public:
-    explicit Rules_Map_View(AppState& state, QWidget* parent = nullptr);
+    explicit Rules_Map_View(const Program_Texts& texts, QWidget* parent = nullptr);
 
     // Shows a map built by Build_Data_Area_Map; the marked rule stays marked while its bar is on
     // the map.
@@ -45,7 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    AppState& State;
+    const Program_Texts& Texts_Used;
     Data_Area_Map Shown;
     Map_Drawing Drawing; // the bars placed for the widget's size
     Rules_Table::Kind Current_Kind = Rules_Table::Kind::Uplink;

@@ -2,6 +2,7 @@
 #include "Fields_With_Keys.h"
 #include "Full_Disk.h"
 #include "Temp_Program.h"
+#include "app/Main_Window_Texts.h"
 #include "app/UFabricoreFirmWare.h"
 #include "app/UNew_Project.h"
 #include "app/UOpenConf.h"
@@ -82,6 +83,21 @@ public:
     }
     Version_Answer Answer = Version_Answer::Not_Newer;
     int Checks = 0;
+};
+
+// A dialog of the main window as its own dialogs are: made as its child with a reference to its
+// state, which it still reads as it goes.
+class State_Reader : public QDialog {
+public:
+    State_Reader(const AppState& state, QString& seen, QWidget* parent)
+        : QDialog(parent), State(state), Seen(seen)
+    {
+    }
+    ~State_Reader() override { Seen = State.Text(Main_Window_Text::No_Project); }
+
+private:
+    const AppState& State;
+    QString& Seen;
 };
 
 class Test_Main_Window : public QObject {
@@ -539,6 +555,22 @@ private slots:
         QCOMPARE(list->currentRow(), other);
         QCOMPARE(open.Name_Conf, list->item(other)->text());
         open.hide();
+    }
+
+    // The main window's dialogs refer to its state: it outlives them, open or closed, when the
+    // window goes.
+    void Dialogs_Go_Before_The_State()
+    {
+        QTemporaryDir dir;
+        Fake_Edges edges;
+        QString seen;
+        {
+            TFFabricoreFirmWare w(dir.path(), edges.Edge);
+            w.show();
+            (new State_Reader(w.State(), seen, &w))->show();
+            New_Project_Dialog(w).show();
+        }
+        QCOMPARE(seen, QString("Error! Project not Valid"));
     }
 
     // The name is shown as its folder spells it, even when it looks like markup.

@@ -135,7 +135,10 @@ private slots:
         Editor ed(par_gen);
         ed.Window->FormShow();
         VERIFY_MESSAGES(ed.Fx.Messages);
-        QCOMPARE(ed.Window->MaxPayloadSize, 51);
+        // The payload size of the parameter file bounds Num. Byte on the map as in the check.
+        const auto* map = ed.Window->findChild<Rules_Map_View*>(QStringLiteral("P_Rules_Map"));
+        QVERIFY(map);
+        QCOMPARE(map->Map().Max_Num_Byte, 49);
         QCOMPARE(ed.Tabs->currentWidget()->objectName(), QStringLiteral("TS_LoRa_Uplink"));
         for (Rules_Grid_View* grid : {ed.Up, ed.Down}) {
             QCOMPARE(grid->model()->rowCount(), rules);
@@ -217,7 +220,7 @@ private slots:
         Editor ed(par_gen, Rules_File(1, 0));
         ed.Fx.Messages.Expect_Warning(ed.Text(1242));
         ed.Window->FormShow();
-        QVERIFY(ed.Window->FPortFixed);
+        QVERIFY(ed.Up->isColumnHidden(8)); // FPort taken as fixed
         ed.Fx.Messages.Expect_Error(
             QStringLiteral("Error row 1!! [LoraWAN Uplink] Number Byte must be between 0 and -2"));
         const QByteArray before = ed.Saved();
@@ -358,7 +361,6 @@ private slots:
         ed.Window->FormShow();
         ed.Up->Set_Current_Cell(1, 3);
         ed.Window->Btn_CopyRowClick();
-        QVERIFY(ed.Window->Do_Copy_Uplink);
         ed.Show_Tab(ed.Down);
         ed.Down->Set_Current_Cell(3, 2);
         ed.Fx.Messages.Expect_Error(ed.Text(1102));
@@ -367,11 +369,15 @@ private slots:
         // A copy on the downlink tab takes the right away from the uplink copy.
         ed.Down->Set_Current_Cell(1, 1);
         ed.Window->Btn_CopyRowClick();
-        QVERIFY(ed.Window->Do_Copy_Downlink && !ed.Window->Do_Copy_Uplink);
         ed.Down->Set_Current_Cell(3, 2);
         ed.Window->Btn_PasteRowClick(); // row 3 is empty: no question
         QCOMPARE(ed.Down->Cell(3, 5), QStringLiteral("down"));
         QCOMPARE(ed.Down->Cell(3, 0), QStringLiteral("2"));
+        ed.Show_Tab(ed.Up);
+        ed.Up->Set_Current_Cell(3, 2);
+        ed.Fx.Messages.Expect_Error(ed.Text(1102));
+        ed.Window->Btn_PasteRowClick();
+        QVERIFY(ed.Up->Cell(3, 2).isEmpty());
         VERIFY_MESSAGES(ed.Fx.Messages);
     }
 
