@@ -79,15 +79,15 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const QString& program_folder, const Ed
 {
 }
 
-TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& data, const Edges& edges,
+TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& folder, const Edges& edges,
                                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint),
-      App(std::make_unique<AppState>(data.Program_Folder, data.Shipped_Language_Folder)),
-      Edge(edges), Folder_Lock(data.Program_Folder)
+      App(std::make_unique<AppState>(folder.Program_Folder, folder.Shipped_Language_Folder)),
+      Edge(edges), Folder_Lock(folder.Program_Folder)
 {
     setObjectName(QStringLiteral("TFFabricoreFirmWare"));
-    FormCreate(data);
+    FormCreate(folder);
 
     // The other windows, created once in a fixed order after the main window's start-up, because
     // each reads the texts and the software code when created.
@@ -129,7 +129,7 @@ QString TFFabricoreFirmWare::Settings_Path() const
     return App->Program_File(Settings_File_Name);
 }
 
-void TFFabricoreFirmWare::FormCreate(const Data_Folder& data)
+void TFFabricoreFirmWare::FormCreate(const Data_Folder& folder)
 {
     Prepare_Window(this);
     Place_Controls();
@@ -148,7 +148,7 @@ void TFFabricoreFirmWare::FormCreate(const Data_Folder& data)
     Set_Lang();
     App->Row_Clipboard.clear();
     // The data are not where the program is: say where they are, the first time.
-    if (!data.Portable && data.First_Start && Owns_Folder)
+    if (!folder.Portable && folder.First_Start && Owns_Folder)
         Edge.Messages.Information(App->Text(Main_Window_Text::Data_Folder) +
                                   QDir::toNativeSeparators(App->Program_Folder));
 }

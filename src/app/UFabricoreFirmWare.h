@@ -28,10 +28,10 @@ class TFSoftOptions;
 class TFFabricoreFirmWare : public QWidget {
     Q_OBJECT
 public:
-    // data: where the program keeps its data. Runs the whole start-up sequence; the first start
+    // folder: where the program keeps its data. Runs the whole start-up sequence; the first start
     // in the user's data folder says where that folder is. The windows it creates reach the user
     // and the outside world through edges.
-    TFFabricoreFirmWare(const Data_Folder& data, const Edges& edges, QWidget* parent = nullptr);
+    TFFabricoreFirmWare(const Data_Folder& folder, const Edges& edges, QWidget* parent = nullptr);
     // The portable program in program_folder.
     TFFabricoreFirmWare(const QString& program_folder, const Edges& edges,
                         QWidget* parent = nullptr);
@@ -67,7 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormCreate(const Data_Folder& data);
+    void FormCreate(const Data_Folder& folder);
     void Place_Controls();
     void Create_Program_Folders();
     // One program per program folder: the lock is taken, or the user is told why it is not.

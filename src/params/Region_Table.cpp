@@ -171,8 +171,9 @@ LoRa_Modulation Decode_Data_Rate(const QString& data_rate)
         // The formula holds for the spreading factors and bandwidths LoRaWAN uses.
         if (m.Spreading_Factor >= 7 && m.Spreading_Factor <= 12 && m.Bandwidth_kHz > 0)
             m.Which = LoRa_Modulation::Kind::LoRa;
-    } else if (const QRegularExpressionMatch found = fsk.match(data_rate); found.hasMatch()) {
-        m.Bit_Rate_kbps = found.captured(1).toInt();
+    } else if (const QRegularExpressionMatch fsk_found = fsk.match(data_rate);
+               fsk_found.hasMatch()) {
+        m.Bit_Rate_kbps = fsk_found.captured(1).toInt();
         if (m.Bit_Rate_kbps > 0)
             m.Which = LoRa_Modulation::Kind::FSK;
     }
