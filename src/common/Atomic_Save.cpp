@@ -90,8 +90,9 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     std::vector<Pending> pending(files.size());
 
     // Takes back everything done so far and reports the file that failed with the reason.
+    // A file whose previous content cannot be put back is the one the user must hear of: it is
+    // reported in place of the failure that started the taking back.
     const auto fail = [&](size_t failed, int code) {
-        QString reason = qt_error_string(code);
         for (size_t k = pending.size(); k-- > 0;) {
             const Pending& p = pending[k];
             if (!p.Temporary.isEmpty())
@@ -100,16 +101,16 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
                 const int undone = p.Kept.isEmpty()
                                        ? ::unlink(p.Target.constData())
                                        : ::rename(p.Kept.constData(), p.Target.constData());
-                if (undone != 0)
-                    reason +=
-                        QStringLiteral("; %1 could not be put back: %2")
-                            .arg(QDir::toNativeSeparators(files[k].Path), qt_error_string(errno));
+                if (undone != 0) {
+                    failed = k;
+                    code = errno;
+                }
             } else if (!p.Kept.isEmpty()) {
                 ::unlink(p.Kept.constData());
             }
         }
         if (error)
-            *error = reason;
+            *error = qt_error_string(code);
         if (failed_path)
             *failed_path = files[failed].Path;
         return false;

@@ -25,12 +25,13 @@ struct Save_File {
 // cannot be put in place, those already replaced get their previous content back. On failure
 // returns false with the path of the file that failed in failed_path and the system's reason (for
 // instance "No space left on device") in error; no temporary file is left and every file is as it
-// was before. A folder that cannot be synced is reported as a failure too, with every file holding
-// its new content.
-// Nothing is written when a file of files is refused by Check_Write_Target (a symbolic link,
-// something that is not a regular file), or when a file's data is larger than Max_File_Size: the
-// program never writes what it would refuse to read. Before writing, the temporary files that a
-// killed program left in the folders written into are removed (Remove_Save_Leftovers).
+// was before; should a file's previous content not come back, that file and its reason are the
+// ones reported. A folder that cannot be synced is reported as a failure too, with every file
+// holding its new content. Nothing is written when a file of files is refused by Check_Write_Target
+// (a symbolic link, something that is not a regular file), or when a file's data is larger than
+// Max_File_Size: the program never writes what it would refuse to read. Before writing, the
+// temporary files that a killed program left in the folders written into are removed
+// (Remove_Save_Leftovers).
 bool Atomic_Save(std::span<const Save_File> files, QString* error = nullptr,
                  QString* failed_path = nullptr);
 
