@@ -1,6 +1,7 @@
 #include "common/Atomic_Save.h"
 
 #include "common/File_Access.h"
+#include "common/Write_All.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,8 +40,18 @@ template <typename Make> bool With_Free_Name(const QByteArray& target, QByteArra
     return false;
 }
 
-// Writes all of data, however the system splits it up. False, with errno set, on the first
-// failed write.
+// One file on its way: its new content in Temporary until it is put in place, its previous
+// content under Kept while a later file may still fail.
+struct Pending {
+    QByteArray Target;
+    QByteArray Temporary;
+    QByteArray Kept;
+    bool Existed = false;
+    bool Replaced = false;
+};
+
+} // namespace
+
 bool Write_All(int fd, const QByteArray& data)
 {
     const char* at = data.constData();
@@ -59,18 +70,6 @@ bool Write_All(int fd, const QByteArray& data)
     }
     return true;
 }
-
-// One file on its way: its new content in Temporary until it is put in place, its previous
-// content under Kept while a later file may still fail.
-struct Pending {
-    QByteArray Target;
-    QByteArray Temporary;
-    QByteArray Kept;
-    bool Existed = false;
-    bool Replaced = false;
-};
-
-} // namespace
 
 bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* failed_path)
 {

@@ -2,6 +2,7 @@
 
 #include "common/File_Access.h"
 #include "common/File_Texts.h"
+#include "common/Write_All.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,25 +18,6 @@ namespace {
 QByteArray Candidate(const QByteArray& first, int n)
 {
     return n == 1 ? first : first + '-' + QByteArray::number(n);
-}
-
-bool Write_All(int fd, const QByteArray& data)
-{
-    const char* at = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        at += written;
-        left -= written;
-    }
-    return true;
 }
 
 // Writes bytes into a new file name (never an existing one) with mode, synced to disk. False
