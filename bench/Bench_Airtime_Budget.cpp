@@ -47,7 +47,10 @@ void Measure(const char* title, bool spread, AppState& state)
     Fill(uplink, downlink, spread);
     const Budget_Settings settings{QStringLiteral("EU868"),
                                    QStringLiteral("0 -\tLoRa: SF12/125kHz 250 [bit/s]"),
-                                   QStringLiteral("Confirmed"), false};
+                                   QStringLiteral("Confirmed"),
+                                   false,
+                                   false,
+                                   std::nullopt};
 
     Rules_Budget_View budget_view(state);
     budget_view.resize(340, 260);

@@ -3,11 +3,12 @@
 // that only count, and the summary of a series of timings (median and minimum).
 
 #include "app/Version_Check.h"
+#include "common/Clock.h"
 #include "common/Identity.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
 #include "device/Icmp_Echo.h"
-#include "device/Program_Runner.h"
+#include "device/Posix_Program_Runner.h"
 #include "state/Edges.h"
 
 #include <QElapsedTimer>
@@ -38,7 +39,8 @@ struct Bench_Edges {
     Http_Version_Source Version{Maker_Host};
     Desktop_Url_Opener Urls;
     Qt_File_Chooser Chooser;
-    Edges Edge{Boxes, Echo, Runner, Version, Urls, Chooser};
+    Qt_Clock Time;
+    Edges Edge{Boxes, Echo, Runner, Version, Urls, Chooser, Time};
 };
 
 struct Figures {
