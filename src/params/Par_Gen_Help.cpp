@@ -2,6 +2,7 @@
 
 #include "common/Text_Utils.h"
 #include "params/Par_Gen_Check.h"
+#include "params/Par_Gen_Table.h"
 #include "params/Par_Gen_Texts.h"
 #include "texts/Text_Table.h"
 
@@ -13,27 +14,20 @@
 
 namespace {
 
-struct Key_Info {
-    int Bytes;
-    int Caption;
-    int Hint;
-    QString Par_Gen_Fields::*Text;
-};
-
-Key_Info Info(Key_Kind kind)
+// The row of the parameter table that declares a key field: its bytes in the image, its caption,
+// its hint and its member of the record.
+const Par_Gen_Field& Info(Key_Kind kind)
 {
-    using namespace Par_Gen_Text;
     using F = Par_Gen_Fields;
     // In the order of Key_Kind.
-    static const Key_Info table[] = {
-        {8, JoinEUI, JoinEUI_Hint, &F::LoRa_JoinEUI},
-        {4, Device_Address, Device_Address_Hint, &F::LoRa_Device_Address},
-        {16, Network_Session_Key, Network_Session_Key_Hint, &F::LoRa_Network_Session_Key},
-        {16, Application_Session_Key, Application_Session_Key_Hint,
-         &F::LoRa_Application_Session_Key},
-        {16, Application_Key, Application_Key_Hint, &F::LoRa_Application_Key},
-    };
-    return table[static_cast<int>(kind)];
+    static QString F::*const members[] = {
+        &F::LoRa_JoinEUI, &F::LoRa_Device_Address, &F::LoRa_Network_Session_Key,
+        &F::LoRa_Application_Session_Key, &F::LoRa_Application_Key};
+    QString F::*const member = members[static_cast<int>(kind)];
+    for (const Par_Gen_Field& field : Par_Gen_Table())
+        if (field.Text == member)
+            return field;
+    Q_UNREACHABLE();
 }
 
 int Digits(Key_Kind kind)
@@ -54,7 +48,7 @@ QString Byte_Count(qsizetype characters)
 
 int Key_Bytes(Key_Kind kind)
 {
-    return Info(kind).Bytes;
+    return Info(kind).Image_Width;
 }
 
 int Key_Caption_Text(Key_Kind kind)
@@ -171,9 +165,16 @@ QList<Key_Kind> Keys_In_Use(const Par_Gen_Fields& fields)
 
 QList<Key_Kind> Keys_In_Image(const Par_Gen_Fields& fields)
 {
-    QList<Key_Kind> keys = Keys_In_Use(fields);
-    if (!keys.contains(Key_Kind::JoinEUI))
-        keys.prepend(Key_Kind::JoinEUI);
+    // As the table says the image carries them: always, or for the activation method chosen.
+    const int activation = Activation_Method_Items().indexOf(fields.LoRa_Activation_Method);
+    QList<Key_Kind> keys;
+    for (const Key_Kind kind :
+         {Key_Kind::JoinEUI, Key_Kind::Device_Address, Key_Kind::Network_Session_Key,
+          Key_Kind::Application_Session_Key, Key_Kind::Application_Key}) {
+        const int carried = Info(kind).Image_Activation;
+        if (carried < 0 || carried == activation)
+            keys << kind;
+    }
     return keys;
 }
 

@@ -25,14 +25,6 @@
 
 namespace {
 
-// The keys of personalisation, complete: nothing to ask about.
-const QByteArray Complete_Keys = "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
-                                 "<LoRa_Device_Address>12AB34CD</LoRa_Device_Address>"
-                                 "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F"
-                                 "</LoRa_Network_Session_Key>"
-                                 "<LoRa_Application_Session_Key>101112131415161718191A1B1C1D1E1F"
-                                 "</LoRa_Application_Session_Key>";
-
 // A parameter file; an element of more comes before the keys and is the one read.
 QByteArray Par_Gen(int payload, const QByteArray& more = {}, const QByteArray& keys = {})
 {

@@ -1,5 +1,6 @@
 // The command-line tool run for real on configuration folders and image files.
 
+#include "Fields_With_Keys.h"
 #include "Full_Disk.h"
 #include "Run_Program.h"
 #include "Temp_Program.h"
@@ -47,15 +48,7 @@ const QByteArray Rule_Of_9 =
     "NumByte=\"9\" OnCMD=\"Y\" Time=\"45\"/></LoRaWAN_Uplink>"
     "<LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
 
-// The keys of personalisation, complete: nothing to warn about. An element of more comes first
-// and is the one read.
-const QByteArray Complete_Keys = "<LoRa_JoinEUI>70B3D57ED0000001</LoRa_JoinEUI>"
-                                 "<LoRa_Device_Address>12AB34CD</LoRa_Device_Address>"
-                                 "<LoRa_Network_Session_Key>000102030405060708090A0B0C0D0E0F"
-                                 "</LoRa_Network_Session_Key>"
-                                 "<LoRa_Application_Session_Key>101112131415161718191A1B1C1D1E1F"
-                                 "</LoRa_Application_Session_Key>";
-
+// A parameter file with complete keys; an element of more comes before them and is the one read.
 QByteArray Par_Gen(int payload, const QByteArray& more = {})
 {
     return "<Par_Gen><LoRa_Payload_Size>" + QByteArray::number(payload) + "</LoRa_Payload_Size>" +
