@@ -4,7 +4,7 @@
 
 JOBS ?= 2
 
-.PHONY: run test bench setup package format-check tidy
+.PHONY: run test bench setup package format-check tidy windows windows-test
 
 setup:
 	bash scripts/setup.sh
@@ -41,6 +41,14 @@ test: setup format-check
 	$(call test_suite,build/test,-DCMAKE_BUILD_TYPE=Debug -DFAB_SANITIZE=ON)
 	$(call test_suite,build/test-release,-DCMAKE_BUILD_TYPE=Release -DFAB_SANITIZE=OFF -DFAB_TESTS=ON -DFAB_BENCH=ON)
 
+# The Windows program (scripts/windows.sh): the installer and the portable zip in build/windows,
+# and the test suite run under Wine. Both build the Windows toolkit first when it is not cached.
+windows: setup
+	JOBS=$(JOBS) bash scripts/windows.sh package
+
+windows-test: setup
+	JOBS=$(JOBS) bash scripts/windows.sh test
+
 # The sources as clang-format writes them: a difference fails the suite before anything builds.
 format-check: setup
 	find src tests bench -name '*.cpp' -o -name '*.h' | sort | xargs clang-format --dry-run --Werror
@@ -48,7 +56,7 @@ format-check: setup
 # clang-tidy with the checks of .clang-tidy over the program's sources (not part of make test).
 tidy: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFAB_SANITIZE=ON
-	find src -name '*.cpp' | sort | xargs clang-tidy -p build/test --quiet
+	find src -name '*.cpp' ! -name '*Windows*' | sort | xargs clang-tidy -p build/test --quiet
 
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF -DFAB_BENCH=ON

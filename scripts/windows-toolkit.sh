@@ -2,7 +2,7 @@
 # Builds the Windows toolkit of the configurator on Debian, from Debian's own packages alone: Qt
 # (qtbase) and the libraries the program links (pugixml, expat, libarchive), cross-compiled with
 # mingw-w64 from Debian's source packages. What it builds is kept outside the clone, in
-# ${FAB_CACHE:-~/.cache/fabricor}/mingw64-<source versions>/, so that it is built once per machine
+# ${FAB_CACHE:-~/.cache/fabricor}/mingw64-qt-<version>-r1/, so that it is built once per machine
 # and per version of its sources. Prints the toolkit's folder on its last line.
 #
 #   scripts/windows-toolkit.sh           builds what is missing, then prints the folder
@@ -66,24 +66,64 @@ ensure_deb_src() {
   as_root apt-get update -qq
 }
 
-# The version of a source package that apt would fetch.
-source_version() {
-  apt-cache showsrc "$1" | awk '/^Version:/ { print $2; exit }'
+# The versions of a source package that apt knows, the highest first.
+source_versions() {
+  apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -u |
+    while read -r v; do
+      local n=0 w
+      for w in $(apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -u); do
+        dpkg --compare-versions "$w" gt "$v" && n=$((n + 1))
+      done
+      echo "$n $v"
+    done | sort -n | cut -d' ' -f2
 }
 
+# The toolkit's folder is keyed by the version of Qt, which takes an hour to build; each library,
+# built in a minute, is built into it once for a version that apt knows (a marker file per library
+# and version in the folder), so that a new version of its source is built when it comes.
 toolkit_key() {
-  printf 'mingw64-qt-%s-pugixml-%s-expat-%s-libarchive-%s-r1' \
-    "$(source_version qt6-base)" "$(source_version pugixml)" "$(source_version expat)" \
-    "$(source_version libarchive)"
+  printf 'mingw64-qt-%s-r1' "$(source_versions qt6-base | head -n1)"
 }
 
-fetch_source() { # package, folder to unpack into; prints the unpacked source folder
-  local package=$1 into=$2
-  mkdir -p "$into"
-  if ! ls -d "$into"/*/ >/dev/null 2>&1; then
-    (cd "$into" && apt-get source -qq "$package" >&2)
-  fi
-  ls -d "$into"/*/ | head -n1
+libraries=(pugixml expat libarchive)
+
+library_built() { # folder, package
+  local v
+  for v in $(source_versions "$2"); do
+    [ -f "$1/.built-$2-$v" ] && return 0
+  done
+  return 1
+}
+
+toolkit_complete() { # folder
+  [ -f "$1/root/lib/cmake/Qt6/Qt6Config.cmake" ] || return 1
+  local package
+  for package in "${libraries[@]}"; do
+    library_built "$1" "$package" || return 1
+  done
+}
+
+# Fetches and unpacks the source of package into a folder below into: the highest version that the
+# archive still serves (a mirror may list a version whose files it no longer has). Prints the
+# unpacked source folder; its version is the name of the folder above it.
+fetch_source() { # package, folder to unpack into
+  local package=$1 v
+  for v in $(source_versions "$package"); do
+    local into=$2/$v
+    if ls -d "$into"/*/ >/dev/null 2>&1; then
+      ls -d "$into"/*/ | head -n1
+      return
+    fi
+    mkdir -p "$into"
+    if (cd "$into" && apt-get source -qq "$package=$v" >&2) && ls -d "$into"/*/ >/dev/null 2>&1; then
+      ls -d "$into"/*/ | head -n1
+      return
+    fi
+    rm -rf "$into"
+    echo "The source of $package $v cannot be fetched; trying an older version." >&2
+  done
+  echo "No version of the source of $package can be fetched." >&2
+  return 1
 }
 
 main() {
@@ -97,9 +137,9 @@ main() {
   folder="$cache_root/$key"
   case "$mode" in
     --folder) echo "$folder"; return ;;
-    --check) [ -f "$folder/.complete" ]; return ;;
+    --check) toolkit_complete "$folder"; return ;;
   esac
-  if [ -f "$folder/.complete" ]; then
+  if toolkit_complete "$folder"; then
     echo "$folder"
     return
   fi
@@ -133,41 +173,42 @@ main() {
     cmake --install "$work/qt-build" >&2
   fi
 
-  # The C and C++ libraries, each with its own CMake build.
-  build_library() { # package, cmake options...
-    local package=$1
-    shift
-    local src
+  # The C and C++ libraries, each with its own CMake build, each when its version is not built yet.
+  build_library() { # package, CMake project folder below the source (or .), cmake options...
+    local package=$1 sub=$2
+    shift 2
+    library_built "$folder" "$package" && return
+    local src version
     src="$(fetch_source "$package" "$work/$package-src")"
-    cmake -S "$src" -B "$work/$package-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    version="$(basename "$(dirname "$src")")"
+    rm -rf "$work/$package-build"
+    cmake -S "$src/$sub" -B "$work/$package-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
       -DCMAKE_PREFIX_PATH="$prefix" "$@" >&2
     nice cmake --build "$work/$package-build" -j "$jobs" >&2
     cmake --install "$work/$package-build" >&2
+    rm -f "$folder/.built-$package-"*
+    touch "$folder/.built-$package-$version"
   }
-  [ -f "$prefix/lib/cmake/pugixml/pugixml-config.cmake" ] ||
-    build_library pugixml -DBUILD_SHARED_LIBS=ON -DPUGIXML_BUILD_TESTS=OFF
-  if ! ls "$prefix"/lib/cmake/expat-*/expat-config.cmake >/dev/null 2>&1; then
-    local expat_src
-    expat_src="$(fetch_source expat "$work/expat-src")"
-    # expat keeps its CMake project one folder down in some releases.
-    local expat_dir="$expat_src"
-    [ -f "$expat_dir/CMakeLists.txt" ] || expat_dir="$expat_src/expat"
-    cmake -S "$expat_dir" -B "$work/expat-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DEXPAT_BUILD_TOOLS=OFF \
-      -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF \
-      -DEXPAT_SHARED_LIBS=ON >&2
-    nice cmake --build "$work/expat-build" -j "$jobs" >&2
-    cmake --install "$work/expat-build" >&2
+  build_library pugixml . -DBUILD_SHARED_LIBS=ON -DPUGIXML_BUILD_TESTS=OFF
+  # expat keeps its CMake project one folder down in its Debian source.
+  local expat_sub=.
+  if ! library_built "$folder" expat; then
+    [ -f "$(fetch_source expat "$work/expat-src")/CMakeLists.txt" ] || expat_sub=expat
   fi
-  [ -f "$prefix/lib/cmake/LibArchive/LibArchiveConfig.cmake" ] || [ -f "$prefix/lib/libarchive.dll.a" ] ||
-    build_library libarchive -DENABLE_TEST=OFF -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF \
-      -DENABLE_UNZIP=OFF -DENABLE_OPENSSL=OFF -DENABLE_LIBXML2=OFF -DENABLE_EXPAT=OFF \
-      -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_BZip2=OFF -DENABLE_LZ4=OFF -DENABLE_LIBB2=OFF \
-      -DENABLE_CNG=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF -DENABLE_XATTR=OFF
+  # Debian's patches test XML_DTD as autotools define it (1), which expat's CMake build leaves
+  # empty; the program refuses every document type declaration anyway, so DTDs are off.
+  build_library expat "$expat_sub" -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+    -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_SHARED_LIBS=ON -DEXPAT_DTD=OFF
+  # Debian's zlib for mingw-w64 is a plain DLL: the check that would run a program to find out
+  # cannot run here, so its answer is given.
+  build_library libarchive . -DZLIB_WINAPI=OFF \
+    -DZLIB_WINAPI_WITH_LIB=/usr/x86_64-w64-mingw32/lib/libz.dll.a -DENABLE_TEST=OFF -DENABLE_TAR=OFF -DENABLE_CPIO=OFF \
+    -DENABLE_CAT=OFF -DENABLE_UNZIP=OFF -DENABLE_OPENSSL=OFF -DENABLE_LIBXML2=OFF \
+    -DENABLE_EXPAT=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_BZip2=OFF -DENABLE_LZ4=OFF \
+    -DENABLE_LIBB2=OFF -DENABLE_CNG=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF -DENABLE_XATTR=OFF
 
   rm -rf "$work"
-  touch "$folder/.complete"
   echo "Windows toolkit built in $(((SECONDS - started) / 60)) min" >&2
   echo "$folder"
 }

@@ -1,5 +1,15 @@
 #include "app/Stop_Signals.h"
 
+#ifdef _WIN32
+
+// Windows asks a program with windows to end through its windows, which close as their close box
+// does; there are no signals to catch.
+void Catch_Stop_Signals() {}
+
+void On_Stop_Signals(QObject&, std::function<void()>) {}
+
+#else
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -42,3 +52,5 @@ void On_Stop_Signals(QObject& context, std::function<void()> stop)
         stop();
     });
 }
+
+#endif

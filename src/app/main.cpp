@@ -6,7 +6,7 @@
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "device/Icmp_Echo.h"
-#include "device/Posix_Program_Runner.h"
+#include "device/System_Program_Runner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     // desktop links, file dialogs and the clock. They outlive every window.
     Qt_Message_Box boxes;
     System_Echo_Client echo;
-    Posix_Program_Runner runner;
+    System_Program_Runner runner;
     Http_Version_Source version(Maker_Host);
     Desktop_Url_Opener urls;
     Qt_File_Chooser chooser;

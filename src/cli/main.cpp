@@ -5,13 +5,14 @@
 #include "common/Clock.h"
 #include "common/Data_Folder.h"
 #include "common/Identity.h"
+#include "common/Os_File.h"
 #include "common/Text_Utils.h"
 #include "device/Bank_Images.h"
 #include "device/Device_Update_Step.h"
 #include "device/Icmp_Echo.h"
 #include "device/Image_Dump.h"
 #include "device/Image_Layout.h"
-#include "device/Posix_Program_Runner.h"
+#include "device/System_Program_Runner.h"
 #include "device/Update_Messages.h"
 #include "device/Update_Sequence.h"
 #include "manage/Config_Archive.h"
@@ -133,7 +134,7 @@ int Output_Written(int status)
 {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return status;
-    Err(QStringLiteral("fabricor-cli: the output cannot be written: ") + qt_error_string(errno));
+    Err(QStringLiteral("fabricor-cli: the output cannot be written: ") + Os::Error_Text(errno));
     return Exit_Failed;
 }
 
@@ -320,7 +321,7 @@ int Update(const QString& folder, const Update_Choice& choice, const Text_Table&
                                  files,
                                  build};
     System_Echo_Client echo;
-    Posix_Program_Runner runner;
+    System_Program_Runner runner;
     Qt_Clock clock;
     Update_Sequence sequence(echo, runner, clock);
     Update_Result result;

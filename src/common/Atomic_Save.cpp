@@ -1,7 +1,7 @@
 #include "common/Atomic_Save.h"
 
 #include "common/File_Access.h"
-#include "common/Write_All.h"
+#include "common/Os_File.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +10,6 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -24,14 +21,15 @@ const QRegularExpression
 
 // Runs make(name) with fresh names beside target until one is not taken yet. False, with errno
 // set, when make fails for another reason.
-template <typename Make> bool With_Free_Name(const QByteArray& target, QByteArray& name, Make make)
+template <typename Make> bool With_Free_Name(const Os::Name& target, Os::Name& name, Make make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + ".fabricor-" + QByteArray::number(::getpid()) + '-' +
-               QByteArray::number(QRandomGenerator::global()->generate64(), 16)
-                   .rightJustified(16, '0') +
-               ".tmp";
-        if (make(name.constData()))
+        name =
+            Os::Append(target, ".fabricor-" + QByteArray::number(Os::Process_Id()) + '-' +
+                                   QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                                       .rightJustified(16, '0') +
+                                   ".tmp");
+        if (make(name))
             return true;
         if (errno != EEXIST)
             break;
@@ -43,33 +41,14 @@ template <typename Make> bool With_Free_Name(const QByteArray& target, QByteArra
 // One file on its way: its new content in Temporary until it is put in place, its previous
 // content under Kept while a later file may still fail.
 struct Pending {
-    QByteArray Target;
-    QByteArray Temporary;
-    QByteArray Kept;
+    Os::Name Target;
+    Os::Name Temporary;
+    Os::Name Kept;
     bool Existed = false;
     bool Replaced = false;
 };
 
 } // namespace
-
-bool Write_All(int fd, const QByteArray& data)
-{
-    const char* at = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, at, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        at += written;
-        left -= written;
-    }
-    return true;
-}
 
 bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* failed_path)
 {
@@ -77,7 +56,7 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
         // The program never writes what it would refuse to read.
         const bool too_large = file.Data.size() > Max_File_Size;
         if (too_large && error)
-            *error = qt_error_string(EFBIG);
+            *error = Os::Error_Text(EFBIG);
         if (too_large || !Check_Write_Target(file.Path, error)) {
             if (failed_path)
                 *failed_path = file.Path;
@@ -94,22 +73,21 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     const auto fail = [&](size_t failed, int code) {
         for (size_t k = pending.size(); k-- > 0;) {
             const Pending& p = pending[k];
-            if (!p.Temporary.isEmpty())
-                ::unlink(p.Temporary.constData());
+            if (!Os::Empty(p.Temporary))
+                Os::Remove(p.Temporary);
             if (p.Replaced) {
-                const int undone = p.Kept.isEmpty()
-                                       ? ::unlink(p.Target.constData())
-                                       : ::rename(p.Kept.constData(), p.Target.constData());
-                if (undone != 0) {
+                const bool undone =
+                    Os::Empty(p.Kept) ? Os::Remove(p.Target) : Os::Replace(p.Kept, p.Target);
+                if (!undone) {
                     failed = k;
                     code = errno;
                 }
-            } else if (!p.Kept.isEmpty()) {
-                ::unlink(p.Kept.constData());
+            } else if (!Os::Empty(p.Kept)) {
+                Os::Remove(p.Kept);
             }
         }
         if (error)
-            *error = qt_error_string(code);
+            *error = Os::Error_Text(code);
         if (failed_path)
             *failed_path = files[failed].Path;
         return false;
@@ -118,23 +96,23 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     // Every new content complete and on disk beside its file, with the mode the file will have.
     for (size_t k = 0; k < files.size(); ++k) {
         Pending& p = pending[k];
-        p.Target = QFile::encodeName(files[k].Path);
-        struct stat old {};
-        p.Existed = ::stat(p.Target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+        p.Target = Os::Native(files[k].Path);
+        Os::Info old;
+        p.Existed = Os::Look(p.Target, old) && old.Type == Os::Kind::Regular;
         const bool owner_only = files[k].Mode == File_Mode::Owner_Only;
-        const mode_t mode = owner_only ? 0600 : p.Existed ? old.st_mode & 0777 : 0666;
+        const unsigned mode = owner_only ? 0600 : p.Existed ? old.Mode & 0777 : 0666;
         int fd = -1;
-        if (!With_Free_Name(p.Target, p.Temporary, [&](const char* name) {
-                fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (!With_Free_Name(p.Target, p.Temporary, [&](const Os::Name& name) {
+                fd = Os::Create_New(name, mode);
                 return fd >= 0;
             }))
             return fail(k, errno);
         // The creation mode lost what the umask takes away; an existing file's mode is kept whole,
         // and a file for the owner alone is that whatever it replaces.
-        bool written = (!p.Existed || owner_only || ::fchmod(fd, mode) == 0) &&
-                       Write_All(fd, files[k].Data) && ::fsync(fd) == 0;
+        bool written = (!p.Existed || owner_only || Os::Set_Mode(fd, mode)) &&
+                       Os::Write_All(fd, files[k].Data) && Os::Sync(fd);
         int code = errno;
-        if (::close(fd) != 0 && written) {
+        if (!Os::Close(fd) && written) {
             written = false;
             code = errno;
         }
@@ -147,18 +125,17 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     for (size_t k = 0; k < files.size(); ++k) {
         Pending& p = pending[k];
         if (p.Existed && k + 1 < files.size() &&
-            !With_Free_Name(p.Target, p.Kept, [&](const char* name) {
-                return ::link(p.Target.constData(), name) == 0;
-            }))
+            !With_Free_Name(p.Target, p.Kept,
+                            [&](const Os::Name& name) { return Os::Link(p.Target, name); }))
             return fail(k, errno);
-        if (::rename(p.Temporary.constData(), p.Target.constData()) != 0)
+        if (!Os::Replace(p.Temporary, p.Target))
             return fail(k, errno);
         p.Temporary.clear();
         p.Replaced = true;
     }
     for (const Pending& p : pending)
-        if (!p.Kept.isEmpty())
-            ::unlink(p.Kept.constData());
+        if (!Os::Empty(p.Kept))
+            Os::Remove(p.Kept);
 
     // The new names on disk too, folder by folder. A folder that cannot be synced leaves every
     // file with its new content, which a power loss may yet take back: that is reported.
@@ -167,7 +144,7 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
             continue;
         if (!Sync_Folder(QFileInfo(files[k].Path).path())) {
             if (error)
-                *error = qt_error_string(errno);
+                *error = Os::Error_Text(errno);
             if (failed_path)
                 *failed_path = files[k].Path;
             return false;
@@ -178,15 +155,7 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
 
 bool Sync_Folder(const QString& folder)
 {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == EACCES;
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    const int code = errno;
-    ::close(fd);
-    errno = code;
-    return synced;
+    return Os::Sync_Folder(Os::Native(folder));
 }
 
 void Remove_Save_Leftovers(const QString& folder)
@@ -197,11 +166,11 @@ void Remove_Save_Leftovers(const QString& folder)
         if (!match.hasMatch())
             continue;
         const qint64 process = match.captured(1).toLongLong();
-        if (!Process_Gone(process))
+        if (!Os::Process_Gone(process))
             continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        struct stat info {};
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
-            ::unlink(path.constData());
+        const Os::Name path = Os::Native(dir.filePath(name));
+        Os::Info info;
+        if (Os::Look(path, info) && info.Type == Os::Kind::Regular)
+            Os::Remove(path);
     }
 }

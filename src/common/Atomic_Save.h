@@ -49,6 +49,6 @@ inline bool Atomic_Save(const QString& path, const QByteArray& data, QString* er
 bool Sync_Folder(const QString& folder);
 
 // Removes from folder the temporary files of saves that can no longer end, those of processes that
-// no longer run (a program killed while saving; Process_Gone). Only regular files named as this
+// no longer run (a program killed while saving; Os::Process_Gone). Only regular files named as this
 // save names its temporary files ("<file>.fabricor-<process>-<16 hex digits>.tmp") are touched.
 void Remove_Save_Leftovers(const QString& folder);

@@ -1,17 +1,13 @@
 #include "common/File_Access.h"
 
 #include "common/File_Texts.h"
+#include "common/Os_File.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,15 +25,15 @@ File_Read Refuse_Reason(File_Problem* problem, const QString& path, int reason)
 
 File_Read Refuse_System(File_Problem* problem, const QString& path, int error_code)
 {
-    return Refuse(problem, path, 0, qt_error_string(error_code));
+    return Refuse(problem, path, 0, Os::Error_Text(error_code));
 }
 
 // The reason a file with these properties is not opened, or 0 when it may be.
-int Refusal_Of(const struct stat& info)
+int Refusal_Of(const Os::Info& info)
 {
-    if (S_ISLNK(info.st_mode))
+    if (info.Type == Os::Kind::Link)
         return File_Text::Symbolic_Link;
-    if (!S_ISREG(info.st_mode))
+    if (info.Type != Os::Kind::Regular)
         return File_Text::Not_Regular_File;
     return 0;
 }
@@ -57,15 +53,15 @@ Fault File_Fault(const File_Problem& problem)
 Program_File::~Program_File()
 {
     if (Fd >= 0)
-        ::close(Fd);
+        Os::Close(Fd);
 }
 
 File_Read Program_File::Open(const QString& path, File_Problem* problem)
 {
     Path = path;
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
+    const Os::Name name = Os::Native(path);
+    Os::Info info;
+    if (!Os::Look(name, info)) {
         if (errno == ENOENT || errno == ENOTDIR)
             return File_Read::Missing;
         return Refuse_System(problem, path, errno);
@@ -75,17 +71,17 @@ File_Read Program_File::Open(const QString& path, File_Problem* problem)
 
     // The name may have been given to something else since: open without following a link and
     // without waiting for a writer, then judge what was opened.
-    Fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    Fd = Os::Open_Read(name);
     if (Fd < 0) {
         if (errno == ELOOP)
             return Refuse_Reason(problem, path, File_Text::Symbolic_Link);
         return Refuse_System(problem, path, errno);
     }
-    if (::fstat(Fd, &info) != 0)
+    if (!Os::Look(Fd, info))
         return Refuse_System(problem, path, errno);
     if (const int reason = Refusal_Of(info))
         return Refuse_Reason(problem, path, reason);
-    Opened_Size = info.st_size;
+    Opened_Size = info.Size;
     return File_Read::Read;
 }
 
@@ -101,10 +97,8 @@ File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
     for (;;) {
         if (total == bytes.size())
             bytes.resize(std::min<qsizetype>(bytes.size() * 2, qsizetype(Max_File_Size) + 1));
-        const ssize_t got = ::read(Fd, bytes.data() + total, size_t(bytes.size() - total));
+        const qint64 got = Os::Read(Fd, bytes.data() + total, bytes.size() - total);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
             const int error_code = errno;
             bytes.clear();
             return Refuse_System(problem, Path, error_code);
@@ -123,7 +117,7 @@ File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
 
 File_Problem Missing_File_Problem(const QString& path)
 {
-    return {path, 0, qt_error_string(ENOENT)};
+    return {path, 0, Os::Error_Text(ENOENT)};
 }
 
 File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem* problem)
@@ -136,25 +130,25 @@ File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem
 
 bool Check_Write_Target(const QString& path, QString* error)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+    Os::Info info;
+    if (!Os::Look(Os::Native(path), info) || info.Type == Os::Kind::Regular)
         return true;
     // Whoever reports the failure names path.
     if (error)
-        *error = qt_error_string(S_ISLNK(info.st_mode)   ? ELOOP
-                                 : S_ISDIR(info.st_mode) ? EISDIR
-                                                         : ENOTSUP);
+        *error = Os::Error_Text(info.Type == Os::Kind::Link     ? ELOOP
+                                : info.Type == Os::Kind::Folder ? EISDIR
+                                                                : ENOTSUP);
     return false;
 }
 
 bool Check_Own_Folder(const QString& path, QString* error)
 {
     const QString folder = QFileInfo(path).path();
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+    Os::Info info;
+    if (!Os::Look(Os::Native(folder), info) || info.Type != Os::Kind::Link)
         return true;
     if (error)
-        *error = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + qt_error_string(ELOOP);
+        *error = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + Os::Error_Text(ELOOP);
     return false;
 }
 
@@ -162,10 +156,4 @@ bool Is_Plain_File_Name(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
            name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QChar(0));
-}
-
-bool Process_Gone(qint64 process)
-{
-    return process > 0 && process <= std::numeric_limits<pid_t>::max() && process != ::getpid() &&
-           ::kill(pid_t(process), 0) != 0 && errno == ESRCH;
 }

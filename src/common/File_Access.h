@@ -89,8 +89,3 @@ bool Check_Own_Folder(const QString& path, QString* error = nullptr);
 // True when name names one entry directly inside a folder: not empty, no separator, not "." or
 // "..", no NUL character.
 bool Is_Plain_File_Name(const QString& name);
-
-// True when process, the number of a process that named a file it was writing after itself, no
-// longer runs here: a file it left can no longer be in use. False for this process, for one that
-// runs (also as another user) and for a number no process can have.
-bool Process_Gone(qint64 process);

@@ -2,6 +2,7 @@
 
 #include "common/Atomic_Save.h"
 #include "common/File_Access.h"
+#include "common/Os_File.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,6 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,8 +23,7 @@ const QRegularExpression Staging_Name(
 
 bool Rename_No_Replace(const QString& from, const QString& to, QString* error)
 {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
-                    QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0) {
+    if (Os::Rename_No_Replace(Os::Native(from), Os::Native(to))) {
         // The new name on disk as well, as far as the system can: the rename is done either way.
         const QString from_folder = QFileInfo(from).path();
         const QString to_folder = QFileInfo(to).path();
@@ -37,7 +33,7 @@ bool Rename_No_Replace(const QString& from, const QString& to, QString* error)
         return true;
     }
     if (error)
-        *error = qt_error_string(errno);
+        *error = Os::Error_Text(errno);
     return false;
 }
 
@@ -47,7 +43,7 @@ void Remove_Staging_Leftovers(const QString& parent)
     for (const QString& name :
          dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QRegularExpressionMatch match = Staging_Name.match(name);
-        if (match.hasMatch() && Process_Gone(match.captured(1).toLongLong()))
+        if (match.hasMatch() && Os::Process_Gone(match.captured(1).toLongLong()))
             QDir(dir.filePath(name)).removeRecursively();
     }
 }
@@ -56,12 +52,12 @@ Staging_Folder::Staging_Folder(const QString& parent) : Parent(parent)
 {
     Remove_Staging_Leftovers(parent);
     const QString path = parent + QStringLiteral("/.fabricor-staging-") +
-                         QString::number(::getpid()) + u'-' +
+                         QString::number(Os::Process_Id()) + u'-' +
                          QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+    if (Os::Make_Folder(Os::Native(path)))
         Folder = path;
     else
-        Problem = qt_error_string(errno);
+        Problem = Os::Error_Text(errno);
 }
 
 Staging_Folder::~Staging_Folder()

@@ -10,7 +10,7 @@
 bool Rename_No_Replace(const QString& from, const QString& to, QString* error = nullptr);
 
 // Removes from parent the staging folders of processes that no longer run (a program killed while
-// it filled one; Process_Gone), with everything in them. Only folders (not links) named as this
+// it filled one; Os::Process_Gone), with everything in them. Only folders (not links) named as this
 // class names them are touched.
 void Remove_Staging_Leftovers(const QString& parent);
 

@@ -2,40 +2,37 @@
 
 #include "common/File_Access.h"
 #include "common/File_Texts.h"
-#include "common/Write_All.h"
+#include "common/Os_File.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 // The n-th name the copy may take: the first as it is, the next ones with "-n".
-QByteArray Candidate(const QByteArray& first, int n)
+Os::Name Candidate(const Os::Name& first, int n)
 {
-    return n == 1 ? first : first + '-' + QByteArray::number(n);
+    return n == 1 ? first : Os::Append(first, '-' + QByteArray::number(n));
 }
 
 // Writes bytes into a new file name (never an existing one) with mode, synced to disk. False
 // with errno set: EEXIST when name is taken.
-bool Write_New_File(const char* name, const QByteArray& bytes, mode_t mode)
+bool Write_New_File(const Os::Name& name, const QByteArray& bytes, unsigned mode)
 {
     // Private while being written: the content may hold keys.
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = Os::Create_New(name, 0600);
     if (fd < 0)
         return false;
-    bool written = Write_All(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    bool written = Os::Write_All(fd, bytes) && Os::Set_Mode(fd, mode) && Os::Sync(fd);
     int code = errno;
-    if (::close(fd) != 0 && written) {
+    if (!Os::Close(fd) && written) {
         written = false;
         code = errno;
     }
     if (!written) {
-        ::unlink(name);
+        Os::Remove(name);
         errno = code;
     }
     return written;
@@ -43,7 +40,7 @@ bool Write_New_File(const char* name, const QByteArray& bytes, mode_t mode)
 
 Fault Not_Kept(const QString& path, int code)
 {
-    return Fault(File_Text::Not_Kept).Add(File_Fault({path, 0, qt_error_string(code)}));
+    return Fault(File_Text::Not_Kept).Add(File_Fault({path, 0, Os::Error_Text(code)}));
 }
 
 } // namespace
@@ -56,27 +53,27 @@ QString Unreadable_Copy_Path(const QString& path, const QDateTime& now)
 std::optional<Fault> Keep_Unreadable_Copy(const QString& path, QString& kept, const QDateTime& now)
 {
     kept.clear();
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0)
+    const Os::Name name = Os::Native(path);
+    Os::Info info;
+    if (!Os::Look(name, info))
         return errno == ENOENT ? std::nullopt : std::optional(Not_Kept(path, errno));
 
-    const QByteArray first = QFile::encodeName(Unreadable_Copy_Path(path, now));
+    const Os::Name first = Os::Native(Unreadable_Copy_Path(path, now));
     constexpr int Most_Copies = 1000;
     // The same file under a second name: its bytes and mode exactly, whatever it is and even
     // when the program may not read it.
     int code = 0;
     for (int n = 1; n <= Most_Copies; ++n) {
-        const QByteArray copy = Candidate(first, n);
-        if (::link(name.constData(), copy.constData()) == 0) {
-            kept = QFile::decodeName(copy);
+        const Os::Name copy = Candidate(first, n);
+        if (Os::Link(name, copy)) {
+            kept = Os::From_Native(copy);
             return std::nullopt;
         }
         code = errno;
         if (code != EEXIST)
             break;
     }
-    if (code == EEXIST || !S_ISREG(info.st_mode))
+    if (code == EEXIST || info.Type != Os::Kind::Regular)
         return Not_Kept(path, code);
 
     // A file system without second names: a copy of the bytes with the file's mode.
@@ -85,9 +82,9 @@ std::optional<Fault> Keep_Unreadable_Copy(const QString& path, QString& kept, co
     if (Read_Program_File(path, bytes, &problem) != File_Read::Read)
         return Fault(File_Text::Not_Kept).Add(File_Fault(problem));
     for (int n = 1; n <= Most_Copies; ++n) {
-        const QByteArray copy = Candidate(first, n);
-        if (Write_New_File(copy.constData(), bytes, info.st_mode & 07777)) {
-            kept = QFile::decodeName(copy);
+        const Os::Name copy = Candidate(first, n);
+        if (Write_New_File(copy, bytes, info.Mode)) {
+            kept = Os::From_Native(copy);
             return std::nullopt;
         }
         if (errno != EEXIST)

@@ -1,6 +1,7 @@
 #include "common/Xml_Doc.h"
 
 #include "common/File_Texts.h"
+#include "common/Os_File.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,7 +39,7 @@ bool Is_Well_Formed(const QByteArray& text, Fault& reason)
     const std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
         XML_ParserCreate(nullptr), &XML_ParserFree);
     if (!parser) {
-        reason = Fault().Add_Words(qt_error_string(ENOMEM));
+        reason = Fault().Add_Words(Os::Error_Text(ENOMEM));
         return false;
     }
     Strict_Check check{parser.get()};

@@ -4,6 +4,7 @@
 #include "common/File_Access.h"
 #include "common/File_Texts.h"
 #include "common/Identity.h"
+#include "common/Os_File.h"
 #include "common/Xml_Doc.h"
 #include "device/Device_Update_Step.h"
 #include "manage/Archive_Texts.h"
@@ -20,7 +21,6 @@
 #include <archive_entry.h>
 #include <cerrno>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
@@ -288,8 +288,8 @@ std::optional<Fault> Archive_Import::Unpack(const QString& archive_path)
     if (!Atomic_Save(files, &error))
         return Fault(not_imported).Add(File_Fault({Projects_Folder, 0, error}));
     const QString bin_folder = Staging.Path() + u'/' + Bin_Folder_Name;
-    if (::mkdir(QFile::encodeName(bin_folder).constData(), 0777) != 0)
-        return Fault(not_imported).Add(File_Fault({bin_folder, 0, qt_error_string(errno)}));
+    if (!Os::Make_Folder(Os::Native(bin_folder)))
+        return Fault(not_imported).Add(File_Fault({bin_folder, 0, Os::Error_Text(errno)}));
     // The files as the editors read them, then the checks of the update step: what the
     // configuration could not build is not imported.
     Bin_Images images;

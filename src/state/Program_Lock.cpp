@@ -1,6 +1,7 @@
 #include "state/Program_Lock.h"
 
 #include "common/File_Access.h"
+#include "common/Os_File.h"
 #include "state/Program_Lock_Texts.h"
 
 #include <QDir>
@@ -10,11 +11,13 @@
 #include <QThread>
 
 #include <cerrno>
-#include <cstring>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,6 +33,11 @@ constexpr unsigned long Writer_Pause_Ms = 200;
 // a lock of this program). False when a process holds it, or when the file system cannot tell.
 bool Remove_When_Not_Held(const QString& path)
 {
+#ifdef _WIN32
+    // A holder keeps the file open without letting it be deleted: a deletion that succeeds finds
+    // it free.
+    return Os::Remove(Os::Native(path)) || errno == ENOENT;
+#else
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
@@ -45,30 +53,29 @@ bool Remove_When_Not_Held(const QString& path)
         removed = ::unlink(name.constData()) == 0;
     ::close(fd);
     return removed;
+#endif
 }
 
 // Why a lock file cannot be made at path, in the system's words: the creation done once more as
 // the lock does it, and undone.
 QString Creation_Reason(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const Os::Name name = Os::Native(path);
+    const int fd = Os::Create_New(name, 0644);
     if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const QByteArray content = QByteArray::number(::getpid()) + "\nFabricor\n" +
+        return Os::Error_Text(errno);
+    const QByteArray content = QByteArray::number(Os::Process_Id()) + "\nFabricor\n" +
                                QSysInfo::machineHostName().toUtf8() + '\n';
-    const ssize_t written = ::write(fd, content.constData(), static_cast<size_t>(content.size()));
+    const bool written = Os::Write_All(fd, content);
     const int write_error = errno;
-    const bool closed = ::close(fd) == 0;
+    const bool closed = Os::Close(fd);
     const int close_error = errno;
-    ::unlink(name.constData());
-    if (written < 0)
-        return QString::fromLocal8Bit(std::strerror(write_error));
-    if (written < content.size())
-        return QString::fromLocal8Bit(std::strerror(ENOSPC));
+    Os::Remove(name);
+    if (!written)
+        return Os::Error_Text(write_error);
     if (!closed)
-        return QString::fromLocal8Bit(std::strerror(close_error));
-    return QString::fromLocal8Bit(std::strerror(EIO));
+        return Os::Error_Text(close_error);
+    return Os::Error_Text(EIO);
 }
 
 } // namespace

@@ -20,6 +20,9 @@ endif()
 file(GLOB device_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/device/Test_*.cpp)
 foreach(f ${device_tests})
   get_filename_component(name ${f} NAME_WE)
+  if(NOT TARGET ${name})
+    continue() # not built for this system
+  endif()
   add_dependencies(${name} Stand_In_Updater Echo_Probe)
   target_compile_definitions(${name} PRIVATE
     STAND_IN_UPDATER="$<TARGET_FILE:Stand_In_Updater>"
