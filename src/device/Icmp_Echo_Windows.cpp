@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
-// clang-format off: the IP Helper headers need the Windows and socket headers before them.
-#include <icmpapi.h>
-#include <iphlpapi.h>
-#include <windows.h>
+// The IP Helper headers need the socket and Windows headers before them.
+// clang-format off
 #include <winsock2.h>
+#include <windows.h>
+#include <iphlpapi.h>
+#include <icmpapi.h>
 // clang-format on
 
 namespace {

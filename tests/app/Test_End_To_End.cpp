@@ -9,7 +9,7 @@
 #include "common/Identity.h"
 #include "common/Xml_Doc.h"
 #include "device/Icmp_Echo.h"
-#include "device/Posix_Program_Runner.h"
+#include "device/System_Program_Runner.h"
 #include "device/UBoot.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
@@ -102,7 +102,7 @@ void Test_End_To_End::Configure_And_Update()
 
     Fake_Edges fakes;
     Answering_Device device;
-    Posix_Program_Runner runner;
+    System_Program_Runner runner;
     Qt_Clock clock; // a real updater, real time
     const Edges edges{fakes.Messages, device,        runner, fakes.Version,
                       fakes.Urls,     fakes.Chooser, clock};

@@ -7,7 +7,7 @@
 #include "common/Xml_Doc.h"
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
-#include "device/Posix_Program_Runner.h"
+#include "device/System_Program_Runner.h"
 #include "device/UBoot.h"
 
 #include <QApplication>
@@ -344,8 +344,11 @@ void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
     QFETCH(QByteArray, content);
     QFETCH(QFile::Permissions, permissions);
     QFETCH(QString, reason);
+#ifdef _WIN32
+    QSKIP("the cases are the reasons a POSIX system gives for a program it cannot start");
+#else
     Dialog_Fixture f;
-    Posix_Program_Runner runner;
+    System_Program_Runner runner;
     runner.Use_Wine({});
     f.Rebuild_With(f.Echo, runner);
     const QString updater = f.State.Program_Folder + "/Ethernet_Update.exe";
@@ -363,6 +366,7 @@ void Test_Boot::Updater_That_Cannot_Start_Is_Reported()
     QVERIFY(QFile::exists(f.Job_Path()));
     QCOMPARE(f.State.Device_IP_Address, QStringLiteral("192.168.2.205"));
     QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
+#endif
 }
 
 void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update_data()
@@ -399,7 +403,7 @@ void Test_Boot::Only_One_Updater_Runs_At_A_Time()
     // An updater that outlived the wait, as after the 150 s time-out. The real updater goes with
     // the real clock.
     Dialog_Fixture f;
-    Posix_Program_Runner runner;
+    System_Program_Runner runner;
     Qt_Clock clock;
     f.Rebuild_With(f.Echo, runner, &clock);
     f.Echo.Time = nullptr;

@@ -7,7 +7,7 @@
 #include "Temp_Program.h"
 #include "common/Xml_Doc.h"
 #include "device/Device_Update_Step.h"
-#include "device/Posix_Program_Runner.h"
+#include "device/System_Program_Runner.h"
 #include "device/UBoot.h"
 #include "device/Update_Step_Texts.h"
 #include "params/Par_Gen.h"
@@ -366,6 +366,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank2.bin").size(), 8192);
 
     // A disk that fills up in the middle of the second image: no dialog, both images as they were.
+    SKIP_WITHOUT_FULL_DISK();
     const QString bank1 = state.Files.Bin_Folder + "/bank1.bin";
     const QString bank2 = state.Files.Bin_Folder + "/bank2.bin";
     const QByteArray old_images = Read_File(bank1) + Read_File(bank2);
@@ -557,7 +558,7 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
     qputenv("FAB_STAND_IN_RECORD", record.toLocal8Bit());
     qputenv("FAB_STAND_IN_MS", "50");
     Fake_Echo echo({Echo_Result::Reply(11)});
-    Posix_Program_Runner runner;
+    System_Program_Runner runner;
     Qt_Clock clock; // a real updater, real time
 
     TFBoot dialog(state, Edges{fx.Messages, echo, runner, fx.Version, fx.Urls, fx.Chooser, clock});

@@ -318,6 +318,7 @@ private slots:
 
     void Import_On_A_Full_Disk_Leaves_Nothing()
     {
+        SKIP_WITHOUT_FULL_DISK();
         Site s;
         const QString file = s.Fx.Path("a.fabricor");
         QCOMPARE(Said(Export_Configuration(s.Folder, file, true)), QString());

@@ -3,6 +3,33 @@
 #include <QFile>
 
 #include <cerrno>
+
+#ifdef _WIN32
+
+// Windows has neither fork nor a file size limit: the tests that need them skip
+// (SKIP_WITHOUT_FULL_DISK) before they would call these.
+bool Limit_File_Size(qint64)
+{
+    return false;
+}
+
+QByteArray Run_With_File_Limit(qint64, const std::function<QByteArray()>&)
+{
+    return "child: no fork here";
+}
+
+QByteArray Run_On_Small_Tmpfs(const QString&, qint64, const std::function<QByteArray()>&)
+{
+    return "child: no tmpfs";
+}
+
+QString File_Too_Large_Reason()
+{
+    return QStringLiteral("File too large");
+}
+
+#else
+
 #include <csignal>
 #include <sched.h>
 #include <sys/mount.h>
@@ -98,3 +125,5 @@ QString File_Too_Large_Reason()
 {
     return qt_error_string(EFBIG);
 }
+
+#endif

@@ -10,7 +10,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTest>
 #include <functional>
+
+// Skips the calling test function where no disk can be made to fill up.
+#ifdef _WIN32
+#define SKIP_WITHOUT_FULL_DISK()                                                                   \
+    QSKIP("a disk that fills up is made with fork and a file size limit, which Windows lacks")
+#else
+#define SKIP_WITHOUT_FULL_DISK()                                                                   \
+    do {                                                                                           \
+    } while (false)
+#endif
 
 // Makes the calling process's files unable to grow past limit bytes, SIGXFSZ ignored; false when
 // the system refuses. For a child about to start another program (QProcess's child modifier):
