@@ -1,5 +1,6 @@
 #include "manage/Config_Compare.h"
 
+#include "device/Image_Dump.h"
 #include "manage/Compare_Texts.h"
 
 #include <algorithm>
@@ -26,11 +27,16 @@ QList<Compared_Rule> Compare_Rules(const Rules_Table& first, int first_rules,
     return rules;
 }
 
+QString Offset_Text(int offset)
+{
+    return QStringLiteral("0x") + QString::number(offset, 16).toUpper().rightJustified(4, u'0');
+}
+
 Compared_Image Compare_Image(const QString& name, const QByteArray& first,
                              const std::optional<Fault>& first_fault, const QByteArray& second,
                              const std::optional<Fault>& second_fault)
 {
-    Compared_Image image{name, first_fault, second_fault, 0, {}};
+    Compared_Image image{name, first_fault, second_fault, 0, {}, {}, false};
     if (first_fault || second_fault)
         return image;
     for (qsizetype i = 0; i < std::max(first.size(), second.size()); ++i) {
@@ -39,17 +45,20 @@ Compared_Image Compare_Image(const QString& name, const QByteArray& first,
         if (image.First_Offsets.size() < Listed_Offsets)
             image.First_Offsets.append(int(i));
         ++image.Differing_Bytes;
+        // Images of the same size are told by the same fields; the bytes one has beyond the
+        // other's end by their offsets.
+        QString field =
+            first.size() == second.size() ? Image_Field_Name(first.size(), int(i)) : QString();
+        if (field.isEmpty())
+            field = Offset_Text(int(i));
+        if (image.Fields.contains(field))
+            continue;
+        if (image.Fields.size() < Listed_Offsets)
+            image.Fields.append(field);
+        else
+            image.More_Fields = true;
     }
     return image;
-}
-
-QString Offsets_Text(const QList<int>& offsets)
-{
-    QStringList texts;
-    for (const int offset : offsets)
-        texts.append(QStringLiteral("0x") +
-                     QString::number(offset, 16).toUpper().rightJustified(4, u'0'));
-    return texts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -109,8 +118,9 @@ QString Image_Summary(const Compared_Image& image, const Text_Table& texts)
     }
     if (image.Differing_Bytes == 0)
         return texts.Text(Compare_Text::Equal);
-    return texts.Format(Compare_Text::Bytes_Differ, image.Differing_Bytes) +
-           Offsets_Text(image.First_Offsets);
+    return texts.Format(Compare_Text::Bytes_Differ_In, image.Differing_Bytes) +
+           image.Fields.join(QStringLiteral(", ")) +
+           (image.More_Fields ? QStringLiteral(", …") : QString());
 }
 
 QString Rule_Summary(const Compared_Rule& rule, const QStringList& headers, const Text_Table& texts)

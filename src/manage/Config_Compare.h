@@ -34,12 +34,16 @@ struct Compared_Image {
     std::optional<Fault> Second_Fault; // the same for the second
     int Differing_Bytes = 0;
     QList<int> First_Offsets; // the first few offsets at which the bytes differ, in order
+    // The fields whose bytes differ, by the names of the image dump, in order and each once (a
+    // byte of no field by its offset); the first few, and whether there are more.
+    QStringList Fields;
+    bool More_Fields = false;
 
     // An image that cannot be built cannot be said to be equal.
     bool Differs() const { return Differing_Bytes > 0 || First_Fault || Second_Fault; }
 };
 
-// How many differing offsets an image comparison lists.
+// How many differing offsets and fields an image comparison lists.
 inline constexpr int Listed_Offsets = 8;
 
 struct Configuration_Comparison {
@@ -70,8 +74,8 @@ std::optional<Fault> Compare_Configurations(const QString& first, const QString&
                                             const Text_Table& texts, bool show_keys,
                                             Configuration_Comparison& comparison);
 
-// The summary of an image: equal, "<n> bytes differ, the first at: <offsets>" or "cannot be
-// built: <reason>".
+// The summary of an image: equal, "<n> bytes differ, in: <fields>" or "cannot be built:
+// <reason>".
 QString Image_Summary(const Compared_Image& image, const Text_Table& texts);
 
 // What differs in a rule: "only in the first/second configuration", or the headers of the

@@ -89,11 +89,11 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
         case Budget_Col::N:
             return QString::number(rule.Rule);
         case Budget_Col::Time_On_Air:
-            return Budget_Time_On_Air_Text(rule);
+            return Budget_Time_On_Air_Text(rule, Texts_Used.Texts);
         case Budget_Col::Period:
             return Budget_Period_Text(rule, Texts_Used.Texts);
         case Budget_Col::Airtime_Per_Day:
-            return Budget_Airtime_Text(rule);
+            return Budget_Airtime_Text(rule, Texts_Used.Texts);
         case Budget_Col::Findings:
             return Budget_Finding_Names(rule.Findings, Texts_Used.Texts);
         }
