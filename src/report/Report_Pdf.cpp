@@ -194,11 +194,9 @@ QString Report_Html(const Commissioning_Report& report)
                    Settings_Grid(report);
     for (const Report_Table& table : report.Tables)
         html += Grid(table);
-    // The map's title and the map in one cell, so that they stay on one page.
-    html += QStringLiteral("<table cellspacing='0' cellpadding='0' width='100%'><tr><td>") +
-            Cell("h2", report.Map_Title) +
-            QStringLiteral("<p><img src='%1'></p></td></tr></table>").arg(Map_Source) +
-            Items(report.Map_Notes);
+    // The map on a page of its own, under its title, with the notes.
+    html += QStringLiteral("<h2 style='page-break-before: always'>") + Escaped(report.Map_Title) +
+            QStringLiteral("</h2><p><img src='%1'></p>").arg(Map_Source) + Items(report.Map_Notes);
     return html + QStringLiteral("</body></html>");
 }
 

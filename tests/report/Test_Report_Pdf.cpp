@@ -97,7 +97,6 @@ private slots:
         QString error;
         QVERIFY2(Write_Report_Pdf(report, pdf, &error), qPrintable(error));
         QFile::remove("/tmp/i24r_full.pdf");
-        QFile::copy(pdf, "/tmp/i24r_full.pdf"); // DEBUG
         const QString text = Pdf_Text(pdf);
         QStringList pages = text.split(u'\f');
         pages.removeLast(); // pdftotext ends each page with a form feed
