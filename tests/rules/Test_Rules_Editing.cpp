@@ -160,7 +160,8 @@ private slots:
     // What the table copies pastes back the same, blanks and quotes included.
     void Copy_Pastes_Back()
     {
-        Rules_Table table = Downlink_Table({"Y|0|4|3|  spaced, with; marks  ", "N|9|1|4|\"quoted\"", "Y|20|2||"});
+        Rules_Table table =
+            Downlink_Table({"Y|0|4|3|  spaced, with; marks  ", "N|9|1|4|\"quoted\"", "Y|20|2||"});
         const QString text = Copy_Rules_Text(table, 1, 0, 3, Downlink_Col::Mnemonic);
         Rules_Table other = Downlink_Table({});
         QVERIFY(!Paste_Rules_Text(other, 1, 1, text));
