@@ -89,8 +89,7 @@ private slots:
         QVERIFY(!boxes.Ask_Yes_No(QStringLiteral("Change the language?")));
     }
 
-    // The three-way question shows its three buttons and tells which was pressed; Escape is
-    // Cancel.
+    // The three-way question shows its three buttons and tells which was pressed.
     void Yes_No_Cancel_data()
     {
         QTest::addColumn<int>("button");
