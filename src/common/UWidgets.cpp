@@ -159,6 +159,19 @@ bool Qt_Message_Box::Ask_Yes_No(const QString& text)
            QMessageBox::Yes;
 }
 
+Message_Box::Answer Qt_Message_Box::Ask_Yes_No_Cancel(const QString& text)
+{
+    switch (Show_Box(Parent, QMessageBox::Question, text,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 void Desktop_Url_Opener::Open(const QString& url)
 {
     QDesktopServices::openUrl(QUrl(url));

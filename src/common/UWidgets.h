@@ -68,6 +68,7 @@ public:
     void Warning(const QString& text) override;
     void Information(const QString& text) override;
     bool Ask_Yes_No(const QString& text) override;
+    Answer Ask_Yes_No_Cancel(const QString& text) override;
 
 private:
     QWidget* Parent;

@@ -17,10 +17,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -31,6 +33,9 @@ constexpr int First_Button_Left = 16;
 // under them starts low, the tables keep most of the height.
 constexpr int Budget_Width = 345;
 constexpr int Map_Height = 64;
+// What the window gains in height goes to the tables and the map in this ratio.
+constexpr int Tables_Stretch = 2;
+constexpr int Map_Stretch = 1;
 
 const QColor Enable_Tint(255, 216, 176);
 const QColor Byte_Tint(224, 250, 254);
@@ -72,6 +77,7 @@ template <size_t N> void Set_Widths(Rules_Grid_View* grid, const int (&widths)[N
 TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent)
     : TFDialog("TFLoRa_Set_Access", parent), State(state), Edge(edges)
 {
+    setMinimumSize(Client_Width, Client_Height);
     resize(Client_Width, Client_Height);
 
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
@@ -107,7 +113,8 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     SP_Tables->setChildrenCollapsible(false);
     SP_Tables->addWidget(PC_LoRa);
     SP_Tables->addWidget(P_Rules_Map);
-    SP_Tables->setStretchFactor(0, 1);
+    SP_Tables->setStretchFactor(0, Tables_Stretch);
+    SP_Tables->setStretchFactor(1, Map_Stretch);
     SP_Tables->setSizes(
         {Client_Height - Title_Height - Button_Bar_Height - Map_Height, Map_Height});
     SP_Rules = new QSplitter(Qt::Horizontal, this);
@@ -137,6 +144,8 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
                 });
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &TFLoRa_Set_Access::Mark_Current_Rule);
+        connect(grid, &Rules_Grid_View::Paste_Refused, this,
+                [this](const Fault& fault) { Edge.Messages.Error(State.Text(fault)); });
     }
     connect(PC_LoRa, &QTabWidget::currentChanged, this, &TFLoRa_Set_Access::Mark_Current_Rule);
     connect(P_Rules_Map, &Rules_Map_View::Rule_Clicked, this, &TFLoRa_Set_Access::Show_Rule);
@@ -172,7 +181,56 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     layout->addWidget(SP_Rules, 1);
     layout->addWidget(buttons);
 
+    // Tab from the tables' tabs to the table on view, the budget, its findings and the buttons.
+    QWidget* order[] = {PC_LoRa->tabBar(),
+                        ACG_LoRa_Uplink,
+                        ACG_LoRa_Downlink,
+                        P_Rules_Budget->findChild<QWidget*>(QStringLiteral("ACG_Budget")),
+                        P_Rules_Budget->findChild<QWidget*>(QStringLiteral("Btn_Findings")),
+                        Btn_OK,
+                        Btn_Cancel,
+                        Btn_DelRow,
+                        Btn_InsRow,
+                        Btn_CopyRow,
+                        Btn_PasteRow};
+    for (size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(order[k], order[k + 1]);
+    Make_Shortcuts();
+
     Set_Lang();
+}
+
+void TFLoRa_Set_Access::Make_Shortcuts()
+{
+    const auto key = [this](const QKeySequence& keys, const char* name, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QString::fromLatin1(name));
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    const auto press_ok = [this] {
+        Active_Grid()->Commit_Edit();
+        Btn_OK->click();
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Return), "SC_OK_Return", press_ok);
+    key(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)),
+        "SC_OK_Enter", press_ok);
+    key(QKeySequence(Qt::CTRL | Qt::Key_S), "SC_OK_Save", press_ok);
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), "SC_Next_Tab", [this] { Turn_Tab(1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), "SC_Previous_Tab", [this] { Turn_Tab(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), "SC_Undo", [this] { Active_Grid()->Undo(); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "SC_Redo",
+        [this] { Active_Grid()->Redo(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), "SC_Redo_Y", [this] { Active_Grid()->Redo(); });
+}
+
+void TFLoRa_Set_Access::Turn_Tab(int step)
+{
+    Active_Grid()->Commit_Edit();
+    const bool had_table = Active_Grid()->hasFocus();
+    PC_LoRa->setCurrentIndex((PC_LoRa->currentIndex() + step + PC_LoRa->count()) %
+                             PC_LoRa->count());
+    if (had_table)
+        Active_Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void TFLoRa_Set_Access::Set_Lang()
@@ -227,6 +285,11 @@ void TFLoRa_Set_Access::FormShow()
         grid->scrollToTop();
     }
     Show_Budget();
+    Loaded_Uplink = Uplink();
+    Loaded_Downlink = Downlink();
+    for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink})
+        grid->Model()->History().Clear();
+    ACG_LoRa_Uplink->setFocus(Qt::OtherFocusReason);
     // The next OK replaces the file with what the tables show: say what they do not show.
     Shown_File.Shown(loaded.Result == Rules_Load_Report::Outcome::Unreadable);
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
@@ -289,7 +352,45 @@ void TFLoRa_Set_Access::Btn_OKClick()
 
 void TFLoRa_Set_Access::Btn_CancelClick()
 {
-    reject();
+    QDialog::reject();
+}
+
+bool TFLoRa_Set_Access::Rules_Changed()
+{
+    Active_Grid()->Commit_Edit();
+    return !Uplink().Same_Rules(Loaded_Uplink) || !Downlink().Same_Rules(Loaded_Downlink);
+}
+
+void TFLoRa_Set_Access::reject()
+{
+    if (!Rules_Changed()) {
+        QDialog::reject();
+        return;
+    }
+    switch (Edge.Messages.Ask_Yes_No_Cancel(State.Text(Rules_Text::Ask_Save_Changes))) {
+    case Message_Box::Answer::Yes:
+        Btn_OKClick(); // stays open when the rules are refused or cannot be written
+        break;
+    case Message_Box::Answer::No:
+        QDialog::reject();
+        break;
+    case Message_Box::Answer::Cancel:
+        break;
+    }
+}
+
+void TFLoRa_Set_Access::done(int result)
+{
+    // The size the user gave the window, for the next showing and the next run.
+    State.Rules_Window_Size = size() == minimumSize() ? QSize() : size();
+    TFDialog::done(result);
+}
+
+void TFLoRa_Set_Access::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !State.Rules_Window_Size.isEmpty())
+        resize(State.Rules_Window_Size.expandedTo(minimumSize()));
+    TFDialog::setVisible(visible);
 }
 
 void TFLoRa_Set_Access::Show_Budget()
@@ -315,8 +416,9 @@ void TFLoRa_Set_Access::Cell_Typed(Rules_Table::Kind kind, int row, int column, 
 void TFLoRa_Set_Access::Mark_Current_Rule()
 {
     const Rules_Grid_View* grid = Active_Grid();
-    P_Rules_Map->Set_Current(grid->Table().Which(),
-                             grid->currentIndex().isValid() ? grid->Current_Row() : 0);
+    const int row = grid->currentIndex().isValid() ? grid->Current_Row() : 0;
+    P_Rules_Map->Set_Current(grid->Table().Which(), row);
+    P_Rules_Budget->Select_Rule(grid == ACG_LoRa_Uplink ? row : 0);
 }
 
 void TFLoRa_Set_Access::Show_Rule(Rules_Table::Kind kind, int row)
@@ -349,14 +451,16 @@ void TFLoRa_Set_Access::Btn_DelRowClick()
     Rules_Grid_View* grid = Active_Grid();
     const int row = grid->Current_Row();
     if (Edge.Messages.Ask_Yes_No(State.Texts.Format(Rules_Text::Ask_Delete_Row, row)))
-        Delete_Grid_Row(*grid, row);
+        grid->Undoable([&] { Delete_Grid_Row(*grid, row); });
 }
 
 void TFLoRa_Set_Access::Btn_InsRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    Insert_Grid_Row(*grid, grid->Current_Row(), true, Edge.Messages,
-                    State.Text(Grid_Rows_Text::Insert_Loses_Last));
+    grid->Undoable([&] {
+        Insert_Grid_Row(*grid, grid->Current_Row(), true, Edge.Messages,
+                        State.Text(Grid_Rows_Text::Insert_Loses_Last));
+    });
 }
 
 void TFLoRa_Set_Access::Btn_CopyRowClick()
@@ -373,7 +477,9 @@ void TFLoRa_Set_Access::Btn_PasteRowClick()
     const Paste_Texts texts{State.Text(Grid_Rows_Text::No_Valid_Copy),
                             State.Text(Grid_Rows_Text::Copy_Wrong_Size),
                             State.Text(Grid_Rows_Text::Row_In_Use)};
-    Paste_Grid_Row(*grid, grid->Current_Row(), State.Row_Clipboard,
-                   grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink, Edge.Messages,
-                   texts);
+    grid->Undoable([&] {
+        Paste_Grid_Row(*grid, grid->Current_Row(), State.Row_Clipboard,
+                       grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink, Edge.Messages,
+                       texts);
+    });
 }

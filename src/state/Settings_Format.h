@@ -15,8 +15,15 @@ inline constexpr char Enable_Internet[] = "enable_internet";
 inline constexpr char Enable_Update[] = "enable_update";
 inline constexpr char Enable_Jump_Field_Tables[] = "enable_jump_field_tables";
 inline constexpr char Enable_Auto_Size[] = "Double_Click_Auto_Size";
+// The rules editor's size in pixels, when the user has given it one.
+inline constexpr char Rules_Window_Group[] = "lastruleswindow";
+inline constexpr char Rules_Window_Width[] = "width";
+inline constexpr char Rules_Window_Height[] = "height";
 } // namespace Settings_Element
 
 // A flag is stored as "1" when on and "0" when off.
 inline constexpr char Settings_Flag_On[] = "1";
 inline constexpr char Settings_Flag_Off[] = "0";
+
+// A window size read from the file is kept only inside these bounds, in pixels.
+inline constexpr int Settings_Largest_Window_Side = 16384;
