@@ -12,7 +12,9 @@
 
 #include <QStringList>
 
-class AppState;
+struct Program_Options;
+struct Program_Texts;
+struct Session_State;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -25,7 +27,10 @@ class Rules_Map_View;
 class TFLoRa_Set_Access : public TFDialog {
     Q_OBJECT
 public:
-    TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+    // It shows texts, follows the remembered options of the tables, and reads and writes the
+    // active configuration's rules file with the session's row clipboard.
+    TFLoRa_Set_Access(const Program_Texts& texts, const Program_Options& options,
+                      Session_State& session, const Edges& edges, QWidget* parent = nullptr);
 
     void Set_Lang() override;
     void FormShow() override;
@@ -69,7 +74,9 @@ private:
     // Marks on the map the rule of the current row of the table on view.
     void Mark_Current_Rule();
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
+    const Program_Options& Options;
+    Session_State& Session;
     Edges Edge;
     Unreadable_File Shown_File; // the rules file as the last showing found it
 
