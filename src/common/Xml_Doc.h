@@ -22,9 +22,9 @@ enum class Xml_Load_Result { Loaded, Missing, Malformed };
 
 // Loads path into doc. Missing when no such file exists, Malformed when the file is refused, cannot
 // be read or is not well-formed (doc is then empty); problem then receives the path and reason.
-// bytes, when given, receives the file's content as read, once it could be read.
+// read, when given, receives the file's content as read, once it could be read.
 Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc,
-                         File_Problem* problem = nullptr, QByteArray* bytes = nullptr);
+                         File_Problem* problem = nullptr, QByteArray* read = nullptr);
 
 // Loads a project file: as Xml_Load, and Malformed too, with reason File_Text::No_Root, when
 // the document's first node is not an element (a declaration or a comment ahead of the root).

@@ -34,11 +34,12 @@ constexpr int Dot_Lefts[3] = {83, 139, 193};
 
 } // namespace
 
-TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
+TFBoot::TFBoot(const Program_Texts& texts, Program_Options& options, Session_State& session,
+               const Program_Folders& folders, const Edges& edges, QWidget* parent)
     : TFDialog("TFBoot", parent,
                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint),
-      State(state), Edge(edges),
+      State{texts.Texts, options, session, folders}, Edge(edges),
       Sequence(new Update_Sequence(edges.Echo, edges.Runner, edges.Time, this))
 {
     Sequence->setObjectName(QStringLiteral("Sequence"));
@@ -138,13 +139,14 @@ void TFBoot::FormShow()
     Place_Button_Bar(P_Button);
 
     QString octets[4];
-    if (!State.Device_IP_Address.isEmpty() &&
-        Split_IPv4_Text(State.Device_IP_Address, octets[0], octets[1], octets[2], octets[3]))
+    const QString& remembered = State.Options.Device_IP_Address;
+    if (!remembered.isEmpty() &&
+        Split_IPv4_Text(remembered, octets[0], octets[1], octets[2], octets[3]))
         for (int k = 0; k < 4; ++k)
             E_IP[k]->setText(octets[k]);
 
-    CB_Update_Options->setCurrentIndex(State.Update_Option_Index);
-    CB_Update_Option_Read_Back->setChecked(State.Read_Back_Option);
+    CB_Update_Options->setCurrentIndex(State.Session.Update_Option_Index);
+    CB_Update_Option_Read_Back->setChecked(State.Session.Read_Back_Option);
     if (E_IP[0]->isEnabled())
         E_IP[0]->setFocus();
 }
@@ -173,17 +175,10 @@ void TFBoot::Btn_UpdateClick()
 {
     if (Busy.Is_Busy())
         return;
-    const QString address = Address_Text();
-    // The job and the settings name the address that was tested, in the form every program
-    // reads alike ("010" is no octal 8 to anyone).
-    Running = Update_Request{address,
-                             {Dotted_Decimal_IPv4(address), CB_Update_Options->currentIndex(),
-                              CB_Update_Option_Read_Back->isChecked(), State.Master_Folder,
-                              State.Active_Conf_Folder},
-                             State.Program_File(Update_Job_File_Name),
-                             State.Program_File(Updater_File_Name),
-                             State.Files,
-                             Build};
+    Running = Make_Update_Request(State.Folders, State.Session.Active_Conf_Folder,
+                                  {Address_Text(), CB_Update_Options->currentIndex(),
+                                   CB_Update_Option_Read_Back->isChecked()},
+                                  Build);
     Shown_Seconds = -1;
     Set_Busy(true);
     Sequence->Start(Running);
@@ -191,9 +186,10 @@ void TFBoot::Btn_UpdateClick()
 
 void TFBoot::Device_Found()
 {
-    State.Device_IP_Address = Running.Job.Device_Address;
-    State.Update_Option_Index = Running.Job.Option_Index;
-    State.Read_Back_Option = Running.Job.Read_Back;
+    // The settings keep the address that was tested as the job names it.
+    State.Options.Device_IP_Address = Running.Job.Device_Address;
+    State.Session.Update_Option_Index = Running.Job.Option_Index;
+    State.Session.Read_Back_Option = Running.Job.Read_Back;
 }
 
 void TFBoot::Updater_Progress(qint64 elapsed_ms)
@@ -241,21 +237,22 @@ void TFBoot::closeEvent(QCloseEvent* event)
         TFDialog::closeEvent(event);
 }
 
-void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog)
+void Update_Device(const Program_Texts& texts, const Session_State& session, Message_Box& messages,
+                   TFBoot& dialog)
 {
     Bin_Images images;
-    const Configuration_Check check = Check_Configuration(state.Files, images);
+    const Configuration_Check check = Check_Configuration(session.Files, images);
     if (check.Error) {
-        messages.Error(state.Text(*check.Error));
+        messages.Error(texts.Text(*check.Error));
         return;
     }
     // What the device would get wrong is asked about before an image is written; only Yes goes on.
-    for (const QString& question : {Key_Padding_Question(state.Texts, check.Parameters),
-                                    Findings_Question(state.Texts, check)})
+    for (const QString& question : {Key_Padding_Question(texts.Texts, check.Parameters),
+                                    Findings_Question(texts.Texts, check)})
         if (!question.isEmpty() && !messages.Ask_Yes_No(question))
             return;
-    if (const std::optional<Fault> error = Save_Update_Images(state.Files, check.Read, images)) {
-        messages.Error(state.Text(*error));
+    if (const std::optional<Fault> error = Save_Update_Images(session.Files, check.Read, images)) {
+        messages.Error(texts.Text(*error));
         return;
     }
     dialog.Set_Build({check.Read, images});

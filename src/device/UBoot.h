@@ -9,11 +9,11 @@
 #include "device/Device_Update_Step.h"
 #include "device/Update_Sequence.h"
 #include "state/Edges.h"
+#include "texts/Text_Table.h"
 
 #include <QString>
 #include <optional>
 
-class AppState;
 class Message_Box;
 class QCheckBox;
 class QComboBox;
@@ -21,11 +21,29 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+struct Program_Folders;
+struct Program_Options;
+struct Program_Texts;
+struct Session_State;
+
+// What the update dialog takes of the program's state: the texts it shows, the device address the
+// settings keep, the session (the active configuration, the update choices) and the program's
+// folders (the firmware, the job and the updater).
+struct Boot_State {
+    const Text_Table& Texts;
+    Program_Options& Options;
+    Session_State& Session;
+    const Program_Folders& Folders;
+
+    QString Text(int n) const { return Texts.Text(n); }
+    QString Text(const Fault& fault) const { return Texts.Text(fault); }
+};
 
 class TFBoot : public TFDialog {
     Q_OBJECT
 public:
-    TFBoot(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+    TFBoot(const Program_Texts& texts, Program_Options& options, Session_State& session,
+           const Program_Folders& folders, const Edges& edges, QWidget* parent = nullptr);
 
     void Set_Lang() override;
     void FormShow() override;
@@ -59,7 +77,7 @@ private:
     // The update button's caption, with its hint.
     void Set_Update_Caption(const QString& caption);
 
-    AppState& State;
+    Boot_State State;
     Edges Edge;
     Busy_State Busy;
     Update_Sequence* Sequence;
@@ -84,6 +102,7 @@ private:
 
 // The update step: the configuration checked (Check_Configuration), the key question and the
 // question about the other findings asked, images saved, then the update dialog with what was
-// read and built. An error that
+// read and built. The configuration is the session's active one. An error that
 // stops the step goes to messages; a No to a question stops it without a word.
-void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog);
+void Update_Device(const Program_Texts& texts, const Session_State& session, Message_Box& messages,
+                   TFBoot& dialog);

@@ -19,7 +19,9 @@
 
 #include <QStringList>
 
-class AppState;
+struct Program_Options;
+struct Program_Texts;
+struct Session_State;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -32,7 +34,10 @@ class Rules_Map_View;
 class TFLoRa_Set_Access : public TFDialog {
     Q_OBJECT
 public:
-    TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+    // It shows texts, follows the remembered options of the tables, and reads and writes the
+    // active configuration's rules file with the session's row clipboard.
+    TFLoRa_Set_Access(const Program_Texts& texts, Program_Options& options, Session_State& session,
+                      const Edges& edges, QWidget* parent = nullptr);
 
     void Set_Lang() override;
     void FormShow() override;
@@ -86,7 +91,9 @@ private:
     void Make_Shortcuts();
     void Turn_Tab(int step);
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
+    Program_Options& Options; // the window keeps its size there
+    Session_State& Session;
     Edges Edge;
     Unreadable_File Shown_File; // the rules file as the last showing found it
     // The rules as the showing loaded them.

@@ -80,7 +80,7 @@ void Answer_Names(const QStringList& names, QString* start = nullptr)
 // window on it, shown.
 struct Sites : Temp_Program {
     QString Projects = State->Projects_Folder;
-    TFConfigurations Window{*State, Edge};
+    TFConfigurations Window{*State, *State, *State, Edge};
 
     Sites()
     {

@@ -52,9 +52,9 @@ struct Dialog_Fixture {
     // as the update step opens it: once the images are written, with what the step read and built.
     void Rebuild_With(Echo_Client& echo, Program_Runner& runner, Clock* clock = nullptr)
     {
-        Dialog =
-            std::make_unique<TFBoot>(State, Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls,
-                                                  Fx.Chooser, clock ? *clock : Fx.Clock});
+        Dialog = std::make_unique<TFBoot>(State, State, State, State,
+                                          Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls,
+                                                Fx.Chooser, clock ? *clock : Fx.Clock});
         Update_Build build;
         const Configuration_Check check = Check_Configuration(State.Files, build.Images);
         QVERIFY(!check.Error);

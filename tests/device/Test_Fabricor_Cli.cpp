@@ -578,7 +578,7 @@ void Test_Fabricor_Cli::Budget_Matches_The_Window()
                   "<row Enable=\"Y\" StartByte=\"100\" NumByte=\"1\" OnTimer=\"Y\" Time=\"30\"/>"
                   "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
 
-    TFLoRa_Set_Access window(*fx.State, fx.Edge);
+    TFLoRa_Set_Access window(*fx.State, *fx.State, *fx.State, fx.Edge);
     window.show();
     const auto* view = window.findChild<Rules_Budget_View*>(QStringLiteral("P_Rules_Budget"));
     const auto* table = window.findChild<QTableView*>(QStringLiteral("ACG_Budget"));

@@ -56,7 +56,7 @@ struct Editor {
             Write(Fx.State->Files.Par_Gen, par_gen);
         if (!rules.isNull())
             Write(Fx.State->Files.Set_Access, rules);
-        Window = std::make_unique<TFLoRa_Set_Access>(*Fx.State, Fx.Edge);
+        Window = std::make_unique<TFLoRa_Set_Access>(*Fx.State, *Fx.State, *Fx.State, Fx.Edge);
         Up = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Uplink"));
         Down = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Downlink"));
         Tabs = Window->findChild<QTabWidget*>(QStringLiteral("PC_LoRa"));

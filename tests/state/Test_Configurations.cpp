@@ -285,7 +285,9 @@ private slots:
         QCOMPARE(First_Text(Duplicate_Configuration(fx.State->Projects_Folder, source, name)),
                  text);
         QCOMPARE(listing(), before);
-        QCOMPARE(First_Text(Rename_Configuration(*fx.State, source, name)), text);
+        QCOMPARE(
+            First_Text(Rename_Configuration(fx.State->Projects_Folder, *fx.State, source, name)),
+            text);
         QCOMPARE(listing(), before);
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Site A"));
     }
@@ -312,16 +314,19 @@ private slots:
         QDir().mkpath(fx.State->Projects_Folder + "/Other");
         fx.State->Activate_Configuration("Site A");
 
-        QCOMPARE(Rename_Configuration(*fx.State, "Other", "Elsewhere"), std::nullopt);
+        QCOMPARE(Rename_Configuration(fx.State->Projects_Folder, *fx.State, "Other", "Elsewhere"),
+                 std::nullopt);
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Site A")); // not the active one
 
-        QCOMPARE(Rename_Configuration(*fx.State, "Site A", "site a"), std::nullopt);
+        QCOMPARE(Rename_Configuration(fx.State->Projects_Folder, *fx.State, "Site A", "site a"),
+                 std::nullopt);
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("site a"));
         QCOMPARE(fx.State->Files.Par_Gen, fx.State->Projects_Folder + "/site a/ParGen.xml");
         QCOMPARE(Read_File(fx.State->Files.Par_Gen), QByteArray("<Par_Gen/>"));
         QCOMPARE(List_Configurations(fx.State->Projects_Folder),
                  (QStringList{"Elsewhere", "site a"}));
-        QCOMPARE(Rename_Configuration(*fx.State, "site a", "site a"), std::nullopt);
+        QCOMPARE(Rename_Configuration(fx.State->Projects_Folder, *fx.State, "site a", "site a"),
+                 std::nullopt);
     }
 
     void Rename_Never_Replaces_A_Folder_That_Appears_Meanwhile()
@@ -346,18 +351,19 @@ private slots:
         QDir().mkpath(fx.State->Projects_Folder + "/Kept");
         fx.State->Activate_Configuration("Kept");
 
-        QCOMPARE(Trash_Configuration(*fx.State, "Old"), std::nullopt);
+        QCOMPARE(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Old"), std::nullopt);
         QVERIFY(!QFileInfo::exists(fx.State->Projects_Folder + "/Old"));
         QCOMPARE(Read_File(data_home + "/Trash/files/Old/ParGen.xml"), QByteArray("<Par_Gen/>"));
         QVERIFY(QFileInfo::exists(data_home + "/Trash/info/Old.trashinfo"));
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Kept"));
 
         // The active configuration: afterwards none is active, as at first start.
-        QCOMPARE(Trash_Configuration(*fx.State, "Kept"), std::nullopt);
+        QCOMPARE(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Kept"), std::nullopt);
         QVERIFY(!fx.State->Has_Active_Configuration());
         QVERIFY(fx.State->Active_Conf_Name.isEmpty());
         QVERIFY(fx.State->Files.Par_Gen.isEmpty());
-        QCOMPARE(First_Text(Trash_Configuration(*fx.State, "Kept")), 214);
+        QCOMPARE(First_Text(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Kept")),
+                 214);
     }
 
     void Without_A_Trash_Nothing_Is_Removed_Until_Asked()
@@ -369,17 +375,18 @@ private slots:
         fx.Write_File("PROJECTS/Old/bin/bank1.bin", "x");
         fx.State->Activate_Configuration("Old");
 
-        QCOMPARE(Trash_Configuration(*fx.State, "Old"),
+        QCOMPARE(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Old"),
                  Fault(212).Add_Text(257).Add_Words(fx.Path("home-data/Trash")));
         // Nothing went anywhere else either (Qt would put it into the working folder).
         QVERIFY(!QFileInfo::exists("files/Old") && !QFileInfo::exists("info/Old.trashinfo"));
         QVERIFY(QFileInfo::exists(fx.State->Projects_Folder + "/Old/bin/bank1.bin"));
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Old"));
 
-        QCOMPARE(Remove_Configuration(*fx.State, "Old"), std::nullopt);
+        QCOMPARE(Remove_Configuration(fx.State->Projects_Folder, *fx.State, "Old"), std::nullopt);
         QVERIFY(!QFileInfo::exists(fx.State->Projects_Folder + "/Old"));
         QVERIFY(!fx.State->Has_Active_Configuration());
-        QCOMPARE(First_Text(Remove_Configuration(*fx.State, "Old")), 214);
+        QCOMPARE(First_Text(Remove_Configuration(fx.State->Projects_Folder, *fx.State, "Old")),
+                 214);
     }
 };
 
