@@ -20,6 +20,7 @@
 // no keys, so it keeps the user's usual file mode.
 
 #include "common/Fault.h"
+#include "state/Project_Files.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,8 +28,6 @@
 #include <optional>
 
 class Text_Table;
-
-inline const QString Commissioning_File_Name = QStringLiteral("Commissioning.xml");
 
 namespace Commissioning_Element {
 inline constexpr char Root[] = "Commissioning";
