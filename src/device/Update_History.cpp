@@ -154,6 +154,13 @@ std::optional<Fault> Append_Update_History(const QString& path, const Update_Ent
     return std::nullopt;
 }
 
+std::optional<Fault> Record_Update(const Update_Request& request, const Update_Result& result,
+                                   const QDateTime& when)
+{
+    return Append_Update_History(Update_History_File_Of(request.Files),
+                                 Make_Update_Entry(request, result, when));
+}
+
 std::optional<Fault> Read_Update_History(const QString& path, QList<Update_Entry>& entries,
                                          int count)
 {

@@ -68,6 +68,11 @@ QString Update_History_File_Of(const Project_Files& files);
 std::optional<Fault> Append_Update_History(const QString& path, const Update_Entry& entry,
                                            int keep = Update_History_Lines);
 
+// Appends the line of a finished run of request at when to the history of its configuration: what
+// the update dialog and fabricor-cli update do at the end of every run.
+std::optional<Fault> Record_Update(const Update_Request& request, const Update_Result& result,
+                                   const QDateTime& when);
+
 // The last count entries of the history file at path, oldest first; all of them for a count
 // below 0. A missing file is an empty history. A line of fewer fields keeps the ones it has, the
 // others empty. The fault "<path>: <reason>" when the file is refused.
