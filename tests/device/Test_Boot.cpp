@@ -46,7 +46,6 @@ struct Dialog_Fixture {
     {
         Echo.Time = &Fx.Clock;
         Fx.Make_Active_Configuration(QStringLiteral("Plant"));
-        Fx.Write_File("MASTER/SimX4410.sim", "firmware");
         Rebuild_With(Echo, Runner);
     }
 
