@@ -178,10 +178,11 @@ void TFConfigurations::Btn_DuplicateClick()
 {
     const QString source = Selected;
     QString copy;
-    if (FConf_Name->Ask(Duplicate_Texts, source, [&](const QString& name) {
-            copy = name;
-            return Duplicate_Configuration(Folders.Projects_Folder, source, name);
-        }))
+    if (FConf_Name->Ask(Duplicate_Texts, Free_Configuration_Name(Folders.Projects_Folder, source),
+                        [&](const QString& name) {
+                            copy = name;
+                            return Duplicate_Configuration(Folders.Projects_Folder, source, name);
+                        }))
         Load_List(copy);
 }
 

@@ -12,6 +12,7 @@
 #include "device/Image_Dump.h"
 #include "device/Image_Layout.h"
 #include "device/Posix_Program_Runner.h"
+#include "device/Update_History.h"
 #include "device/Update_Messages.h"
 #include "device/Update_Sequence.h"
 #include "manage/Config_Archive.h"
@@ -25,6 +26,7 @@
 #include "texts/Text_Table.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -318,6 +320,12 @@ int Update(const QString& folder, Update_Choices choice, const Text_Table& texts
     sequence.Start(request);
     if (sequence.Is_Busy())
         QCoreApplication::exec();
+
+    // The run goes into the configuration's history; one that cannot be kept is said, the
+    // update's own outcome stands.
+    if (const std::optional<Fault> unkept =
+            Record_Update(request, result, QDateTime::currentDateTime()))
+        Err(QStringLiteral("fabricor-cli: ") + texts.Text(*unkept));
 
     const QString end = Updater_End_Caption(texts, result);
     if (result.Updated()) {

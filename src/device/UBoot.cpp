@@ -7,7 +7,10 @@
 #include "device/Boot_Texts.h"
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
+#include "device/History_Texts.h"
 #include "device/Icmp_Echo.h"
+#include "device/Update_History.h"
+#include "device/Update_Job_Format.h"
 #include "device/Update_Messages.h"
 #include "params/Par_Gen_Help.h"
 #include "state/AppState.h"
@@ -15,6 +18,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +30,8 @@ namespace {
 constexpr int Client_Width = 449;
 constexpr int Address_Height = 49;
 constexpr int Options_Height = 72;
+constexpr int Note_Height = 22;
 constexpr int Update_Button_Width = 228;
-
-// How long the update button shows how the updater ended before its caption returns.
-constexpr int End_Caption_Ms = 3000;
 
 constexpr int Octet_Lefts[4] = {35, 91, 147, 203};
 constexpr int Dot_Lefts[3] = {83, 139, 193};
@@ -77,6 +81,10 @@ TFBoot::TFBoot(const Program_Texts& texts, Program_Options& options, Session_Sta
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
     CB_Update_Option_Read_Back->setGeometry(16, 50, 401, 17);
+    // Under the options, a line that stays: the firmware file the option needs and misses, or
+    // how the last run's updater ended.
+    L_Update_Note = Make_Label(this, "L_Update_Note", 16, 0);
+    connect(CB_Update_Options, &QComboBox::currentIndexChanged, this, [this] { Show_Note({}); });
 
     P_Button = Make_Button_Bar(this);
     Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 16, QStyle::SP_DialogCancelButton);
@@ -135,6 +143,8 @@ void TFBoot::FormShow()
     P_Options->setGeometry(0, top, Client_Width, Options_Height);
     P_Options->setVisible(true);
     top += Options_Height;
+    L_Update_Note->move(16, top);
+    top += Note_Height;
     setFixedSize(Client_Width, top + Button_Bar_Height);
     Place_Button_Bar(P_Button);
 
@@ -147,6 +157,7 @@ void TFBoot::FormShow()
 
     CB_Update_Options->setCurrentIndex(State.Session.Update_Option_Index);
     CB_Update_Option_Read_Back->setChecked(State.Session.Read_Back_Option);
+    Show_Note({});
     if (E_IP[0]->isEnabled())
         E_IP[0]->setFocus();
 }
@@ -159,7 +170,6 @@ QString TFBoot::Address_Text() const
 
 void TFBoot::Show_Update_Caption()
 {
-    ++End_Caption;
     Set_Update_Caption(State.Text(Boot_Text::Update));
 }
 
@@ -171,10 +181,39 @@ void TFBoot::Set_Busy(bool busy)
     P_Button->setEnabled(!busy);
 }
 
+QString TFBoot::Firmware_Path() const
+{
+    return State.Folders.Master_Folder + u'/' + Firmware_File_Name;
+}
+
+bool TFBoot::Firmware_Missing() const
+{
+    return Job_Sends_Firmware(CB_Update_Options->currentIndex()) &&
+           !QFileInfo(Firmware_Path()).isFile();
+}
+
+void TFBoot::Show_Note(const QString& outcome)
+{
+    const QString note = !outcome.isEmpty()   ? outcome
+                         : Firmware_Missing() ? State.Text(History_Text::Firmware_Missing) +
+                                                    QDir::toNativeSeparators(Firmware_Path())
+                                              : QString();
+    Set_Label_Text(L_Update_Note, note, Client_Width - 32);
+}
+
 void TFBoot::Btn_UpdateClick()
 {
     if (Busy.Is_Busy())
         return;
+    // An option that sends the firmware needs its file: without it, the configuration alone may go.
+    if (Firmware_Missing()) {
+        if (!Edge.Messages.Ask_Yes_No(State.Text(History_Text::Firmware_Missing) +
+                                      QDir::toNativeSeparators(Firmware_Path()) + u'\n' +
+                                      State.Text(History_Text::Ask_Configuration_Only)))
+            return;
+        CB_Update_Options->setCurrentIndex(2);
+    }
+    Show_Note({});
     Running = Make_Update_Request(State.Folders, State.Session.Active_Conf_Folder,
                                   {Address_Text(), CB_Update_Options->currentIndex(),
                                    CB_Update_Option_Read_Back->isChecked()},
@@ -205,22 +244,26 @@ void TFBoot::Sequence_Finished(const Update_Result& result)
 {
     Show_Update_Caption();
     Set_Busy(false);
+    const std::optional<Fault> unkept =
+        Record_Update(Running, result, QDateTime::currentDateTime());
     const QString end = Updater_End_Caption(State.Texts, result);
     if (!end.isEmpty()) {
-        // How the updater ended stays on the update button for a moment.
-        Set_Update_Caption(end);
-        const quint64 shown = End_Caption;
-        Edge.Time.Single_Shot(End_Caption_Ms, *this, [this, shown] {
-            if (shown == End_Caption)
-                Show_Update_Caption();
-        });
-        return;
+        // How the updater ended stays under the options; an end that is not a success is said
+        // in a box as well.
+        Show_Note(end);
+        if (result.End == Update_Result::Kind::Updater_Timed_Out)
+            Edge.Messages.Warning(end);
+        else if (!result.Updated())
+            Edge.Messages.Error(end);
+    } else {
+        const Update_Stop_Message message = Stop_Message(State.Texts, Running, result);
+        if (message.Warning)
+            Edge.Messages.Warning(message.Text);
+        else
+            Edge.Messages.Error(message.Text);
     }
-    const Update_Stop_Message message = Stop_Message(State.Texts, Running, result);
-    if (message.Warning)
-        Edge.Messages.Warning(message.Text);
-    else
-        Edge.Messages.Error(message.Text);
+    if (unkept)
+        Edge.Messages.Warning(State.Text(*unkept));
 }
 
 void TFBoot::reject()

@@ -2,7 +2,10 @@
 // The update dialog: the device's address in four octet fields, what to update, whether the
 // updater reads the data back. The update button runs the update sequence (Update_Sequence): it
 // tests the address with ICMP echo requests, remembers the choices, writes the updater's job and
-// runs the updater; the dialog shows its steps on the update button.
+// runs the updater; the dialog shows its steps on the update button, how the updater ended on a
+// line that stays (an error box too when it failed), and appends each run to the configuration's
+// update history. An option that sends the firmware, whose file is missing, is said before
+// Execute, and Execute offers to send the configuration only.
 
 #include "common/Busy_State.h"
 #include "common/UDialog.h"
@@ -74,6 +77,11 @@ private:
     // moment.
     void Sequence_Finished(const Update_Result& result);
     void Show_Update_Caption();
+    // The firmware file the job sends, and whether the chosen option needs it and it is missing.
+    QString Firmware_Path() const;
+    bool Firmware_Missing() const;
+    // The line under the options: outcome when given, else the missing firmware file, if any.
+    void Show_Note(const QString& outcome);
     // The update button's caption, with its hint.
     void Set_Update_Caption(const QString& caption);
 
@@ -84,7 +92,6 @@ private:
     Update_Request Running;            // the request of the run under way or the last one
     std::optional<Update_Build> Build; // from the update step
     qint64 Shown_Seconds = -1;         // the updater's seconds on the update button
-    quint64 End_Caption = 0;           // counts the end captions: only the last one is put back
 
     QLabel* L_SW_Code;
     QLabel* L_SW_Desc;
@@ -95,6 +102,7 @@ private:
     QLabel* L_Update_Option;
     QComboBox* CB_Update_Options;
     QCheckBox* CB_Update_Option_Read_Back;
+    QLabel* L_Update_Note;
     QWidget* P_Button;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Update;

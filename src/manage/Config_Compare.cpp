@@ -1,6 +1,7 @@
 #include "manage/Config_Compare.h"
 
 #include "device/Image_Dump.h"
+#include "manage/Commissioning_Texts.h"
 #include "manage/Compare_Texts.h"
 
 #include <algorithm>
@@ -63,6 +64,11 @@ Compared_Image Compare_Image(const QString& name, const QByteArray& first,
 
 } // namespace
 
+int Compared_Field_Title(const Compared_Field& field)
+{
+    return field.Title != 0 ? field.Title : Field_Group_Title(field.Group);
+}
+
 Configuration_Comparison::Counts Configuration_Comparison::Differing() const
 {
     const auto count = [](const auto& list, auto differs) {
@@ -92,6 +98,12 @@ std::optional<Fault> Compare_Configurations(const QString& first, const QString&
                                   Shown_Value(rows_a[i], show_keys, texts),
                                   Shown_Value(rows_b[i], show_keys, texts),
                                   rows_a[i].Key && !show_keys, !Same_Stored(rows_a[i], rows_b[i])});
+    // The sheet after the parameters, under its own heading (the group only fills the slot).
+    for (const Commissioning_Field& field : Commissioning_Fields())
+        comparison.Fields.append({Field_Group::Ethernet, texts.Text(field.Caption),
+                                  a.Sheet.*field.Text, b.Sheet.*field.Text, false,
+                                  a.Sheet.*field.Text != b.Sheet.*field.Text,
+                                  Commissioning_Text::Caption});
 
     comparison.Uplink_Headers = Rule_Headers(Rules_Table::Kind::Uplink, texts);
     comparison.Downlink_Headers = Rule_Headers(Rules_Table::Kind::Downlink, texts);

@@ -1,7 +1,7 @@
 #pragma once
 // Two configurations compared field by field: the parameters by the captions of the parameter
-// window, the rules by rule number with the cells that differ, and the device images built from
-// each, byte for byte.
+// window and the commissioning sheet by its captions, the rules by rule number with the cells that
+// differ, and the device images built from each, byte for byte.
 
 #include "manage/Config_Content.h"
 
@@ -17,7 +17,11 @@ struct Compared_Field {
     QString Second;
     bool Hidden = false;  // a key whose values are not shown
     bool Differs = false; // from the values themselves, hidden keys included
+    int Title = 0; // the text of the heading it stands under when not its group's panel title
 };
+
+// The heading a field stands under: its group's panel title, or its own Title.
+int Compared_Field_Title(const Compared_Field& field);
 
 struct Compared_Rule {
     int Number = 0;     // the rule number of the tables' first column
@@ -47,7 +51,7 @@ struct Compared_Image {
 inline constexpr int Listed_Offsets = 8;
 
 struct Configuration_Comparison {
-    QList<Compared_Field> Fields; // every parameter, in window order
+    QList<Compared_Field> Fields; // every parameter, in window order, then the commissioning sheet
     QStringList Uplink_Headers;   // column headers from column 0 on
     QStringList Downlink_Headers;
     QList<Compared_Rule> Uplink; // every rule number either configuration has

@@ -188,7 +188,7 @@ void TFConf_Compare::Fill_Parameters()
     QString group;
     for (const Compared_Field& f : Comparison.Fields) {
         int row = ACG_Parameters->rowCount();
-        const QString title = Texts_Used.Text(Field_Group_Title(f.Group));
+        const QString title = Texts_Used.Text(Compared_Field_Title(f));
         if (title != group) {
             group = title;
             ACG_Parameters->insertRow(row);

@@ -166,7 +166,7 @@ private slots:
         fx.Click("Btn_Duplicate");
         VERIFY_MESSAGES(fx.Messages);
 
-        QCOMPARE(start, QString("Site A"));
+        QCOMPARE(start, QString("Site A (2)")); // a free name is proposed
         QCOMPARE(fx.Listed(), QStringList({"Site A", "Site B"}));
         QCOMPARE(fx.Current(), QString("Site B"));
         for (const char* file : {"ParGen.xml", "LoRaWAN_SetAccess.xml", "bin/bank1.bin"})

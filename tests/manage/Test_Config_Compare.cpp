@@ -131,7 +131,7 @@ private slots:
             std::nullopt);
         QCOMPARE(Comparison_Differences(comparison, fx.State->Texts), lines);
         QCOMPARE(comparison.Differences(), lines.size());
-        QCOMPARE(comparison.Fields.size(), 26);
+        QCOMPARE(comparison.Fields.size(), 26 + Commissioning_Fields().size());
         QVERIFY(comparison.Uplink.size() >= 1);
     }
 
@@ -156,6 +156,38 @@ private slots:
         }
         QCOMPARE(Image_Field_Name(Bank1_Size, Bank1_Size), QString());
         QCOMPARE(Image_Field_Name(100, 0), QString());
+    }
+
+    void The_Commissioning_Sheet_Is_Compared_Field_By_Field()
+    {
+        Temp_Program fx;
+        const QByteArray par_gen = Par_Gen_Bytes(Base_Fields());
+        fx.Write_File("A/ParGen.xml", par_gen);
+        fx.Write_File("B/ParGen.xml", par_gen);
+        fx.Write_File("A/Commissioning.xml", "<Commissioning><DevEUI>70B3D57ED0001234</DevEUI>"
+                                             "<Site>Plant A</Site><Customer>ACME</Customer>"
+                                             "</Commissioning>");
+        fx.Write_File("B/Commissioning.xml", "<Commissioning><DevEUI>70B3D57ED0001235</DevEUI>"
+                                             "<Customer>ACME</Customer></Commissioning>");
+        Configuration_Comparison comparison;
+        QCOMPARE(
+            Compare_Configurations(fx.Path("A"), fx.Path("B"), fx.State->Texts, false, comparison),
+            std::nullopt);
+        // The images are built without the sheet: they stay equal.
+        QCOMPARE(Comparison_Differences(comparison, fx.State->Texts),
+                 (QStringList{"DevEUI: 70B3D57ED0001234 | 70B3D57ED0001235", "Site: Plant A | "}));
+        const Compared_Field& customer = comparison.Fields[26 + 3];
+        QCOMPARE(customer.Caption, QStringLiteral("Customer"));
+        QVERIFY(!customer.Differs);
+        QCOMPARE(fx.State->Texts.Text(Compared_Field_Title(customer)),
+                 QStringLiteral("Commissioning"));
+
+        // A sheet that cannot be read is named, as any other file.
+        fx.Write_File("B/Commissioning.xml", "<Commissioning>");
+        const std::optional<Fault> fault =
+            Compare_Configurations(fx.Path("A"), fx.Path("B"), fx.State->Texts, false, comparison);
+        QVERIFY(fault);
+        QVERIFY(fx.State->Texts.Text(*fault).contains(fx.Path("B/Commissioning.xml") + ": "));
     }
 
     void Keys_In_Clear_Only_When_Asked()

@@ -213,6 +213,46 @@ private slots:
         QCOMPARE(Search_Open_Conf(names, name), index);
     }
 
+    void Duplicate_Proposes_A_Free_Name_data()
+    {
+        QTest::addColumn<QStringList>("taken"); // entries of PROJECTS besides the source
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("first copy") << QStringList{} << "Plant A"
+                                    << "Plant A (2)";
+        QTest::newRow("(2) taken") << QStringList{"Plant A (2)"} << "Plant A"
+                                   << "Plant A (3)";
+        QTest::newRow("(2) taken in other letters") << QStringList{"plant a (2)"} << "Plant A"
+                                                    << "Plant A (3)";
+        QTest::newRow("a file takes the name too") << QStringList{"file:Plant A (2)"} << "Plant A"
+                                                   << "Plant A (3)";
+        QTest::newRow("a copy counts on from its number") << QStringList{"Plant A"} << "Plant A (2)"
+                                                          << "Plant A (3)";
+        QTest::newRow("a gap is used") << QStringList{"Plant A (3)"} << "Plant A"
+                                       << "Plant A (2)";
+        QTest::newRow("a number that is not a copy's") << QStringList{} << "Line (0)"
+                                                       << "Line (0) (2)";
+        QTest::newRow("only a number") << QStringList{} << "(4)"
+                                       << "(4) (2)";
+    }
+    void Duplicate_Proposes_A_Free_Name()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, source);
+        QFETCH(QString, proposed);
+        Temp_Program fx;
+        const QString projects = fx.State->Projects_Folder;
+        QVERIFY(QDir().mkpath(projects + u'/' + source));
+        for (const QString& entry : taken) {
+            if (entry.startsWith("file:"))
+                fx.Write_File("PROJECTS/" + entry.mid(5), "x");
+            else
+                QVERIFY(QDir().mkpath(projects + u'/' + entry));
+        }
+        QCOMPARE(Free_Configuration_Name(projects, source), proposed);
+        QCOMPARE(Check_New_Configuration(projects, proposed), std::nullopt);
+    }
+
     void Duplicate_Copies_Files_And_Modes()
     {
         Temp_Program fx;
