@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,22 @@ void Prepare_Window(QWidget* window)
     window->setFont(font);
 }
 
+QIcon Standard_Icon(QStyle::StandardPixmap picture)
+{
+    static QHash<int, QIcon> made;
+    const auto found = made.constFind(picture);
+    if (found != made.cend())
+        return *found;
+    // The style takes a picture from the icon theme when the theme has one, else from its
+    // built-in set. While it makes this one, the theme is looked for where there is none.
+    const QStringList theme_folders = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-theme")});
+    const QIcon icon = QApplication::style()->standardIcon(picture);
+    QIcon::setThemeSearchPaths(theme_folders);
+    made.insert(picture, icon);
+    return icon;
+}
+
 QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
                          QStyle::StandardPixmap picture)
 {
@@ -38,7 +55,7 @@ QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometr
     // (Press_Focused_Button), and a dialog names its default button where it has one.
     button->setAutoDefault(false);
     if (picture != QStyle::SP_CustomBase)
-        button->setIcon(button->style()->standardIcon(picture));
+        button->setIcon(Standard_Icon(picture));
     return button;
 }
 
