@@ -51,7 +51,6 @@ Sample_Figures Sample(const QString& program, const QStringList& args, const QSt
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     p.setProcessEnvironment(environment);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
     p.start(program, args);

@@ -31,9 +31,9 @@ inline const QColor Warning_Note_Colour(200, 80, 0);
 void Prepare_Window(QWidget* window);
 
 // The program's standard pictures: the toolkit's own built-in set, drawn the same on every
-// desktop and platform. Each is made once per process and shared by every button and window
-// that shows it; the desktop's icon theme is never searched for them (a search tries every
-// folder of the theme, for every name and its fallbacks).
+// desktop and platform. Each is made once per process, at its first drawing, and shared by
+// every button and window that shows it; the desktop's icon theme is never searched for them (a
+// search tries every folder of the theme, for every name and its fallbacks).
 QIcon Standard_Icon(QStyle::StandardPixmap picture);
 
 // A push button with objectName name at geometry, showing a standard picture (Standard_Icon). It is
