@@ -2,7 +2,6 @@
 
 #include "device/Update_Step_Texts.h"
 #include "params/Par_Gen_Format.h"
-#include "params/Par_Gen_Format.h"
 #include "params/Par_Gen_Help.h"
 #include "params/Par_Gen_Limits.h"
 #include "params/Region_Table.h"
