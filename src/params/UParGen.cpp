@@ -188,8 +188,7 @@ protected:
 private:
     void Update_Picture()
     {
-        const QIcon icon =
-            style()->standardIcon(Expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
+        const QIcon icon = Standard_Icon(Expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
         Picture->setPixmap(icon.pixmap(16, 16));
         Picture->resize(16, 16);
     }

@@ -1,5 +1,6 @@
 #include "rules/URules_Budget.h"
 
+#include "common/UWidgets.h"
 #include "rules/Airtime_Budget_Texts.h"
 #include "rules/Budget_Report.h"
 #include "state/AppState.h"
@@ -282,7 +283,7 @@ void Rules_Budget_View::Show_Totals()
         : gravest == Budget_Severity::Error   ? QStyle::SP_MessageBoxCritical
         : gravest == Budget_Severity::Warning ? QStyle::SP_MessageBoxWarning
                                               : QStyle::SP_MessageBoxInformation;
-    Btn_Findings->setIcon(style()->standardIcon(icon));
+    Btn_Findings->setIcon(Standard_Icon(icon));
 }
 
 void Rules_Budget_View::Select_Rule(int row)

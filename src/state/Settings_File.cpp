@@ -45,7 +45,7 @@ Program_Settings Read_Settings(const QString& path)
     using namespace Settings_Element;
     Program_Settings s;
     pugi::xml_document doc;
-    if (Xml_Load(path, doc) != Xml_Load_Result::Loaded)
+    if (Xml_Load(path, doc, nullptr, nullptr, Max_Settings_File_Size) != Xml_Load_Result::Loaded)
         return s;
     const pugi::xml_node root = Xml_First_Node(doc);
     s.Conf_Name = Nested_Text(root, Project_Group, Project_Name, s.Conf_Name);

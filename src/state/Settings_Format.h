@@ -2,6 +2,9 @@
 // The vocabulary of the settings file Fabricor.xml: its root and, for each value, the group
 // element and the element inside it that holds it.
 
+// The largest settings file read, in bytes: the program writes a few hundred.
+inline constexpr int Max_Settings_File_Size = 256 * 1024;
+
 namespace Settings_Element {
 inline constexpr char Root[] = "Conf_Settings";
 inline constexpr char Project_Group[] = "lastproj";
