@@ -51,12 +51,12 @@ int main(int argc, char** argv)
     }
 
     const int repeats = 300;
-    TFParGen window(state, edges.Edge);
+    TFParGen window(state, state, edges.Edge);
     std::printf("Parameter window, file %s (%lld bytes)\n", qPrintable(state.Files.Par_Gen),
                 static_cast<long long>(QFileInfo(state.Files.Par_Gen).size()));
     Report("show: load + layout + payload (FormShow)", repeats, [&] { window.FormShow(); });
     Report("create + first show on screen", 50, [&] {
-        TFParGen fresh(state, edges.Edge);
+        TFParGen fresh(state, state, edges.Edge);
         fresh.show();
         QApplication::processEvents();
     });

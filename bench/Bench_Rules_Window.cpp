@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     const QByteArray rules = Full_Rules_File();
     Write(state.Files.Set_Access, rules);
 
-    TFLoRa_Set_Access window(state, edges.Edge);
+    TFLoRa_Set_Access window(state, state, state, edges.Edge);
     Bare_Dialog bare;
     constexpr int Runs = 30;
     std::vector<double> show_ms, ok_ms, total_ms, bare_ms;

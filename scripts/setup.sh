@@ -11,14 +11,15 @@ set -euo pipefail
 # tables' headers; libarchive-dev writes and reads the configuration archives;
 # poppler-utils (pdftotext) lets the tests read the commissioning report back; lintian and
 # appstream judge the Debian package and its software-centre metadata;
-# gcc-mingw-w64-x86-64-posix builds the tests' stand-in Windows updater, which wine64 and wine run.
+# gcc-mingw-w64-x86-64-posix builds the tests' stand-in Windows updater, which wine64 and wine run;
+# xvfb and xauth give the start-up benchmark an X11 display where there is none.
 packages=(cmake ninja-build g++ make qt6-base-dev qt6-base-private-dev libpugixml-dev libexpat1-dev
           libarchive-dev fonts-dejavu-core iputils-ping iproute2 util-linux
           qt6-translations-l10n librsvg2-bin dpkg-dev file desktop-file-utils fonts-dejavu-extra
           poppler-utils)
 # Tools that serve checks only, without what they merely recommend (Wine's recommendations alone
 # would bring hundreds of megabytes of libraries that a console program never uses).
-tools=(clang-format clang-tidy lintian appstream gcc-mingw-w64-x86-64-posix wine64 wine)
+tools=(clang-format clang-tidy lintian appstream gcc-mingw-w64-x86-64-posix wine64 wine xvfb xauth)
 
 # Installs the missing packages of a list; further arguments go to apt-get install.
 install_missing() {

@@ -54,14 +54,15 @@ QCheckBox* Make_Check_Box(QWidget* parent, const char* name, int top)
 
 } // namespace
 
-TFConfigurations::TFConfigurations(AppState& state, const Edges& edges, QWidget* parent)
+TFConfigurations::TFConfigurations(const Program_Texts& texts, const Program_Folders& folders,
+                                   Session_State& session, const Edges& edges, QWidget* parent)
     : TFDialog("TFConfigurations", parent,
                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint),
-      State(state), Edge(edges),
+      Texts_Used(texts), Folders(folders), Session(session), Edge(edges),
       Last_Folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
-      FConf_Name(new TFConf_Name(state, edges, Duplicate_Texts, this)),
-      FConf_Compare(new TFConf_Compare(state, edges, this))
+      FConf_Name(new TFConf_Name(texts, edges, Duplicate_Texts, this)),
+      FConf_Compare(new TFConf_Compare(texts, folders, edges, this))
 {
     setFixedSize(Client_Width, Client_Height);
     L_SW_Desc = Make_Title_Panel(this, Client_Width).L_SW_Desc;
@@ -110,20 +111,20 @@ void TFConfigurations::Manage(const QString& name)
 
 void TFConfigurations::Set_Lang()
 {
-    setWindowTitle(State.Text(Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(Caption));
-    Set_Label_Text(Label1, State.Text(List));
-    ListBox1->setToolTip(State.Text(List_Hint));
-    Set_Button_Text(Btn_Duplicate, State.Text(Duplicate));
-    Set_Button_Text(Btn_Rename, State.Text(Rename));
-    Set_Button_Text(Btn_Delete, State.Text(Delete));
-    Set_Button_Text(Btn_Export, State.Text(Export));
-    CB_Without_Keys->setText(State.Text(Without_Keys));
-    Set_Button_Text(Btn_Import, State.Text(Import));
-    Set_Button_Text(Btn_Compare, State.Text(Compare));
-    Set_Button_Text(Btn_Report, State.Text(Report));
-    CB_With_Keys->setText(State.Text(With_Keys));
-    Set_Button_Text(Btn_Close, State.Text(Close));
+    setWindowTitle(Texts_Used.Text(Caption));
+    Set_Label_Text(L_SW_Desc, Texts_Used.Text(Caption));
+    Set_Label_Text(Label1, Texts_Used.Text(List));
+    ListBox1->setToolTip(Texts_Used.Text(List_Hint));
+    Set_Button_Text(Btn_Duplicate, Texts_Used.Text(Duplicate));
+    Set_Button_Text(Btn_Rename, Texts_Used.Text(Rename));
+    Set_Button_Text(Btn_Delete, Texts_Used.Text(Delete));
+    Set_Button_Text(Btn_Export, Texts_Used.Text(Export));
+    CB_Without_Keys->setText(Texts_Used.Text(Without_Keys));
+    Set_Button_Text(Btn_Import, Texts_Used.Text(Import));
+    Set_Button_Text(Btn_Compare, Texts_Used.Text(Compare));
+    Set_Button_Text(Btn_Report, Texts_Used.Text(Report));
+    CB_With_Keys->setText(Texts_Used.Text(With_Keys));
+    Set_Button_Text(Btn_Close, Texts_Used.Text(Close));
     FConf_Name->Set_Lang();
     FConf_Compare->Set_Lang();
 }
@@ -136,7 +137,7 @@ void TFConfigurations::FormShow()
 
 void TFConfigurations::Load_List(const QString& name)
 {
-    const QStringList names = List_Configurations(State.Projects_Folder);
+    const QStringList names = List_Configurations(Folders.Projects_Folder);
     {
         const QSignalBlocker quiet(ListBox1);
         ListBox1->clear();
@@ -152,34 +153,36 @@ void TFConfigurations::Load_List(const QString& name)
 
 QString TFConfigurations::Folder_Of(const QString& name) const
 {
-    return State.Projects_Folder + u'/' + name;
+    return Folders.Projects_Folder + u'/' + name;
 }
 
 void TFConfigurations::Show_Written(const std::optional<Fault>& fault, const QString& path)
 {
     if (fault) {
-        Edge.Messages.Error(State.Text(*fault));
+        Edge.Messages.Error(Texts_Used.Text(*fault));
         return;
     }
     Last_Folder = QFileInfo(path).path();
-    L_Done->setText(L_Done->fontMetrics().elidedText(
-        State.Text(Written) + QDir::toNativeSeparators(path), Qt::ElideMiddle, L_Done->width()));
+    L_Done->setText(
+        L_Done->fontMetrics().elidedText(Texts_Used.Text(Written) + QDir::toNativeSeparators(path),
+                                         Qt::ElideMiddle, L_Done->width()));
 }
 
 QString TFConfigurations::Choose_Target(int title, const QString& suffix, int filter)
 {
-    return Edge.Chooser.Save_File(State.Text(title), Last_Folder + u'/' + Selected + suffix,
-                                  State.Text(filter));
+    return Edge.Chooser.Save_File(Texts_Used.Text(title), Last_Folder + u'/' + Selected + suffix,
+                                  Texts_Used.Text(filter));
 }
 
 void TFConfigurations::Btn_DuplicateClick()
 {
     const QString source = Selected;
     QString copy;
-    if (FConf_Name->Ask(Duplicate_Texts, source, [&](const QString& name) {
-            copy = name;
-            return Duplicate_Configuration(State.Projects_Folder, source, name);
-        }))
+    if (FConf_Name->Ask(Duplicate_Texts, Free_Configuration_Name(Folders.Projects_Folder, source),
+                        [&](const QString& name) {
+                            copy = name;
+                            return Duplicate_Configuration(Folders.Projects_Folder, source, name);
+                        }))
         Load_List(copy);
 }
 
@@ -189,15 +192,16 @@ void TFConfigurations::Btn_RenameClick()
     QString new_name;
     if (FConf_Name->Ask(Rename_Texts, old_name, [&](const QString& name) {
             new_name = name;
-            return Rename_Configuration(State, old_name, name);
+            return Rename_Configuration(Folders.Projects_Folder, Session, old_name, name);
         }))
         Load_List(new_name);
 }
 
 void TFConfigurations::Btn_DeleteClick()
 {
-    if (const auto fault = Delete_Configuration(State, Selected, Edge.Messages))
-        Edge.Messages.Error(State.Text(*fault));
+    if (const auto fault = Delete_Configuration(Folders.Projects_Folder, Session, Selected,
+                                                Texts_Used.Texts, Edge.Messages))
+        Edge.Messages.Error(Texts_Used.Text(*fault));
     Load_List(Selected);
 }
 
@@ -211,14 +215,14 @@ void TFConfigurations::Btn_ExportClick()
 
 void TFConfigurations::Btn_ImportClick()
 {
-    const QString path =
-        Edge.Chooser.Open_File(State.Text(Import), Last_Folder, State.Text(Archive_Filter));
+    const QString path = Edge.Chooser.Open_File(Texts_Used.Text(Import), Last_Folder,
+                                                Texts_Used.Text(Archive_Filter));
     if (path.isEmpty())
         return;
     Last_Folder = QFileInfo(path).path();
-    Archive_Import import(State.Projects_Folder);
+    Archive_Import import(Folders.Projects_Folder);
     if (const auto fault = import.Unpack(path)) {
-        Edge.Messages.Error(State.Text(*fault));
+        Edge.Messages.Error(Texts_Used.Text(*fault));
         return;
     }
     QString imported;
@@ -238,7 +242,7 @@ void TFConfigurations::Btn_ReportClick()
 {
     const QString path = Choose_Target(Report, QStringLiteral(".pdf"), Pdf_Filter);
     if (!path.isEmpty())
-        Show_Written(Write_Commissioning_Report(Folder_Of(Selected), State.Texts,
+        Show_Written(Write_Commissioning_Report(Folder_Of(Selected), Texts_Used.Texts,
                                                 CB_With_Keys->isChecked(),
                                                 QDateTime::currentDateTime(), path),
                      path);

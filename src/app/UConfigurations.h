@@ -11,7 +11,9 @@
 
 #include <optional>
 
-class AppState;
+struct Program_Folders;
+struct Program_Texts;
+struct Session_State;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -22,7 +24,10 @@ class TFConf_Name;
 class TFConfigurations : public TFDialog {
     Q_OBJECT
 public:
-    TFConfigurations(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+    // It shows texts, works on the configurations of the program's folders, and the session's
+    // active configuration follows a rename or a delete.
+    TFConfigurations(const Program_Texts& texts, const Program_Folders& folders,
+                     Session_State& session, const Edges& edges, QWidget* parent = nullptr);
 
     // Shows the window modally with the configuration name selected.
     void Manage(const QString& name);
@@ -50,7 +55,9 @@ private:
     // A file chosen to write, name plus suffix proposed in the folder of the last file chosen.
     QString Choose_Target(int title, const QString& suffix, int filter);
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
+    const Program_Folders& Folders;
+    Session_State& Session;
     Edges Edge;
     QString Last_Folder;
     TFConf_Name* FConf_Name;

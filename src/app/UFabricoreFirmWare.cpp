@@ -90,16 +90,18 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& folder, const Edges&
     FormCreate(folder);
 
     // The other windows, created once in a fixed order after the main window's start-up, because
-    // each reads the texts and the software code when created.
-    FNew_Project = new TFNew_Project(*App, Edge, this);
-    FConfigurations = new TFConfigurations(*App, Edge, this);
-    FOpenConf = new TFOpenConf(*App, *FConfigurations, this);
+    // each reads the texts and the software code when created. Each takes the parts of the state
+    // it uses: the texts, the remembered options, the session, the program's folders.
+    AppState& s = *App;
+    FNew_Project = new TFNew_Project(s, s, s, Edge, this);
+    FConfigurations = new TFConfigurations(s, s, s, Edge, this);
+    FOpenConf = new TFOpenConf(s, s, s, *FConfigurations, this);
     FAbout = new TFAbout(Edge, this);
     FSoftOptions = new TFSoftOptions(
-        *App, Edge, [this] { Change_Language(); }, this);
-    FParGen = new TFParGen(*App, Edge, this);
-    FBoot = new TFBoot(*App, Edge, this);
-    FLoRa_Set_Access = new TFLoRa_Set_Access(*App, Edge, this);
+        s, s, s, Edge, [this] { Change_Language(); }, this);
+    FParGen = new TFParGen(s, s, Edge, this);
+    FBoot = new TFBoot(s, s, s, s, Edge, this);
+    FLoRa_Set_Access = new TFLoRa_Set_Access(s, s, s, Edge, this);
 }
 
 TFFabricoreFirmWare::~TFFabricoreFirmWare()
@@ -352,7 +354,7 @@ void TFFabricoreFirmWare::Btn_Click(QPushButton* button)
     } else if (button == Btn_LoRaWAN_Access) {
         FLoRa_Set_Access->exec();
     } else if (button == Btn_CreateBin) {
-        Update_Device(*App, Edge.Messages, *FBoot);
+        Update_Device(*App, *App, Edge.Messages, *FBoot);
     }
 }
 

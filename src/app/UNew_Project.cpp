@@ -12,13 +12,14 @@ const TFConf_Name::Name_Texts New_Project_Texts = {
 
 } // namespace
 
-TFNew_Project::TFNew_Project(AppState& state, const Edges& edges, QWidget* parent)
+TFNew_Project::TFNew_Project(const Program_Texts& texts, const Program_Folders& folders,
+                             Session_State& session, const Edges& edges, QWidget* parent)
     : TFConf_Name(
-          "TFNew_Project", state, edges, New_Project_Texts,
-          [&state](const QString& name) -> std::optional<Fault> {
-              if (auto refusal = Create_Configuration(state.Projects_Folder, name))
+          "TFNew_Project", texts, edges, New_Project_Texts,
+          [&folders, &session](const QString& name) -> std::optional<Fault> {
+              if (auto refusal = Create_Configuration(folders.Projects_Folder, name))
                   return refusal;
-              state.Activate_Configuration(name);
+              session.Activate_Configuration(folders.Projects_Folder, name);
               return std::nullopt;
           },
           parent)

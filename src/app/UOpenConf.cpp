@@ -20,8 +20,10 @@ constexpr int Min_List_Height = 64;    // three lines of the list
 
 } // namespace
 
-TFOpenConf::TFOpenConf(AppState& state, TFConfigurations& manage, QWidget* parent)
-    : TFDialog("TFOpenConf", parent), State(state), Manage(manage)
+TFOpenConf::TFOpenConf(const Program_Texts& texts, const Program_Folders& folders,
+                       const Session_State& session, TFConfigurations& manage, QWidget* parent)
+    : TFDialog("TFOpenConf", parent), Texts_Used(texts), Folders(folders), Session(session),
+      Manage(manage)
 {
     resize(Client_Width, Client_Height);
     // However small the user makes it, the list shows a few lines and the three buttons (manage
@@ -68,24 +70,24 @@ void TFOpenConf::resizeEvent(QResizeEvent* event)
 void TFOpenConf::Set_Lang()
 {
     using namespace Open_Conf_Text;
-    setWindowTitle(State.Text(Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(Description));
-    Set_Label_Text(Label1, State.Text(List));
-    ListBox1->setToolTip(State.Text(List_Hint));
-    Set_Button_Text(Btn_OK, State.Text(OK), State.Text(OK_Hint));
-    Set_Button_Text(Btn_Cancel, State.Text(Cancel), State.Text(Cancel_Hint));
-    Set_Button_Text(Btn_Manage, State.Text(Configurations_Text::Caption),
-                    State.Text(Configurations_Text::Open_Hint));
+    setWindowTitle(Texts_Used.Text(Caption));
+    Set_Label_Text(L_SW_Desc, Texts_Used.Text(Description));
+    Set_Label_Text(Label1, Texts_Used.Text(List));
+    ListBox1->setToolTip(Texts_Used.Text(List_Hint));
+    Set_Button_Text(Btn_OK, Texts_Used.Text(OK), Texts_Used.Text(OK_Hint));
+    Set_Button_Text(Btn_Cancel, Texts_Used.Text(Cancel), Texts_Used.Text(Cancel_Hint));
+    Set_Button_Text(Btn_Manage, Texts_Used.Text(Configurations_Text::Caption),
+                    Texts_Used.Text(Configurations_Text::Open_Hint));
 }
 
 void TFOpenConf::Load_Existing_Configuration()
 {
-    SL = List_Configurations(State.Projects_Folder);
+    SL = List_Configurations(Folders.Projects_Folder);
 }
 
 void TFOpenConf::FormShow()
 {
-    Show_List(State.Active_Conf_Name);
+    Show_List(Session.Active_Conf_Name);
 }
 
 void TFOpenConf::Show_List(const QString& name)

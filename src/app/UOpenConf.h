@@ -6,7 +6,9 @@
 
 #include <QStringList>
 
-class AppState;
+struct Program_Folders;
+struct Program_Texts;
+struct Session_State;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -15,7 +17,10 @@ class TFConfigurations;
 class TFOpenConf : public TFDialog {
     Q_OBJECT
 public:
-    TFOpenConf(AppState& state, TFConfigurations& manage, QWidget* parent = nullptr);
+    // It shows texts and lists the configurations of the program's folders, the session's active
+    // one chosen first.
+    TFOpenConf(const Program_Texts& texts, const Program_Folders& folders,
+               const Session_State& session, TFConfigurations& manage, QWidget* parent = nullptr);
 
     void Set_Lang() override;
     // Lists the folders and preselects the active configuration, else the first one.
@@ -36,7 +41,9 @@ private:
     // Lists the folders and chooses name, else the first one.
     void Show_List(const QString& name);
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
+    const Program_Folders& Folders;
+    const Session_State& Session;
     TFConfigurations& Manage;
     QWidget* P_Title;
     QLabel* L_SW_Desc;

@@ -67,12 +67,14 @@ QPixmap Flag_Of(const QStringList& folders, const QString& language)
 
 } // namespace
 
-TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
+TFSoftOptions::TFSoftOptions(Program_Texts& texts, Program_Options& options,
+                             const Program_Folders& folders, const Edges& edges,
                              std::function<void()> change_language, QWidget* parent)
     : TFDialog("TFSoftOptions", parent,
                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      State(state), Edge(edges), Change_Language(std::move(change_language))
+      Texts_Used(texts), Options(options), Folders(folders), Edge(edges),
+      Change_Language(std::move(change_language))
 {
     setFixedSize(Client_Width, Client_Height);
 
@@ -151,7 +153,7 @@ TFSoftOptions::TFSoftOptions(AppState& state, const Edges& edges,
 
 void TFSoftOptions::Set_Lang()
 {
-    const AppState& s = State;
+    const Program_Texts& s = Texts_Used;
     setWindowTitle(s.Text(Soft_Options_Text::Caption));
     Set_Label_Text(L_SW_Desc, s.Text(Soft_Options_Text::Description));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language),
@@ -177,7 +179,7 @@ void TFSoftOptions::Set_Lang()
 void TFSoftOptions::FormShow()
 {
     // The choice starts from the language in use, so that the page shows it from the first line.
-    Language_In_Use = State.Language_Name;
+    Language_In_Use = Options.Language_Name;
     ++Check_Serial;
     Checking = false;
     Shown_Answer.reset();
@@ -186,20 +188,20 @@ void TFSoftOptions::FormShow()
     Update_CheckBox();
     LL_Check_Update->hide();
     PC_Options->setCurrentWidget(TS_Language);
-    CB_En_Con->setChecked(State.Enable_Internet);
-    CB_Update->setChecked(State.Enable_Update);
-    CB_Soft_Set_Jump_Table->setChecked(State.Enable_Jump_Field_Tables);
-    CB_DoubleClick_Auto_Size->setChecked(State.Enable_Auto_Size);
+    CB_En_Con->setChecked(Options.Enable_Internet);
+    CB_Update->setChecked(Options.Enable_Update);
+    CB_Soft_Set_Jump_Table->setChecked(Options.Enable_Jump_Field_Tables);
+    CB_DoubleClick_Auto_Size->setChecked(Options.Enable_Auto_Size);
     Update_CheckBox();
 }
 
 void TFSoftOptions::Btn_OKClick()
 {
-    State.Language_Name = Language_In_Use;
-    State.Enable_Internet = CB_En_Con->isChecked();
-    State.Enable_Update = CB_Update->isChecked();
-    State.Enable_Jump_Field_Tables = CB_Soft_Set_Jump_Table->isChecked();
-    State.Enable_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
+    Options.Language_Name = Language_In_Use;
+    Options.Enable_Internet = CB_En_Con->isChecked();
+    Options.Enable_Update = CB_Update->isChecked();
+    Options.Enable_Jump_Field_Tables = CB_Soft_Set_Jump_Table->isChecked();
+    Options.Enable_Auto_Size = CB_DoubleClick_Auto_Size->isChecked();
     accept();
 }
 
@@ -211,16 +213,17 @@ void TFSoftOptions::Update_CheckBox()
 
 void TFSoftOptions::Create_Lang_List()
 {
-    Pages.Set_Files(List_Language_Files(State.Language_Folders()));
+    Pages.Set_Files(List_Language_Files(Folders.Language_Folders()));
     Update_Lang_Page();
 }
 
 void TFSoftOptions::Show_Page_Texts()
 {
-    Set_Label_Text(L_Sel_Lang, State.Text(Soft_Options_Text::Selected_Language) + Language_In_Use);
-    Set_Label_Text(L_Page_Lang, State.Text(Soft_Options_Text::Page) +
+    Set_Label_Text(L_Sel_Lang,
+                   Texts_Used.Text(Soft_Options_Text::Selected_Language) + Language_In_Use);
+    Set_Label_Text(L_Page_Lang, Texts_Used.Text(Soft_Options_Text::Page) +
                                     QString::number(Pages.Page()) +
-                                    State.Text(Soft_Options_Text::Page_Of) +
+                                    Texts_Used.Text(Soft_Options_Text::Page_Of) +
                                     QString::number(Pages.Page_Count()));
 }
 
@@ -237,7 +240,7 @@ void TFSoftOptions::Update_Lang_Page()
             continue;
         }
         Set_Label_Text(label, name);
-        const QPixmap flag = Flag_Of(State.Language_Folders(), name);
+        const QPixmap flag = Flag_Of(Folders.Language_Folders(), name);
         picture->setPixmap(flag);
         picture->setVisible(!flag.isNull());
     }
@@ -270,15 +273,15 @@ void TFSoftOptions::LangClick(int slot)
     const QString name = Pages.Language_At(slot);
     if (name.isEmpty())
         return;
-    const QString question = State.Text(Soft_Options_Text::Ask_Change_From) + Language_In_Use +
-                             State.Text(Soft_Options_Text::Ask_Change_To) + name +
-                             State.Text(Soft_Options_Text::Ask_Change_End);
+    const QString question = Texts_Used.Text(Soft_Options_Text::Ask_Change_From) + Language_In_Use +
+                             Texts_Used.Text(Soft_Options_Text::Ask_Change_To) + name +
+                             Texts_Used.Text(Soft_Options_Text::Ask_Change_End);
     if (!Edge.Messages.Ask_Yes_No(question))
         return;
     Language_In_Use = name;
 
     // The texts change now; Language_Name (and the settings file) only on OK.
-    State.Use_Language(name);
+    Texts_Used.Use_Language(Folders.Language_Folders(), name);
     Change_Language();
     Show_Page_Texts();
 }
@@ -302,14 +305,16 @@ void TFSoftOptions::Show_Check_Result(Version_Answer answer)
     Shown_Answer = answer;
     switch (answer) {
     case Version_Answer::Newer:
-        Set_Label_Text(LL_Check_Update, Download_Link(State.Text(Soft_Options_Text::Update_Link)));
+        Set_Label_Text(LL_Check_Update,
+                       Download_Link(Texts_Used.Text(Soft_Options_Text::Update_Link)));
         break;
     case Version_Answer::Not_Newer:
-        Set_Label_Text(LL_Check_Update, State.Text(Soft_Options_Text::No_Update).toHtmlEscaped());
+        Set_Label_Text(LL_Check_Update,
+                       Texts_Used.Text(Soft_Options_Text::No_Update).toHtmlEscaped());
         break;
     case Version_Answer::Unreachable:
         Set_Label_Text(LL_Check_Update,
-                       State.Text(Soft_Options_Text::Service_Unreachable).toHtmlEscaped());
+                       Texts_Used.Text(Soft_Options_Text::Service_Unreachable).toHtmlEscaped());
         break;
     }
     LL_Check_Update->show();

@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
-class AppState;
+struct Program_Folders;
+struct Program_Options;
+struct Program_Texts;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -24,8 +26,11 @@ class TFSoftOptions : public TFDialog {
     Q_OBJECT
 
 public:
-    // change_language: the main window's Change_Language, run after a confirmed language choice.
-    TFSoftOptions(AppState& state, const Edges& edges, std::function<void()> change_language,
+    // It changes the texts in use to a language of the program's folders and keeps the options
+    // chosen. change_language: the main window's Change_Language, run after a confirmed language
+    // choice.
+    TFSoftOptions(Program_Texts& texts, Program_Options& options, const Program_Folders& folders,
+                  const Edges& edges, std::function<void()> change_language,
                   QWidget* parent = nullptr);
 
     void Set_Lang() override;
@@ -52,7 +57,9 @@ private:
     void Show_Page_Texts();
     void Show_Check_Result(Version_Answer answer);
 
-    AppState& State;
+    Program_Texts& Texts_Used;
+    Program_Options& Options;
+    const Program_Folders& Folders;
     Edges Edge;
     std::function<void()> Change_Language;
 

@@ -13,6 +13,7 @@
 #include "device/Image_Dump.h"
 #include "device/Image_Layout.h"
 #include "device/System_Program_Runner.h"
+#include "device/Update_History.h"
 #include "device/Update_Messages.h"
 #include "device/Update_Sequence.h"
 #include "manage/Config_Archive.h"
@@ -26,6 +27,7 @@
 #include "texts/Text_Table.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -238,15 +240,9 @@ int Build(const QString& folder, bool strict, const Text_Table& texts)
     return Exit_Ok;
 }
 
-// What update was asked to do.
-struct Update_Choice {
-    QString Address; // empty: the one in the settings file
-    int Option_Index = 0;
-    bool Read_Back = false;
-};
-
-// Reads update's options after its folder into choice; the error of the command line, or empty.
-QString Read_Update_Options(const QStringList& options, Update_Choice& choice)
+// Reads update's options after its folder into choice (an empty address: the one in the settings
+// file); the error of the command line, or empty.
+QString Read_Update_Options(const QStringList& options, Update_Choices& choice)
 {
     const QStringList option_names{"both", "firmware", "configuration"};
     bool address = false;
@@ -263,7 +259,7 @@ QString Read_Update_Options(const QStringList& options, Update_Choice& choice)
             return QStringLiteral("update: unknown or repeated option: ") + name;
         if (k + 1 == options.size())
             return QStringLiteral("update: %1 takes a value").arg(name);
-        const QString value = options[++k];
+        const QString& value = options[++k];
         if (name == QLatin1String("--address")) {
             address = true;
             QString octets[4];
@@ -283,16 +279,16 @@ QString Read_Update_Options(const QStringList& options, Update_Choice& choice)
 
 // The update dialog's work without the dialog: the update step, then the update sequence to its
 // end.
-int Update(const QString& folder, const Update_Choice& choice, const Text_Table& texts,
+int Update(const QString& folder, Update_Choices choice, const Text_Table& texts,
            const Data_Folder& data)
 {
-    const QString program = data.Program_Folder;
-    const Folder_Guard guard(Program_Folder_Of_Configuration(folder), texts);
+    const QString& program = data.Program_Folder;
+    const QString configuration_program = Program_Folder_Of_Configuration(folder);
+    const Folder_Guard guard(configuration_program, texts);
     if (guard.Refused)
         return Exit_Failed;
     // The job goes into the folder in use; it is locked too when it is another one.
     std::optional<Folder_Guard> program_guard;
-    const QString configuration_program = Program_Folder_Of_Configuration(folder);
     if (configuration_program.isEmpty() || QFileInfo(configuration_program).canonicalFilePath() !=
                                                QFileInfo(program).canonicalFilePath()) {
         program_guard.emplace(program, texts);
@@ -309,17 +305,10 @@ int Update(const QString& folder, const Update_Choice& choice, const Text_Table&
         return Exit_Failed;
     }
 
-    const QString address =
-        choice.Address.isEmpty()
-            ? Read_Settings(program + u'/' + Settings_File_Name).Device_IP_Address
-            : choice.Address;
-    const Update_Request request{address,
-                                 {Dotted_Decimal_IPv4(address), choice.Option_Index,
-                                  choice.Read_Back, program + QStringLiteral("/MASTER"), folder},
-                                 program + u'/' + Update_Job_File_Name,
-                                 program + u'/' + Updater_File_Name,
-                                 files,
-                                 build};
+    const Program_Folders folders(program);
+    if (choice.Address.isEmpty())
+        choice.Address = Read_Settings(folders.Program_File(Settings_File_Name)).Device_IP_Address;
+    const Update_Request request = Make_Update_Request(folders, folder, choice, std::move(build));
     System_Echo_Client echo;
     System_Program_Runner runner;
     Qt_Clock clock;
@@ -332,6 +321,12 @@ int Update(const QString& folder, const Update_Choice& choice, const Text_Table&
     sequence.Start(request);
     if (sequence.Is_Busy())
         QCoreApplication::exec();
+
+    // The run goes into the configuration's history; one that cannot be kept is said, the
+    // update's own outcome stands.
+    if (const std::optional<Fault> unkept =
+            Record_Update(request, result, QDateTime::currentDateTime()))
+        Err(QStringLiteral("fabricor-cli: ") + texts.Text(*unkept));
 
     const QString end = Updater_End_Caption(texts, result);
     if (result.Updated()) {
@@ -516,13 +511,13 @@ int main(int argc, char** argv)
         if (args.size() < 2 || args[1].startsWith(QLatin1String("--")))
             return Usage_Error(
                 QStringLiteral("update takes a configuration folder and its options"), data);
-        Update_Choice choice;
+        Update_Choices choice;
         if (const QString wrong = Read_Update_Options(args.mid(2), choice); !wrong.isEmpty())
             return Usage_Error(wrong, data);
         const QString folder = Configuration_Folder(args[1]);
         if (folder.isEmpty())
             return Exit_Failed;
-        return Update(folder, choice, texts, data);
+        return Update(folder, std::move(choice), texts, data);
     }
     const bool option = command == QLatin1String("--help") || command == QLatin1String("-h") ||
                         command == QLatin1String("--version");

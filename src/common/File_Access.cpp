@@ -47,7 +47,7 @@ Fault File_Fault(const File_Problem& problem)
     if (!problem.Reason_Parts.Parts.isEmpty())
         return fault.Add(problem.Reason_Parts);
     return problem.Reason == 0 ? fault.Add_Words(problem.Detail)
-                               : fault.Add_Text(problem.Reason, {Max_File_Size});
+                               : fault.Add_Text(problem.Reason, {problem.Limit});
 }
 
 Program_File::~Program_File()
@@ -85,18 +85,24 @@ File_Read Program_File::Open(const QString& path, File_Problem* problem)
     return File_Read::Read;
 }
 
-File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
+File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem, int limit)
 {
     bytes.clear();
-    if (Opened_Size > Max_File_Size)
-        return Refuse_Reason(problem, Path, File_Text::Too_Large);
+    const auto too_large = [&] {
+        Refuse_Reason(problem, Path, File_Text::Too_Large);
+        if (problem)
+            problem->Limit = limit;
+        return File_Read::Refused;
+    };
+    if (Opened_Size > limit)
+        return too_large();
 
     // One byte more than the size shows a file that grew while it was read.
     bytes.resize(qsizetype(Opened_Size) + 1);
     qsizetype total = 0;
     for (;;) {
         if (total == bytes.size())
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, qsizetype(Max_File_Size) + 1));
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, qsizetype(limit) + 1));
         const qint64 got = Os::Read(Fd, bytes.data() + total, bytes.size() - total);
         if (got < 0) {
             const int error_code = errno;
@@ -106,9 +112,9 @@ File_Read Program_File::Read(QByteArray& bytes, File_Problem* problem)
         if (got == 0)
             break;
         total += got;
-        if (total > Max_File_Size) {
+        if (total > limit) {
             bytes.clear();
-            return Refuse_Reason(problem, Path, File_Text::Too_Large);
+            return too_large();
         }
     }
     bytes.truncate(total);
@@ -120,12 +126,13 @@ File_Problem Missing_File_Problem(const QString& path)
     return {path, 0, Os::Error_Text(ENOENT)};
 }
 
-File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem* problem)
+File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem* problem,
+                            int limit)
 {
     bytes.clear();
     Program_File file;
     const File_Read opened = file.Open(path, problem);
-    return opened == File_Read::Read ? file.Read(bytes, problem) : opened;
+    return opened == File_Read::Read ? file.Read(bytes, problem, limit) : opened;
 }
 
 bool Check_Write_Target(const QString& path, QString* error)

@@ -20,8 +20,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The largest file the program reads or writes, in bytes. Its biggest file, the rules file with
-// 256 + 256 rules and long mnemonics, stays far below it.
+// The largest file the program reads or writes, in bytes, of a kind that has no bound of its own.
+// Each kind of file the program reads as a whole (a parameter file, a rules file, the settings)
+// has its own, smaller bound: what that kind can really hold, with a wide margin, so that the
+// largest file accepted is still read quickly and in little memory.
 constexpr int Max_File_Size = 16 * 1024 * 1024;
 
 // What is wrong with one file: its path and the reason, either the number of a short reason of
@@ -32,7 +34,8 @@ struct File_Problem {
     QString Path;
     int Reason = 0; // text number; 0: Detail is the reason
     QString Detail;
-    Fault Reason_Parts{}; // when it has parts, the reason instead of Reason and Detail
+    Fault Reason_Parts{};      // when it has parts, the reason instead of Reason and Detail
+    int Limit = Max_File_Size; // the bound File_Text::Too_Large names
 };
 
 // The problem as a message: "<path>: <reason>", the path with native separators.
@@ -61,9 +64,9 @@ public:
     qint64 Size() const { return Opened_Size; }
 
     // Reads the whole opened file into bytes (emptied first). Refused, with the reason in
-    // problem, for a file larger than Max_File_Size, before a byte is read, for one that grows
-    // beyond it meanwhile and for one the system cannot read.
-    File_Read Read(QByteArray& bytes, File_Problem* problem = nullptr);
+    // problem, for a file larger than limit bytes (its kind's bound), before a byte is read, for
+    // one that grows beyond it meanwhile and for one the system cannot read.
+    File_Read Read(QByteArray& bytes, File_Problem* problem = nullptr, int limit = Max_File_Size);
 
 private:
     QString Path;
@@ -72,8 +75,8 @@ private:
 };
 
 // Opens the file at path and reads it whole into bytes (emptied first), as Program_File does.
-File_Read Read_Program_File(const QString& path, QByteArray& bytes,
-                            File_Problem* problem = nullptr);
+File_Read Read_Program_File(const QString& path, QByteArray& bytes, File_Problem* problem = nullptr,
+                            int limit = Max_File_Size);
 
 // True when a file may be written at path: nothing is there yet, or a regular file that is not a
 // symbolic link. Otherwise false with the system's words in error ("Too many levels of symbolic

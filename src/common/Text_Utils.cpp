@@ -161,7 +161,7 @@ bool Hex_To_Bytes(const QString& text, std::span<std::uint8_t> field)
         return false;
     const QString padded = Pad_Zero_Left(text, digits);
     for (size_t k = 0; k < field.size(); ++k) {
-        const QString pair = padded.mid(static_cast<qsizetype>(2 * k), 2);
+        const QString pair = padded.mid(2 * static_cast<qsizetype>(k), 2);
         field[k] = static_cast<std::uint8_t>(Text_To_Int(QStringLiteral("0x") + pair, 0) & 0xFF);
     }
     return true;

@@ -7,6 +7,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHash>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,70 @@ void Prepare_Window(QWidget* window)
     window->setFont(font);
 }
 
+namespace {
+
+// A standard picture as the style draws it, made at its first use and kept for the process.
+const QIcon& Drawn_Icon(QStyle::StandardPixmap picture)
+{
+    static QHash<int, QIcon> made;
+    const auto found = made.constFind(picture);
+    if (found != made.cend())
+        return *found;
+    // The style takes a picture from the icon theme when the theme has one, else from its
+    // built-in set. While it makes this one, the theme is looked for where there is none.
+    const QStringList theme_folders = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-theme")});
+    const QIcon icon = QApplication::style()->standardIcon(picture);
+    QIcon::setThemeSearchPaths(theme_folders);
+    return *made.insert(picture, icon);
+}
+
+// Stands for a standard picture until it is first drawn or measured: the pictures of windows
+// not yet shown are never decoded.
+class Standard_Icon_Engine : public QIconEngine {
+public:
+    explicit Standard_Icon_Engine(QStyle::StandardPixmap picture) : Picture(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Drawn_Icon(Picture).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn_Icon(Picture).actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn_Icon(Picture).pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return Drawn_Icon(Picture).pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn_Icon(Picture).availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("Standard_Icon_Engine"); }
+    QIconEngine* clone() const override { return new Standard_Icon_Engine(Picture); }
+
+private:
+    QStyle::StandardPixmap Picture;
+};
+
+} // namespace
+
+QIcon Standard_Icon(QStyle::StandardPixmap picture)
+{
+    static QHash<int, QIcon> shared;
+    const auto found = shared.constFind(picture);
+    if (found != shared.cend())
+        return *found;
+    return *shared.insert(picture, QIcon(new Standard_Icon_Engine(picture)));
+}
+
 QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
                          QStyle::StandardPixmap picture)
 {
@@ -38,7 +104,7 @@ QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometr
     // (Press_Focused_Button), and a dialog names its default button where it has one.
     button->setAutoDefault(false);
     if (picture != QStyle::SP_CustomBase)
-        button->setIcon(button->style()->standardIcon(picture));
+        button->setIcon(Standard_Icon(picture));
     return button;
 }
 
@@ -157,6 +223,19 @@ bool Qt_Message_Box::Ask_Yes_No(const QString& text)
 {
     return Show_Box(Parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+Message_Box::Answer Qt_Message_Box::Ask_Yes_No_Cancel(const QString& text)
+{
+    switch (Show_Box(Parent, QMessageBox::Question, text,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
 }
 
 void Desktop_Url_Opener::Open(const QString& url)

@@ -7,6 +7,7 @@
 #include "common/Url_Opener.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QPushButton>
@@ -29,8 +30,14 @@ inline const QColor Warning_Note_Colour(200, 80, 0);
 // Background colour and the Verdana 8 pt face of every window.
 void Prepare_Window(QWidget* window);
 
-// A push button with objectName name at geometry, showing a standard picture. It is never a
-// default button by itself (autoDefault is off).
+// The program's standard pictures: the toolkit's own built-in set, drawn the same on every
+// desktop and platform. Each is made once per process, at its first drawing, and shared by
+// every button and window that shows it; the desktop's icon theme is never searched for them (a
+// search tries every folder of the theme, for every name and its fallbacks).
+QIcon Standard_Icon(QStyle::StandardPixmap picture);
+
+// A push button with objectName name at geometry, showing a standard picture (Standard_Icon). It is
+// never a default button by itself (autoDefault is off).
 QPushButton* Make_Button(QWidget* parent, const char* name, const QRect& geometry,
                          QStyle::StandardPixmap picture = QStyle::SP_CustomBase);
 
@@ -68,6 +75,7 @@ public:
     void Warning(const QString& text) override;
     void Information(const QString& text) override;
     bool Ask_Yes_No(const QString& text) override;
+    Answer Ask_Yes_No_Cancel(const QString& text) override;
 
 private:
     QWidget* Parent;

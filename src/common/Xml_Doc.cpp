@@ -90,11 +90,11 @@ bool Xml_Parse(const QByteArray& text, pugi::xml_document& doc, Fault* reason)
 }
 
 Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Problem* problem,
-                         QByteArray* read)
+                         QByteArray* read, int limit)
 {
     doc.reset();
     QByteArray bytes;
-    switch (Read_Program_File(path, bytes, problem)) {
+    switch (Read_Program_File(path, bytes, problem, limit)) {
     case File_Read::Missing:
         return Xml_Load_Result::Missing;
     case File_Read::Refused:
@@ -115,9 +115,9 @@ Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc, File_Prob
 }
 
 Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc, File_Problem* problem,
-                                QByteArray* bytes)
+                                QByteArray* bytes, int limit)
 {
-    const Xml_Load_Result loaded = Xml_Load(path, doc, problem, bytes);
+    const Xml_Load_Result loaded = Xml_Load(path, doc, problem, bytes, limit);
     if (loaded != Xml_Load_Result::Loaded || Xml_First_Node(doc).type() == pugi::node_element)
         return loaded;
     doc.reset();

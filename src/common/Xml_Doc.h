@@ -20,16 +20,19 @@
 
 enum class Xml_Load_Result { Loaded, Missing, Malformed };
 
-// Loads path into doc. Missing when no such file exists, Malformed when the file is refused, cannot
-// be read or is not well-formed (doc is then empty); problem then receives the path and reason.
-// bytes, when given, receives the file's content as read, once it could be read.
+// Loads path into doc. Missing when no such file exists, Malformed when the file is refused (among
+// others a file larger than limit, the bound of its kind), cannot be read or is not well-formed
+// (doc is then empty); problem then receives the path and reason. read, when given, receives the
+// file's content as read, once it could be read.
 Xml_Load_Result Xml_Load(const QString& path, pugi::xml_document& doc,
-                         File_Problem* problem = nullptr, QByteArray* bytes = nullptr);
+                         File_Problem* problem = nullptr, QByteArray* read = nullptr,
+                         int limit = Max_File_Size);
 
 // Loads a project file: as Xml_Load, and Malformed too, with reason File_Text::No_Root, when
 // the document's first node is not an element (a declaration or a comment ahead of the root).
 Xml_Load_Result Xml_Load_Rooted(const QString& path, pugi::xml_document& doc,
-                                File_Problem* problem = nullptr, QByteArray* bytes = nullptr);
+                                File_Problem* problem = nullptr, QByteArray* bytes = nullptr,
+                                int limit = Max_File_Size);
 
 // Parses text held in memory by the same rules as Xml_Load. False, with the parser's words and
 // the place in reason, when it is not a well-formed document.

@@ -327,11 +327,12 @@ bool Load_Rules_Root(const pugi::xml_node& root, const QString& rules_path, std:
                           rules_path, problem);
 }
 
-// The document of path, or a null root when the file is missing; false when it cannot be taken.
-bool Load_Document(const QString& path, pugi::xml_document& doc, pugi::xml_node& root,
+// The document of path, a file of its kind's bound limit, or a null root when the file is
+// missing; false when it cannot be taken.
+bool Load_Document(const QString& path, int limit, pugi::xml_document& doc, pugi::xml_node& root,
                    File_Problem* problem)
 {
-    switch (Xml_Load_Rooted(path, doc, problem)) {
+    switch (Xml_Load_Rooted(path, doc, problem, nullptr, limit)) {
     case Xml_Load_Result::Missing:
         root = pugi::xml_node();
         return true;
@@ -351,7 +352,7 @@ bool Load_Parameters(const QString& par_gen_path, Bank1_Image& bank1, Bank2_Imag
 {
     pugi::xml_document doc;
     pugi::xml_node root;
-    return Load_Document(par_gen_path, doc, root, problem) &&
+    return Load_Document(par_gen_path, Max_Par_Gen_File_Size, doc, root, problem) &&
            Load_Parameters_Root(root, par_gen_path, bank1, bank2, problem);
 }
 
@@ -360,7 +361,7 @@ bool Load_Rules(const QString& rules_path, std::uint32_t address, Bank2_Image& i
 {
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!Load_Document(rules_path, doc, root, problem)) {
+    if (!Load_Document(rules_path, Max_Rules_File_Size, doc, root, problem)) {
         // The addresses and counts are set whatever the file holds.
         Load_Rules_Root(pugi::xml_node(), rules_path, address, image, nullptr);
         return false;
@@ -449,8 +450,9 @@ bool Build_Bin_Images(const Project_Files& files, Bin_Images& images, File_Probl
     pugi::xml_node par_gen_root;
     pugi::xml_document rules_doc;
     pugi::xml_node rules_root;
-    return Load_Document(files.Par_Gen, par_gen_doc, par_gen_root, problem) &&
-           Load_Document(files.Set_Access, rules_doc, rules_root, problem) &&
+    return Load_Document(files.Par_Gen, Max_Par_Gen_File_Size, par_gen_doc, par_gen_root,
+                         problem) &&
+           Load_Document(files.Set_Access, Max_Rules_File_Size, rules_doc, rules_root, problem) &&
            Build_Bin_Images(files, par_gen_root, rules_root, images, problem);
 }
 

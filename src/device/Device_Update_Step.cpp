@@ -1,12 +1,14 @@
 #include "device/Device_Update_Step.h"
 
 #include "device/Update_Step_Texts.h"
+#include "params/Par_Gen_Format.h"
 #include "params/Par_Gen_Help.h"
 #include "params/Par_Gen_Limits.h"
 #include "params/Region_Table.h"
 #include "rules/Budget_Report.h"
 #include "rules/Payload_Check.h"
 #include "rules/Rules_File.h"
+#include "rules/Rules_Format.h"
 #include "texts/Text_Table.h"
 
 #include <limits>
@@ -33,11 +35,11 @@ struct Read_File {
     pugi::xml_node Root;
 };
 
-bool Read_Configuration_File(const QString& path, Read_File& file, std::optional<QByteArray>& read,
-                             File_Problem& problem)
+bool Read_Configuration_File(const QString& path, int limit, Read_File& file,
+                             std::optional<QByteArray>& read, File_Problem& problem)
 {
     QByteArray bytes;
-    const Xml_Load_Result loaded = Xml_Load_Rooted(path, file.Doc, &problem, &bytes);
+    const Xml_Load_Result loaded = Xml_Load_Rooted(path, file.Doc, &problem, &bytes, limit);
     read = loaded == Xml_Load_Result::Missing ? std::nullopt : std::optional(bytes);
     switch (loaded) {
     case Xml_Load_Result::Missing:
@@ -122,8 +124,10 @@ Configuration_Check Check_Configuration(const Project_Files& files, Bin_Images& 
     Read_File par_gen;
     Read_File rules;
     File_Problem problem;
-    if (!Read_Configuration_File(files.Par_Gen, par_gen, check.Read.Par_Gen, problem) ||
-        !Read_Configuration_File(files.Set_Access, rules, check.Read.Set_Access, problem)) {
+    if (!Read_Configuration_File(files.Par_Gen, Max_Par_Gen_File_Size, par_gen, check.Read.Par_Gen,
+                                 problem) ||
+        !Read_Configuration_File(files.Set_Access, Max_Rules_File_Size, rules,
+                                 check.Read.Set_Access, problem)) {
         check.Error = Files_Error(problem);
         return check;
     }

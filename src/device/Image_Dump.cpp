@@ -228,7 +228,106 @@ Bank2_Verdict Describe_Bank2(const QByteArray& image)
     return {t, fit};
 }
 
+// A field of an image: where it lies and the name of its line in the dump.
+struct Named_Field {
+    int Offset;
+    int Size;
+    const char* Name;
+};
+
+QString Named(std::initializer_list<Named_Field> fields, int offset)
+{
+    for (const Named_Field& f : fields)
+        if (offset >= f.Offset && offset < f.Offset + f.Size)
+            return QLatin1String(f.Name);
+    return QString();
+}
+
+QString Bank1_Field_Name(int offset)
+{
+    using namespace Bank1_Offset;
+    const int slot_of[] = {Bit_Rate, 4, Parity, 1, Stop_Bits, 1, Data_Bits, 1};
+    for (int k = 0; k < 8; k += 2)
+        if (offset >= slot_of[k] && offset < slot_of[k] + Serial_Slots * slot_of[k + 1])
+            return QStringLiteral("Serial slot %1").arg((offset - slot_of[k]) / slot_of[k + 1] + 1);
+    return Named({{Fixed_0, 4, "Fixed values"},
+                  {Fixed_4, 4, "Fixed values"},
+                  {Fixed_C, 4, "Fixed values"},
+                  {Fixed_36, 2, "Fixed values"},
+                  {Fixed_38, 2, "Fixed values"},
+                  {Fixed_1BA, 2, "Fixed values"},
+                  {Modbus_Address, 4, "Modbus slave address"},
+                  {Serial_Flags, 1, "Serial line"},
+                  {Ip_Address, 4, "IP address"},
+                  {Subnet_Mask, 4, "Subnet mask"},
+                  {Gateway, 4, "Gateway"},
+                  {Dns_Server, 4, "DNS server"},
+                  {Application_Port, 2, "Application port"},
+                  {Rules_Address, 4, "Rules image address"},
+                  {Checksum, 4, "Checksum"}},
+                 offset);
+}
+
+QString Entry_Field_Name(const char* table, int entry, int at, bool uplink)
+{
+    using namespace Rule_Entry_Offset;
+    const QString field =
+        uplink ? Named({{Start_Byte, 2, "start byte"},
+                        {Num_Byte, 2, "bytes"},
+                        {Flags, 1, "triggers"},
+                        {FPort, 1, "port"},
+                        {Time, 4, "period"}},
+                       at)
+               : Named({{Start_Byte, 2, "start byte"}, {Num_Byte, 2, "bytes"}, {FPort, 1, "port"}},
+                       at);
+    const QString name = QStringLiteral("%1 entry %2").arg(QLatin1String(table)).arg(entry + 1);
+    return field.isEmpty() ? name : name + QStringLiteral(": ") + field;
+}
+
+QString Bank2_Field_Name(int offset)
+{
+    using namespace Bank2_Offset;
+    const int table_bytes = Rule_Table_Capacity * Rule_Entry_Size;
+    if (offset >= Uplink_Table && offset < Uplink_Table + table_bytes)
+        return Entry_Field_Name("Uplink table", (offset - Uplink_Table) / Rule_Entry_Size,
+                                (offset - Uplink_Table) % Rule_Entry_Size, true);
+    if (offset >= Downlink_Table && offset < Downlink_Table + table_bytes)
+        return Entry_Field_Name("Downlink table", (offset - Downlink_Table) / Rule_Entry_Size,
+                                (offset - Downlink_Table) % Rule_Entry_Size, false);
+    return Named({{RF_Band, 1, "RF band"},
+                  {Network_Type, 1, "Network"},
+                  {Activation, 1, "Activation"},
+                  {Data_Rate, 1, "Data rate"},
+                  {Device_Address, 4, "Device address"},
+                  {Join_EUI, 8, "JoinEUI"},
+                  {Network_Session_Key, 16, "Network session key"},
+                  {Application_Session_Key, 16, "Application session key"},
+                  {Application_Key, 16, "Application key"},
+                  {Adaptive_Data_Rate, 1, "Adaptive data rate"},
+                  {Transmission, 1, "Uplinks"},
+                  {Payload_Size, 1, "Maximum payload"},
+                  {Port_Mode, 1, "Ports"},
+                  {Transmit_Interval, 4, "Transmit interval"},
+                  {Uplink_Table_Address, 4, "Uplink table"},
+                  {Downlink_Table_Address, 4, "Downlink table"},
+                  {Uplink_Count, 2, "Uplink table"},
+                  {Downlink_Count, 2, "Downlink table"},
+                  {Frequency_SubBand, 1, "Frequency sub-band"}},
+                 offset);
+}
+
 } // namespace
+
+QString Image_Field_Name(qsizetype image_size, int offset)
+{
+    if (offset < 0 || offset >= image_size)
+        return QString();
+    if (image_size == Bank1_Size)
+        return Bank1_Field_Name(offset);
+    if (image_size == Bank2_Size)
+        return Bank2_Field_Name(offset);
+    return QString();
+}
 
 Image_Verdict Describe_Image(const QByteArray& image, QString& text, QString* error)
 {

@@ -1,11 +1,13 @@
 #pragma once
 // Where everything lies in the two device images and on the device: the parameter image
 // (bank1.bin, 2048 bytes) and the LoRaWAN image (bank2.bin, 8192 bytes), the offsets of their
-// fields, the device addresses they are written to, and the checksum of the parameter image. The
-// builder packs by these offsets, the dump reads by them and the updater's job takes the
-// addresses from here. All multi-byte fields are little-endian.
+// fields (params/Image_Offsets.h, which the parameter table names too), the device addresses they
+// are written to, and the checksum of the parameter image. The builder packs by these offsets,
+// the dump reads by them and the updater's job takes the addresses from here. All multi-byte
+// fields are little-endian.
 
 #include "common/File_Access.h"
+#include "params/Image_Offsets.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,59 +31,11 @@ inline constexpr int Device_Application_Port = 10000;
 // "0x07000", "0x80000": a device address as the job and the dump write it.
 QString Device_Address_Text(std::uint32_t address);
 
-// Offsets of the parameter image fields that the build fills or fixes.
-namespace Bank1_Offset {
-inline constexpr int Fixed_0 = 0x000;
-inline constexpr int Fixed_4 = 0x004;
-inline constexpr int Fixed_C = 0x00C;
-inline constexpr int Modbus_Address = 0x018;
-inline constexpr int Ip_Address = 0x028;
-inline constexpr int Subnet_Mask = 0x02C;
-inline constexpr int Gateway = 0x030;
-inline constexpr int Application_Port = 0x034;
-inline constexpr int Fixed_36 = 0x036;
-inline constexpr int Fixed_38 = 0x038;
-inline constexpr int Serial_Flags = 0x061;
-inline constexpr int Bit_Rate = 0x190;  // u32[6], slot 1 first
-inline constexpr int Parity = 0x1A8;    // u8[6]
-inline constexpr int Stop_Bits = 0x1AE; // u8[6]
-inline constexpr int Data_Bits = 0x1B4; // u8[6]
-inline constexpr int Fixed_1BA = 0x1BA; // u8[2]
-inline constexpr int Dns_Server = 0x58C;
-inline constexpr int Rules_Address = 0x65C;
-inline constexpr int Checksum = 0x7FC; // the sum of every byte before it
-} // namespace Bank1_Offset
-
 inline constexpr int Serial_Slots = 6;
 
 // Serial option flags at Bank1_Offset::Serial_Flags.
 inline constexpr std::uint8_t Serial_Flag_RS232 = 0x01;
 inline constexpr std::uint8_t Serial_Flag_No_Input_Registers = 0x40;
-
-// Offsets of the LoRaWAN image: its header, then the uplink and downlink rule tables.
-namespace Bank2_Offset {
-inline constexpr int RF_Band = 0x00;
-inline constexpr int Network_Type = 0x01;
-inline constexpr int Activation = 0x02;
-inline constexpr int Data_Rate = 0x03;
-inline constexpr int Device_Address = 0x04;          // u8[4]
-inline constexpr int Join_EUI = 0x08;                // u8[8]
-inline constexpr int Network_Session_Key = 0x10;     // u8[16]
-inline constexpr int Application_Session_Key = 0x20; // u8[16]
-inline constexpr int Application_Key = 0x30;         // u8[16]
-inline constexpr int Adaptive_Data_Rate = 0x40;
-inline constexpr int Transmission = 0x41;
-inline constexpr int Payload_Size = 0x42;
-inline constexpr int Port_Mode = 0x43;
-inline constexpr int Transmit_Interval = 0x44;      // u32
-inline constexpr int Uplink_Table_Address = 0x48;   // u32
-inline constexpr int Downlink_Table_Address = 0x4C; // u32
-inline constexpr int Uplink_Count = 0x50;           // u16
-inline constexpr int Downlink_Count = 0x52;         // u16
-inline constexpr int Frequency_SubBand = 0x54;
-inline constexpr int Uplink_Table = 0x400;
-inline constexpr int Downlink_Table = 0x1000;
-} // namespace Bank2_Offset
 
 // One entry of a rule table, Rule_Entry_Size bytes.
 namespace Rule_Entry_Offset {

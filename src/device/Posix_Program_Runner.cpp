@@ -72,6 +72,7 @@ bool Posix_Program_Runner::Start(const QString& program, Start_Failure* failure)
     for (const QString& argument : launch.Arguments)
         argument_bytes.push_back(QFile::encodeName(argument));
     std::vector<char*> argv;
+    argv.reserve(argument_bytes.size() + 1);
     for (QByteArray& argument : argument_bytes)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -125,6 +126,7 @@ Program_Output Run_To_End(const QString& program, const QStringList& arguments,
     for (const QString& argument : arguments)
         argument_bytes.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(argument_bytes.size() + 1);
     for (QByteArray& argument : argument_bytes)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -132,6 +134,7 @@ Program_Output Run_To_End(const QString& program, const QStringList& arguments,
     for (const QString& variable : environment)
         variable_bytes.push_back(variable.toLocal8Bit());
     std::vector<char*> envp;
+    envp.reserve(variable_bytes.size() + 1);
     for (QByteArray& variable : variable_bytes)
         envp.push_back(variable.data());
     for (char** inherited = environ; *inherited; ++inherited) {

@@ -26,7 +26,7 @@ QString Find_Wine(const QByteArray& path_variable, const QStringList& places)
     const QStringList folders = QFile::decodeName(path_variable).split(u':', Qt::SkipEmptyParts);
     for (const QString& name : {QStringLiteral("wine"), QStringLiteral("wine64")})
         for (const QString& folder : folders)
-            if (const QString candidate = folder + u'/' + name; Is_Program(candidate))
+            if (QString candidate = folder + u'/' + name; Is_Program(candidate))
                 return candidate;
     for (const QString& place : places)
         if (Is_Program(place))

@@ -7,7 +7,10 @@
 #include "device/Boot_Texts.h"
 #include "device/Device_Update_Step.h"
 #include "device/Ethernet_Update_Job.h"
+#include "device/History_Texts.h"
 #include "device/Icmp_Echo.h"
+#include "device/Update_History.h"
+#include "device/Update_Job_Format.h"
 #include "device/Update_Messages.h"
 #include "params/Par_Gen_Help.h"
 #include "state/AppState.h"
@@ -15,6 +18,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,21 +30,20 @@ namespace {
 constexpr int Client_Width = 449;
 constexpr int Address_Height = 49;
 constexpr int Options_Height = 72;
+constexpr int Note_Height = 22;
 constexpr int Update_Button_Width = 228;
-
-// How long the update button shows how the updater ended before its caption returns.
-constexpr int End_Caption_Ms = 3000;
 
 constexpr int Octet_Lefts[4] = {35, 91, 147, 203};
 constexpr int Dot_Lefts[3] = {83, 139, 193};
 
 } // namespace
 
-TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
+TFBoot::TFBoot(const Program_Texts& texts, Program_Options& options, Session_State& session,
+               const Program_Folders& folders, const Edges& edges, QWidget* parent)
     : TFDialog("TFBoot", parent,
                Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint),
-      State(state), Edge(edges),
+      State{texts.Texts, options, session, folders}, Edge(edges),
       Sequence(new Update_Sequence(edges.Echo, edges.Runner, edges.Time, this))
 {
     Sequence->setObjectName(QStringLiteral("Sequence"));
@@ -76,6 +81,10 @@ TFBoot::TFBoot(AppState& state, const Edges& edges, QWidget* parent)
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
     CB_Update_Option_Read_Back->setGeometry(16, 50, 401, 17);
+    // Under the options, a line that stays: the firmware file the option needs and misses, or
+    // how the last run's updater ended.
+    L_Update_Note = Make_Label(this, "L_Update_Note", 16, 0);
+    connect(CB_Update_Options, &QComboBox::currentIndexChanged, this, [this] { Show_Note({}); });
 
     P_Button = Make_Button_Bar(this);
     Btn_Cancel = Make_Bar_Button(P_Button, "Btn_Cancel", 16, QStyle::SP_DialogCancelButton);
@@ -134,17 +143,21 @@ void TFBoot::FormShow()
     P_Options->setGeometry(0, top, Client_Width, Options_Height);
     P_Options->setVisible(true);
     top += Options_Height;
+    L_Update_Note->move(16, top);
+    top += Note_Height;
     setFixedSize(Client_Width, top + Button_Bar_Height);
     Place_Button_Bar(P_Button);
 
     QString octets[4];
-    if (!State.Device_IP_Address.isEmpty() &&
-        Split_IPv4_Text(State.Device_IP_Address, octets[0], octets[1], octets[2], octets[3]))
+    const QString& remembered = State.Options.Device_IP_Address;
+    if (!remembered.isEmpty() &&
+        Split_IPv4_Text(remembered, octets[0], octets[1], octets[2], octets[3]))
         for (int k = 0; k < 4; ++k)
             E_IP[k]->setText(octets[k]);
 
-    CB_Update_Options->setCurrentIndex(State.Update_Option_Index);
-    CB_Update_Option_Read_Back->setChecked(State.Read_Back_Option);
+    CB_Update_Options->setCurrentIndex(State.Session.Update_Option_Index);
+    CB_Update_Option_Read_Back->setChecked(State.Session.Read_Back_Option);
+    Show_Note({});
     if (E_IP[0]->isEnabled())
         E_IP[0]->setFocus();
 }
@@ -157,7 +170,6 @@ QString TFBoot::Address_Text() const
 
 void TFBoot::Show_Update_Caption()
 {
-    ++End_Caption;
     Set_Update_Caption(State.Text(Boot_Text::Update));
 }
 
@@ -169,21 +181,43 @@ void TFBoot::Set_Busy(bool busy)
     P_Button->setEnabled(!busy);
 }
 
+QString TFBoot::Firmware_Path() const
+{
+    return State.Folders.Master_Folder + u'/' + Firmware_File_Name;
+}
+
+bool TFBoot::Firmware_Missing() const
+{
+    return Job_Sends_Firmware(CB_Update_Options->currentIndex()) &&
+           !QFileInfo(Firmware_Path()).isFile();
+}
+
+void TFBoot::Show_Note(const QString& outcome)
+{
+    const QString note = !outcome.isEmpty()   ? outcome
+                         : Firmware_Missing() ? State.Text(History_Text::Firmware_Missing) +
+                                                    QDir::toNativeSeparators(Firmware_Path())
+                                              : QString();
+    Set_Label_Text(L_Update_Note, note, Client_Width - 32);
+}
+
 void TFBoot::Btn_UpdateClick()
 {
     if (Busy.Is_Busy())
         return;
-    const QString address = Address_Text();
-    // The job and the settings name the address that was tested, in the form every program
-    // reads alike ("010" is no octal 8 to anyone).
-    Running = Update_Request{address,
-                             {Dotted_Decimal_IPv4(address), CB_Update_Options->currentIndex(),
-                              CB_Update_Option_Read_Back->isChecked(), State.Master_Folder,
-                              State.Active_Conf_Folder},
-                             State.Program_File(Update_Job_File_Name),
-                             State.Program_File(Updater_File_Name),
-                             State.Files,
-                             Build};
+    // An option that sends the firmware needs its file: without it, the configuration alone may go.
+    if (Firmware_Missing()) {
+        if (!Edge.Messages.Ask_Yes_No(State.Text(History_Text::Firmware_Missing) +
+                                      QDir::toNativeSeparators(Firmware_Path()) + u'\n' +
+                                      State.Text(History_Text::Ask_Configuration_Only)))
+            return;
+        CB_Update_Options->setCurrentIndex(2);
+    }
+    Show_Note({});
+    Running = Make_Update_Request(State.Folders, State.Session.Active_Conf_Folder,
+                                  {Address_Text(), CB_Update_Options->currentIndex(),
+                                   CB_Update_Option_Read_Back->isChecked()},
+                                  Build);
     Shown_Seconds = -1;
     Set_Busy(true);
     Sequence->Start(Running);
@@ -191,9 +225,10 @@ void TFBoot::Btn_UpdateClick()
 
 void TFBoot::Device_Found()
 {
-    State.Device_IP_Address = Running.Job.Device_Address;
-    State.Update_Option_Index = Running.Job.Option_Index;
-    State.Read_Back_Option = Running.Job.Read_Back;
+    // The settings keep the address that was tested as the job names it.
+    State.Options.Device_IP_Address = Running.Job.Device_Address;
+    State.Session.Update_Option_Index = Running.Job.Option_Index;
+    State.Session.Read_Back_Option = Running.Job.Read_Back;
 }
 
 void TFBoot::Updater_Progress(qint64 elapsed_ms)
@@ -209,22 +244,26 @@ void TFBoot::Sequence_Finished(const Update_Result& result)
 {
     Show_Update_Caption();
     Set_Busy(false);
+    const std::optional<Fault> unkept =
+        Record_Update(Running, result, QDateTime::currentDateTime());
     const QString end = Updater_End_Caption(State.Texts, result);
     if (!end.isEmpty()) {
-        // How the updater ended stays on the update button for a moment.
-        Set_Update_Caption(end);
-        const quint64 shown = End_Caption;
-        Edge.Time.Single_Shot(End_Caption_Ms, *this, [this, shown] {
-            if (shown == End_Caption)
-                Show_Update_Caption();
-        });
-        return;
+        // How the updater ended stays under the options; an end that is not a success is said
+        // in a box as well.
+        Show_Note(end);
+        if (result.End == Update_Result::Kind::Updater_Timed_Out)
+            Edge.Messages.Warning(end);
+        else if (!result.Updated())
+            Edge.Messages.Error(end);
+    } else {
+        const Update_Stop_Message message = Stop_Message(State.Texts, Running, result);
+        if (message.Warning)
+            Edge.Messages.Warning(message.Text);
+        else
+            Edge.Messages.Error(message.Text);
     }
-    const Update_Stop_Message message = Stop_Message(State.Texts, Running, result);
-    if (message.Warning)
-        Edge.Messages.Warning(message.Text);
-    else
-        Edge.Messages.Error(message.Text);
+    if (unkept)
+        Edge.Messages.Warning(State.Text(*unkept));
 }
 
 void TFBoot::reject()
@@ -241,21 +280,22 @@ void TFBoot::closeEvent(QCloseEvent* event)
         TFDialog::closeEvent(event);
 }
 
-void Update_Device(const AppState& state, Message_Box& messages, TFBoot& dialog)
+void Update_Device(const Program_Texts& texts, const Session_State& session, Message_Box& messages,
+                   TFBoot& dialog)
 {
     Bin_Images images;
-    const Configuration_Check check = Check_Configuration(state.Files, images);
+    const Configuration_Check check = Check_Configuration(session.Files, images);
     if (check.Error) {
-        messages.Error(state.Text(*check.Error));
+        messages.Error(texts.Text(*check.Error));
         return;
     }
     // What the device would get wrong is asked about before an image is written; only Yes goes on.
-    for (const QString& question : {Key_Padding_Question(state.Texts, check.Parameters),
-                                    Findings_Question(state.Texts, check)})
+    for (const QString& question : {Key_Padding_Question(texts.Texts, check.Parameters),
+                                    Findings_Question(texts.Texts, check)})
         if (!question.isEmpty() && !messages.Ask_Yes_No(question))
             return;
-    if (const std::optional<Fault> error = Save_Update_Images(state.Files, check.Read, images)) {
-        messages.Error(state.Text(*error));
+    if (const std::optional<Fault> error = Save_Update_Images(session.Files, check.Read, images)) {
+        messages.Error(texts.Text(*error));
         return;
     }
     dialog.Set_Build({check.Read, images});

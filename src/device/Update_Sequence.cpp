@@ -1,5 +1,6 @@
 #include "device/Update_Sequence.h"
 
+#include "common/Text_Utils.h"
 #include "device/Update_Job_Format.h"
 
 #include <QMetaObject>
@@ -7,6 +8,19 @@
 int Ping_Res_Of(const Echo_Result& reply)
 {
     return reply.Outcome == Echo_Result::Kind::Reply && reply.Data_Bytes > 0 ? 1 : 2;
+}
+
+Update_Request Make_Update_Request(const Program_Folders& folders,
+                                   const QString& configuration_folder,
+                                   const Update_Choices& choices, std::optional<Update_Build> build)
+{
+    return {choices.Address,
+            {Dotted_Decimal_IPv4(choices.Address), choices.Option_Index, choices.Read_Back,
+             folders.Master_Folder, configuration_folder},
+            folders.Program_File(Update_Job_File_Name),
+            folders.Program_File(Updater_File_Name),
+            Project_Files_Of(configuration_folder),
+            std::move(build)};
 }
 
 Update_Sequence::Update_Sequence(Echo_Client& echo, Program_Runner& runner, Clock& clock,

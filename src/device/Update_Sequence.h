@@ -20,6 +20,7 @@
 #include "device/Ethernet_Update_Job.h"
 #include "device/Icmp_Echo.h"
 #include "device/Program_Runner.h"
+#include "state/Program_Folders.h"
 #include "state/Project_Files.h"
 
 #include <QObject>
@@ -50,6 +51,23 @@ struct Update_Request {
     // it, the configuration is read and built anew for the comparison.
     std::optional<Update_Build> Build;
 };
+
+// What the user chose to update.
+struct Update_Choices {
+    QString Address;      // the device's address as typed
+    int Option_Index = 0; // 0 firmware and configuration, 1 firmware, 2 configuration
+    bool Read_Back = false;
+};
+
+// The request that updates the device with the images of the configuration in
+// configuration_folder as chosen: the firmware of the program's MASTER folder, the job and the
+// updater beside the program. The echo test uses the address as typed; the job names it in
+// dotted decimals, the form every program reads alike ("010" is no octal 8 to anyone). build: what
+// the update step read and built, when it is at hand.
+Update_Request Make_Update_Request(const Program_Folders& folders,
+                                   const QString& configuration_folder,
+                                   const Update_Choices& choices,
+                                   std::optional<Update_Build> build = std::nullopt);
 
 // How a run of the sequence ended.
 struct Update_Result {

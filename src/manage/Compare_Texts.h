@@ -11,6 +11,7 @@ inline constexpr int Bytes_Differ = 236; // "%d" receives the count; the offsets
 inline constexpr int Not_Built = 237;    // the reason follows
 inline constexpr int Not_Compared = 243; // the reason follows
 inline constexpr int Equal = 274;
+inline constexpr int Bytes_Differ_In = 612; // "%d" receives the count; the fields follow
 
 // The window.
 inline constexpr int Caption = 266;

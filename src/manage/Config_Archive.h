@@ -1,6 +1,7 @@
 #pragma once
 // A configuration carried as one file, "<name>.fabricor": a zip archive holding the
-// configuration's parameter and rules files (those it has) and Manifest.xml, which tells the
+// configuration's parameter and rules files and its commissioning sheet (those it has) and
+// Manifest.xml, which tells the
 // converter model, the program version, the date of the export and whether the keys are in it.
 
 #include "common/Fault.h"
@@ -28,14 +29,16 @@ struct Configuration_Archive {
 
 // Writes the archive of the configuration folder to archive_path, replacing that file whole.
 // Without the keys, the three LoRaWAN keys and the device address of the parameter file are
-// emptied (their elements stay); with them, the files go in byte for byte and the archive is
+// emptied (their elements stay), and the commissioning sheet, which holds none, goes in as it is;
+// with them, the files go in byte for byte and the archive is
 // readable by its owner alone. Refuses a configuration whose files cannot be read. The fault
 // Archive_Text::Not_Exported with the reason on failure.
 std::optional<Fault> Export_Configuration(const QString& folder, const QString& archive_path,
                                           bool with_keys);
 
 // Reads an archive and checks it, creating nothing: a file the program may read (File_Access),
-// a zip archive whose entries are only Manifest.xml, ParGen.xml and LoRaWAN_SetAccess.xml, each
+// a zip archive whose entries are only Manifest.xml and the configuration's files
+// (Configuration_File_Names: ParGen.xml, LoRaWAN_SetAccess.xml, Commissioning.xml), each
 // once, each a plain file (no folder, no link, no path) of at most Max_File_Size bytes, read
 // whole with its checksum; a manifest of this converter model. Otherwise the fault
 // Archive_Text::Not_An_Archive with what is wrong.

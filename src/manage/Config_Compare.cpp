@@ -1,5 +1,7 @@
 #include "manage/Config_Compare.h"
 
+#include "device/Image_Dump.h"
+#include "manage/Commissioning_Texts.h"
 #include "manage/Compare_Texts.h"
 
 #include <algorithm>
@@ -26,11 +28,16 @@ QList<Compared_Rule> Compare_Rules(const Rules_Table& first, int first_rules,
     return rules;
 }
 
+QString Offset_Text(int offset)
+{
+    return QStringLiteral("0x") + QString::number(offset, 16).toUpper().rightJustified(4, u'0');
+}
+
 Compared_Image Compare_Image(const QString& name, const QByteArray& first,
                              const std::optional<Fault>& first_fault, const QByteArray& second,
                              const std::optional<Fault>& second_fault)
 {
-    Compared_Image image{name, first_fault, second_fault, 0, {}};
+    Compared_Image image{name, first_fault, second_fault, 0, {}, {}, false};
     if (first_fault || second_fault)
         return image;
     for (qsizetype i = 0; i < std::max(first.size(), second.size()); ++i) {
@@ -39,20 +46,28 @@ Compared_Image Compare_Image(const QString& name, const QByteArray& first,
         if (image.First_Offsets.size() < Listed_Offsets)
             image.First_Offsets.append(int(i));
         ++image.Differing_Bytes;
+        // Images of the same size are told by the same fields; the bytes one has beyond the
+        // other's end by their offsets.
+        QString field =
+            first.size() == second.size() ? Image_Field_Name(first.size(), int(i)) : QString();
+        if (field.isEmpty())
+            field = Offset_Text(int(i));
+        if (image.Fields.contains(field))
+            continue;
+        if (image.Fields.size() < Listed_Offsets)
+            image.Fields.append(field);
+        else
+            image.More_Fields = true;
     }
     return image;
 }
 
-QString Offsets_Text(const QList<int>& offsets)
-{
-    QStringList texts;
-    for (const int offset : offsets)
-        texts.append(QStringLiteral("0x") +
-                     QString::number(offset, 16).toUpper().rightJustified(4, u'0'));
-    return texts.join(QStringLiteral(", "));
-}
-
 } // namespace
+
+int Compared_Field_Title(const Compared_Field& field)
+{
+    return field.Title != 0 ? field.Title : Field_Group_Title(field.Group);
+}
 
 Configuration_Comparison::Counts Configuration_Comparison::Differing() const
 {
@@ -83,6 +98,12 @@ std::optional<Fault> Compare_Configurations(const QString& first, const QString&
                                   Shown_Value(rows_a[i], show_keys, texts),
                                   Shown_Value(rows_b[i], show_keys, texts),
                                   rows_a[i].Key && !show_keys, !Same_Stored(rows_a[i], rows_b[i])});
+    // The sheet after the parameters, under its own heading (the group only fills the slot).
+    for (const Commissioning_Field& field : Commissioning_Fields())
+        comparison.Fields.append({Field_Group::Ethernet, texts.Text(field.Caption),
+                                  a.Sheet.*field.Text, b.Sheet.*field.Text, false,
+                                  a.Sheet.*field.Text != b.Sheet.*field.Text,
+                                  Commissioning_Text::Caption});
 
     comparison.Uplink_Headers = Rule_Headers(Rules_Table::Kind::Uplink, texts);
     comparison.Downlink_Headers = Rule_Headers(Rules_Table::Kind::Downlink, texts);
@@ -109,8 +130,9 @@ QString Image_Summary(const Compared_Image& image, const Text_Table& texts)
     }
     if (image.Differing_Bytes == 0)
         return texts.Text(Compare_Text::Equal);
-    return texts.Format(Compare_Text::Bytes_Differ, image.Differing_Bytes) +
-           Offsets_Text(image.First_Offsets);
+    return texts.Format(Compare_Text::Bytes_Differ_In, image.Differing_Bytes) +
+           image.Fields.join(QStringLiteral(", ")) +
+           (image.More_Fields ? QStringLiteral(", …") : QString());
 }
 
 QString Rule_Summary(const Compared_Rule& rule, const QStringList& headers, const Text_Table& texts)

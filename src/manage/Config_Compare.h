@@ -1,7 +1,7 @@
 #pragma once
 // Two configurations compared field by field: the parameters by the captions of the parameter
-// window, the rules by rule number with the cells that differ, and the device images built from
-// each, byte for byte.
+// window and the commissioning sheet by its captions, the rules by rule number with the cells that
+// differ, and the device images built from each, byte for byte.
 
 #include "manage/Config_Content.h"
 
@@ -17,7 +17,11 @@ struct Compared_Field {
     QString Second;
     bool Hidden = false;  // a key whose values are not shown
     bool Differs = false; // from the values themselves, hidden keys included
+    int Title = 0; // the text of the heading it stands under when not its group's panel title
 };
+
+// The heading a field stands under: its group's panel title, or its own Title.
+int Compared_Field_Title(const Compared_Field& field);
 
 struct Compared_Rule {
     int Number = 0;     // the rule number of the tables' first column
@@ -34,16 +38,20 @@ struct Compared_Image {
     std::optional<Fault> Second_Fault; // the same for the second
     int Differing_Bytes = 0;
     QList<int> First_Offsets; // the first few offsets at which the bytes differ, in order
+    // The fields whose bytes differ, by the names of the image dump, in order and each once (a
+    // byte of no field by its offset); the first few, and whether there are more.
+    QStringList Fields;
+    bool More_Fields = false;
 
     // An image that cannot be built cannot be said to be equal.
     bool Differs() const { return Differing_Bytes > 0 || First_Fault || Second_Fault; }
 };
 
-// How many differing offsets an image comparison lists.
+// How many differing offsets and fields an image comparison lists.
 inline constexpr int Listed_Offsets = 8;
 
 struct Configuration_Comparison {
-    QList<Compared_Field> Fields; // every parameter, in window order
+    QList<Compared_Field> Fields; // every parameter, in window order, then the commissioning sheet
     QStringList Uplink_Headers;   // column headers from column 0 on
     QStringList Downlink_Headers;
     QList<Compared_Rule> Uplink; // every rule number either configuration has
@@ -70,8 +78,8 @@ std::optional<Fault> Compare_Configurations(const QString& first, const QString&
                                             const Text_Table& texts, bool show_keys,
                                             Configuration_Comparison& comparison);
 
-// The summary of an image: equal, "<n> bytes differ, the first at: <offsets>" or "cannot be
-// built: <reason>".
+// The summary of an image: equal, "<n> bytes differ, in: <fields>" or "cannot be built:
+// <reason>".
 QString Image_Summary(const Compared_Image& image, const Text_Table& texts);
 
 // What differs in a rule: "only in the first/second configuration", or the headers of the

@@ -36,7 +36,7 @@ std::optional<Fault> Read_Files(const QString& folder, Configuration_Content& co
         return File_Fault(report.Problem);
     content.Uplink_Rules = report.Uplink_Rules;
     content.Downlink_Rules = report.Downlink_Rules;
-    return std::nullopt;
+    return Read_Commissioning(folder, content.Sheet);
 }
 
 QString Yes_No(bool ticked, const Text_Table& texts)

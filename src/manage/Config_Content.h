@@ -4,6 +4,7 @@
 
 #include "common/Fault.h"
 #include "device/Bank_Images.h"
+#include "manage/Commissioning_Sheet.h"
 #include "params/Par_Gen.h"
 #include "rules/Rules_Table.h"
 #include "texts/Text_Table.h"
@@ -23,15 +24,16 @@ struct Configuration_Content {
     int Downlink_Rules = 0;
     Bin_Images Images;                 // built in memory as the update step builds them
     std::optional<Fault> Images_Fault; // why the images cannot be built
+    Commissioning_Sheet Sheet;         // empty when the configuration has none
 };
 
-// Reads the parameter file and the rules file of folder as the editors do (a missing file gives
-// the defaults and no rules) and builds both images in memory. The fault "<file>: <what is
-// wrong>" when folder is not a folder or a file exists but cannot be read; an image build that
-// fails is not a fault here but recorded in Images_Fault.
+// Reads the parameter file, the rules file and the commissioning sheet of folder as the editors do
+// (a missing file gives the defaults, no rules, an empty sheet) and builds both images in memory.
+// The fault "<file>: <what is wrong>" when folder is not a folder or a file exists but cannot be
+// read; an image build that fails is not a fault here but recorded in Images_Fault.
 std::optional<Fault> Read_Configuration(const QString& folder, Configuration_Content& content);
 
-// Runs the readers of both files of folder: the same faults as Read_Configuration.
+// Runs the readers of the files of folder: the same faults as Read_Configuration.
 std::optional<Fault> Check_Configuration_Files(const QString& folder);
 
 // The panel of the parameter window a parameter stands in.

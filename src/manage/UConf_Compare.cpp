@@ -49,8 +49,9 @@ QTableWidgetItem* Make_Item(const QString& text, bool differs, const QString& hi
 
 } // namespace
 
-TFConf_Compare::TFConf_Compare(AppState& state, const Edges& edges, QWidget* parent)
-    : TFDialog("TFConf_Compare", parent), State(state), Edge(edges)
+TFConf_Compare::TFConf_Compare(const Program_Texts& texts, const Program_Folders& folders,
+                               const Edges& edges, QWidget* parent)
+    : TFDialog("TFConf_Compare", parent), Texts_Used(texts), Folders(folders), Edge(edges)
 {
     resize(Client_Width, Client_Height);
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
@@ -130,18 +131,18 @@ void TFConf_Compare::Compare(const QString& first)
 void TFConf_Compare::Set_Lang()
 {
     using namespace Compare_Text;
-    setWindowTitle(State.Text(Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(Caption));
-    L_First->setText(State.Text(First));
-    L_Second->setText(State.Text(Second));
-    CB_Show_Keys->setText(State.Text(Show_Keys));
-    Btn_Close->setText(State.Text(Close));
+    setWindowTitle(Texts_Used.Text(Caption));
+    Set_Label_Text(L_SW_Desc, Texts_Used.Text(Caption));
+    L_First->setText(Texts_Used.Text(First));
+    L_Second->setText(Texts_Used.Text(Second));
+    CB_Show_Keys->setText(Texts_Used.Text(Show_Keys));
+    Btn_Close->setText(Texts_Used.Text(Close));
     Show_Counts();
 }
 
 void TFConf_Compare::FormShow()
 {
-    const QStringList names = List_Configurations(State.Projects_Folder);
+    const QStringList names = List_Configurations(Folders.Projects_Folder);
     {
         const QSignalBlocker quiet_first(CB_First);
         const QSignalBlocker quiet_second(CB_Second);
@@ -161,13 +162,13 @@ void TFConf_Compare::Show_Comparison()
     Comparison = {};
     if (CB_First->currentIndex() >= 0 && CB_Second->currentIndex() >= 0) {
         const auto folder = [this](const QComboBox* choice) {
-            return State.Projects_Folder + u'/' + choice->currentText();
+            return Folders.Projects_Folder + u'/' + choice->currentText();
         };
         if (const auto fault =
-                Compare_Configurations(folder(CB_First), folder(CB_Second), State.Texts,
+                Compare_Configurations(folder(CB_First), folder(CB_Second), Texts_Used.Texts,
                                        CB_Show_Keys->isChecked(), Comparison)) {
             Comparison = {};
-            Edge.Messages.Error(State.Text(*fault));
+            Edge.Messages.Error(Texts_Used.Text(*fault));
         }
     }
     Fill_Parameters();
@@ -181,13 +182,13 @@ void TFConf_Compare::Fill_Parameters()
 {
     ACG_Parameters->clear();
     ACG_Parameters->setColumnCount(3);
-    ACG_Parameters->setHorizontalHeaderLabels({State.Text(Compare_Text::Header_Parameter),
+    ACG_Parameters->setHorizontalHeaderLabels({Texts_Used.Text(Compare_Text::Header_Parameter),
                                                CB_First->currentText(), CB_Second->currentText()});
     ACG_Parameters->setRowCount(0);
     QString group;
     for (const Compared_Field& f : Comparison.Fields) {
         int row = ACG_Parameters->rowCount();
-        const QString title = State.Text(Field_Group_Title(f.Group));
+        const QString title = Texts_Used.Text(Compared_Field_Title(f));
         if (title != group) {
             group = title;
             ACG_Parameters->insertRow(row);
@@ -202,7 +203,7 @@ void TFConf_Compare::Fill_Parameters()
         }
         ACG_Parameters->insertRow(row);
         const QString hint =
-            f.Hidden && f.Differs ? State.Text(Compare_Text::Different) : QString();
+            f.Hidden && f.Differs ? Texts_Used.Text(Compare_Text::Different) : QString();
         ACG_Parameters->setItem(row, 0, Make_Item(f.Caption, false));
         ACG_Parameters->setItem(row, 1, Make_Item(f.First, f.Differs, hint));
         ACG_Parameters->setItem(row, 2, Make_Item(f.Second, f.Differs, hint));
@@ -222,7 +223,7 @@ void TFConf_Compare::Fill_Rules(QTableWidget* table, const QList<Compared_Rule>&
     for (int k = 0; k < rules.size(); ++k) {
         const Compared_Rule& rule = rules[k];
         const QString summary =
-            rule.Differs() ? Rule_Summary(rule, headers, State.Texts) : QString();
+            rule.Differs() ? Rule_Summary(rule, headers, Texts_Used.Texts) : QString();
         const QStringList* cells[] = {&rule.First, &rule.Second};
         for (int side = 0; side < 2; ++side) {
             const int row = 2 * k + side;
@@ -245,7 +246,8 @@ void TFConf_Compare::Fill_Images()
     for (int k = 0; k < Comparison.Images.size(); ++k) {
         const Compared_Image& image = Comparison.Images[k];
         ACG_Images->setItem(k, 0, Make_Item(image.Name, false));
-        ACG_Images->setItem(k, 1, Make_Item(Image_Summary(image, State.Texts), image.Differs()));
+        ACG_Images->setItem(k, 1,
+                            Make_Item(Image_Summary(image, Texts_Used.Texts), image.Differs()));
     }
     ACG_Images->resizeColumnsToContents();
     ACG_Images->horizontalHeader()->setStretchLastSection(true);
@@ -259,6 +261,7 @@ void TFConf_Compare::Show_Counts()
     const int titles[] = {Tab_Parameters, Rules_Text::Tab_Uplink, Rules_Text::Tab_Downlink,
                           Tab_Images};
     for (int k = 0; k < 4; ++k)
-        PC_Compare->setTabText(k, State.Text(titles[k]) + QStringLiteral(" (%1)").arg(counts[k]));
-    L_Differences->setText(State.Texts.Format(Differences, differing.Total()));
+        PC_Compare->setTabText(k,
+                               Texts_Used.Text(titles[k]) + QStringLiteral(" (%1)").arg(counts[k]));
+    L_Differences->setText(Texts_Used.Texts.Format(Differences, differing.Total()));
 }

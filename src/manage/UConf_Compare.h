@@ -8,7 +8,8 @@
 #include "manage/Config_Compare.h"
 #include "state/Edges.h"
 
-class AppState;
+struct Program_Folders;
+struct Program_Texts;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -18,7 +19,9 @@ class QTabWidget;
 class TFConf_Compare : public TFDialog {
     Q_OBJECT
 public:
-    TFConf_Compare(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+    // It shows texts and compares configurations of the program's folders.
+    TFConf_Compare(const Program_Texts& texts, const Program_Folders& folders, const Edges& edges,
+                   QWidget* parent = nullptr);
 
     // Shows the window modally with first as the first configuration, the next one of the list
     // as the second.
@@ -38,7 +41,8 @@ private:
     void Fill_Images();
     void Show_Counts();
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
+    const Program_Folders& Folders;
     Edges Edge;
     QString First_Name;
     Configuration_Comparison Comparison;

@@ -115,7 +115,7 @@ Par_Gen_Read Read_Par_Gen(const QString& path)
 {
     pugi::xml_document doc;
     File_Problem problem;
-    switch (Xml_Load_Rooted(path, doc, &problem)) {
+    switch (Xml_Load_Rooted(path, doc, &problem, nullptr, Max_Par_Gen_File_Size)) {
     case Xml_Load_Result::Loaded:
         return {Read_Fields(Xml_First_Node(doc)), Par_Gen_Source::File, {}};
     case Xml_Load_Result::Missing:

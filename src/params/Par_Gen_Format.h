@@ -10,6 +10,11 @@
 #include <QByteArray>
 #include <QString>
 
+// The largest parameter file read, in bytes. A real one is about 2 KB: every field of the window
+// at its longest stays far below this bound, and the largest file it lets through is still read
+// in a moment.
+inline constexpr int Max_Par_Gen_File_Size = 256 * 1024;
+
 namespace Par_Gen_Element {
 inline constexpr char Root[] = "Par_Gen";
 inline constexpr char LoRa_RF_Band[] = "LoRa_RF_Band";

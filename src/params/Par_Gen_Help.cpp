@@ -86,9 +86,14 @@ Key_Fill Key_Fill_Of(const QString& text, Key_Kind kind)
 
 QString Key_Count_Text(const Text_Table& texts, const QString& text, Key_Kind kind)
 {
+    return Hex_Count_Text(texts, text, Key_Bytes(kind));
+}
+
+QString Hex_Count_Text(const Text_Table& texts, const QString& text, int bytes)
+{
     const auto digits = std::count_if(text.begin(), text.end(), Is_Hex_Digit);
     return texts.Format_Values(Par_Gen_Text::Key_Count,
-                               {Byte_Count(digits), QString::number(Key_Bytes(kind))});
+                               {Byte_Count(digits), QString::number(bytes)});
 }
 
 Key_Paste Clean_Key_Paste(const QString& text)

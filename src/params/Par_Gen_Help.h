@@ -45,6 +45,8 @@ Key_Fill Key_Fill_Of(const QString& text, Key_Kind kind);
 // What the field holds against what it needs, counting its hexadecimal digits alone, two a byte:
 // "16 of 16 bytes", "15½ of 16 bytes", "½ of 4 bytes".
 QString Key_Count_Text(const Text_Table& texts, const QString& text, Key_Kind kind);
+// The same count for any hexadecimal field of bytes bytes.
+QString Hex_Count_Text(const Text_Table& texts, const QString& text, int bytes);
 
 // Pasted text cleaned as network consoles show keys: blanks (codes up to 32), colons and dashes
 // are dropped, then a leading "0x" or "0X"; what is left must be hexadecimal digits, which enter

@@ -8,7 +8,8 @@ Xml_Load_Result Read_Par_Gen_Limits(const QString& path, Par_Gen_Limits& limits,
 {
     limits = {};
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Xml_Load_Rooted(path, doc, problem);
+    const Xml_Load_Result loaded =
+        Xml_Load_Rooted(path, doc, problem, nullptr, Max_Par_Gen_File_Size);
     if (loaded != Xml_Load_Result::Loaded)
         return loaded;
     Read_Par_Gen_Limits(Xml_First_Node(doc), limits);

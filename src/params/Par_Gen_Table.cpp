@@ -1,6 +1,7 @@
 #include "params/Par_Gen_Table.h"
 
 #include "common/Text_Utils.h"
+#include "params/Image_Offsets.h"
 #include "params/Par_Gen.h"
 #include "params/Par_Gen_Format.h"
 #include "params/Par_Gen_Texts.h"
@@ -79,7 +80,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::RF_Band_Hint,
          .Row = 0,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x00,
+         .Image_Offset = Bank2_Offset::RF_Band,
          .Image_Width = 1,
          .Encoding = E::Band_Code},
         {.Element = N::LoRa_Network_Type,
@@ -93,7 +94,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Network_Type_Hint,
          .Row = 2,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x01,
+         .Image_Offset = Bank2_Offset::Network_Type,
          .Image_Width = 1,
          .Encoding = E::Item_Code},
         {.Element = N::LoRa_Adaptive_DataRate,
@@ -104,7 +105,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Adaptive_DataRate_Hint,
          .Row = 3,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x40,
+         .Image_Offset = Bank2_Offset::Adaptive_Data_Rate,
          .Image_Width = 1,
          .Encoding = E::Number},
         // Looked up in the list of the band read before it; a file without it, or with a rate
@@ -124,7 +125,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::DataRate_Hint,
          .Row = 4,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x03,
+         .Image_Offset = Bank2_Offset::Data_Rate,
          .Image_Width = 1,
          .Encoding = E::Data_Rate_Number},
         {.Element = N::LoRa_Transmission_Type,
@@ -138,7 +139,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Transmission_Type_Hint,
          .Row = 5,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x41,
+         .Image_Offset = Bank2_Offset::Transmission,
          .Image_Width = 1,
          .Encoding = E::Confirmed},
         // The window shows the payload computed from band and data rate, whatever is stored.
@@ -154,7 +155,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Payload_Size_Hint,
          .Row = 6,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x42,
+         .Image_Offset = Bank2_Offset::Payload_Size,
          .Image_Width = 1,
          .Encoding = E::Number,
          .Image_Fallback = 1},
@@ -169,7 +170,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Activation_Method_Hint,
          .Row = 8,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x02,
+         .Image_Offset = Bank2_Offset::Activation,
          .Image_Width = 1,
          .Encoding = E::Item_Code},
         {.Element = N::LoRa_Device_Address,
@@ -180,7 +181,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Device_Address_Hint,
          .Row = 9,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x04,
+         .Image_Offset = Bank2_Offset::Device_Address,
          .Image_Width = 4,
          .Encoding = E::Hex_Bytes,
          .Image_Activation = 0,
@@ -193,7 +194,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::JoinEUI_Hint,
          .Row = 7,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x08,
+         .Image_Offset = Bank2_Offset::Join_EUI,
          .Image_Width = 8,
          .Encoding = E::Hex_Bytes},
         {.Element = N::LoRa_Network_Session_Key,
@@ -204,7 +205,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Network_Session_Key_Hint,
          .Row = 10,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x10,
+         .Image_Offset = Bank2_Offset::Network_Session_Key,
          .Image_Width = 16,
          .Encoding = E::Hex_Bytes,
          .Image_Activation = 0,
@@ -218,7 +219,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Application_Session_Key_Hint,
          .Row = 11,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x20,
+         .Image_Offset = Bank2_Offset::Application_Session_Key,
          .Image_Width = 16,
          .Encoding = E::Hex_Bytes,
          .Image_Activation = 0,
@@ -232,7 +233,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Application_Key_Hint,
          .Row = 12,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x30,
+         .Image_Offset = Bank2_Offset::Application_Key,
          .Image_Width = 16,
          .Encoding = E::Hex_Bytes,
          .Image_Activation = 1,
@@ -247,7 +248,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::FPort_Hint,
          .Row = 13,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x43,
+         .Image_Offset = Bank2_Offset::Port_Mode,
          .Image_Width = 1,
          .Encoding = E::Port_Mode},
         {.Element = N::LoRa_Frequency_SubBand,
@@ -259,7 +260,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Frequency_SubBand_Hint,
          .Row = 1,
          .Image = I::LoRaWAN,
-         .Image_Offset = 0x54,
+         .Image_Offset = Bank2_Offset::Frequency_SubBand,
          .Image_Width = 1,
          .Encoding = E::Number,
          .Image_Fallback = 1},
@@ -274,7 +275,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Serial_Hint,
          .Row = 14,
          .Image = I::Parameters,
-         .Image_Offset = 0x061,
+         .Image_Offset = Bank1_Offset::Serial_Flags,
          .Image_Width = 1,
          .Encoding = E::Serial_RS232},
         {.Element = N::Modbus_Slave_Baudrate,
@@ -289,7 +290,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Baudrate_Hint,
          .Row = 15,
          .Image = I::Parameters,
-         .Image_Offset = 0x190,
+         .Image_Offset = Bank1_Offset::Bit_Rate,
          .Image_Width = 4,
          .Encoding = E::Baud_Rate,
          .Image_Fallback = 7},
@@ -303,7 +304,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::Parity_Hint,
          .Row = 16,
          .Image = I::Parameters,
-         .Image_Offset = 0x1A8,
+         .Image_Offset = Bank1_Offset::Parity,
          .Image_Width = 1,
          .Encoding = E::Number},
         {.Element = N::Modbus_Slave_StopBits,
@@ -318,7 +319,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::StopBits_Hint,
          .Row = 17,
          .Image = I::Parameters,
-         .Image_Offset = 0x1AE,
+         .Image_Offset = Bank1_Offset::Stop_Bits,
          .Image_Width = 1,
          .Encoding = E::Stop_Bits},
         // 0 is the broadcast address, 248 to 255 are reserved.
@@ -337,7 +338,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::IDDevice_Hint,
          .Row = 18,
          .Image = I::Parameters,
-         .Image_Offset = 0x018,
+         .Image_Offset = Bank1_Offset::Modbus_Address,
          .Image_Width = 4,
          .Encoding = E::Number,
          .Image_Fallback = 10},
@@ -353,7 +354,7 @@ std::vector<Par_Gen_Field> Build_Table()
          .Hint = T::ReadInput_Hint,
          .Row = 19,
          .Image = I::Parameters,
-         .Image_Offset = 0x061,
+         .Image_Offset = Bank1_Offset::Serial_Flags,
          .Image_Width = 1,
          .Encoding = E::No_Input_Flag},
     };
@@ -368,7 +369,7 @@ std::vector<Par_Gen_Field> Build_Table()
                        T::Error_IP_Octet,
                        nullptr,
                        20,
-                       0x028});
+                       Bank1_Offset::Ip_Address});
     Add_Address(rows, {&F::Ethernet_SM,
                        N::Ethernet_SM,
                        "E_Ethernet_SM",
@@ -379,7 +380,7 @@ std::vector<Par_Gen_Field> Build_Table()
                        T::Error_SM_Octet,
                        nullptr,
                        21,
-                       0x02C});
+                       Bank1_Offset::Subnet_Mask});
     Add_Address(rows, {&F::Ethernet_GAT,
                        N::Ethernet_GAT,
                        "E_Ethernet_GAT",
@@ -390,7 +391,7 @@ std::vector<Par_Gen_Field> Build_Table()
                        T::Error_GAT_Octet,
                        &F::Ethernet_En_GAT,
                        23,
-                       0x030});
+                       Bank1_Offset::Gateway});
     rows.push_back({.Element = N::Ethernet_En_GAT,
                     .Kind = K::Flag,
                     .Group = G::Ethernet,
@@ -400,7 +401,7 @@ std::vector<Par_Gen_Field> Build_Table()
                     .Hint = T::Gateway_Hint,
                     .Row = 22,
                     .Image = I::Parameters,
-                    .Image_Offset = 0x030,
+                    .Image_Offset = Bank1_Offset::Gateway,
                     .Image_Width = 4,
                     .Encoding = E::Address_Used});
     // The window's DNS server differs from the image builder's fallback.
@@ -414,7 +415,7 @@ std::vector<Par_Gen_Field> Build_Table()
                        T::Error_DNS_Octet,
                        &F::Ethernet_En_DNS,
                        25,
-                       0x58C});
+                       Bank1_Offset::Dns_Server});
     rows.push_back({.Element = N::Ethernet_En_DNS,
                     .Kind = K::Flag,
                     .Group = G::Ethernet,
@@ -424,7 +425,7 @@ std::vector<Par_Gen_Field> Build_Table()
                     .Hint = T::DNS_Hint,
                     .Row = 24,
                     .Image = I::Parameters,
-                    .Image_Offset = 0x58C,
+                    .Image_Offset = Bank1_Offset::Dns_Server,
                     .Image_Width = 4,
                     .Encoding = E::Address_Used});
     return rows;

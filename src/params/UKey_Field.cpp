@@ -64,7 +64,7 @@ Key_Field::Key_Field(QWidget* parent, const char* name, Key_Kind kind, const Tex
     small.setPixelSize(Count_Pixel_Size);
     Count->setFont(small);
 
-    Act_Generate = new QAction(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this);
+    Act_Generate = new QAction(Standard_Icon(QStyle::SP_BrowserReload), QString(), this);
     Act_Generate->setObjectName(QStringLiteral("Generate"));
     addAction(Act_Generate, QLineEdit::TrailingPosition);
     connect(Act_Generate, &QAction::triggered, this, &Key_Field::Generate);

@@ -155,12 +155,13 @@ public:
         Client->setFont(Panel_Font());
         Client->move(0, Header_Height);
         Update_Picture();
-        QObject::connect(Header, &QPushButton::clicked, this, [this, on_toggle] {
-            Expanded = !Expanded;
-            Client->setVisible(Expanded);
-            Update_Picture();
-            on_toggle();
-        });
+        QObject::connect(Header, &QPushButton::clicked, this,
+                         [this, on_toggle = std::move(on_toggle)] {
+                             Expanded = !Expanded;
+                             Client->setVisible(Expanded);
+                             Update_Picture();
+                             on_toggle();
+                         });
     }
 
     QWidget* Client = nullptr;
@@ -187,8 +188,7 @@ protected:
 private:
     void Update_Picture()
     {
-        const QIcon icon =
-            style()->standardIcon(Expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
+        const QIcon icon = Standard_Icon(Expanded ? QStyle::SP_ArrowUp : QStyle::SP_ArrowDown);
         Picture->setPixmap(icon.pixmap(16, 16));
         Picture->resize(16, 16);
     }
@@ -225,11 +225,12 @@ protected:
     }
 };
 
-TFParGen::TFParGen(AppState& state, const Edges& edges, QWidget* parent)
+TFParGen::TFParGen(const Program_Texts& texts, const Session_State& session, const Edges& edges,
+                   QWidget* parent)
     : TFDialog("TFParGen", parent,
                Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint),
-      State(state), Edge(edges)
+      Texts_Used(texts), Session(session), Edge(edges)
 {
     Octets = new Octet_Chain(this);
     // Only the height follows the user.
@@ -365,7 +366,7 @@ void TFParGen::Build_Modbus_Slave_Panel()
 
 Key_Field* TFParGen::Make_Key_Field(QWidget* parent, const char* name, Key_Kind kind)
 {
-    auto* field = new Key_Field(parent, name, kind, State.Texts, Edge.Messages);
+    auto* field = new Key_Field(parent, name, kind, Texts_Used.Texts, Edge.Messages);
     field->setGeometry(Control_X, 0, Control_Width, Control_Height);
     return field;
 }
@@ -410,7 +411,7 @@ void TFParGen::Order_TAB_Panels()
 void TFParGen::Set_Lang()
 {
     using namespace Par_Gen_Text;
-    const auto text = [this](int n) { return State.Text(n); };
+    const auto text = [this](int n) { return Texts_Used.Text(n); };
     // A row's label has the room up to its control.
     const auto label = [&text](QLabel* l, int n) {
         Set_Label_Text(l, text(n), Control_X - Label_X - Control_Raise);
@@ -445,7 +446,7 @@ void TFParGen::Set_Lang()
 
 void TFParGen::FormShow()
 {
-    const QString& path = State.Files.Par_Gen;
+    const QString& path = Session.Files.Par_Gen;
     const Par_Gen_Read read = Read_Par_Gen(path);
     Show_Fields(read.Fields);
     Show_Modbus_Remark(); // lays the panels out too
@@ -453,34 +454,34 @@ void TFParGen::FormShow()
     // The next OK would replace the file: say that what is shown is not what it holds.
     Shown_File.Shown(read.Source == Par_Gen_Source::Unreadable);
     if (read.Source == Par_Gen_Source::Unreadable)
-        Edge.Messages.Warning(
-            State.Text(Fault(Par_Gen_Text::Warning_File_Unreadable).Add(File_Fault(read.Problem))));
+        Edge.Messages.Warning(Texts_Used.Text(
+            Fault(Par_Gen_Text::Warning_File_Unreadable).Add(File_Fault(read.Problem))));
 }
 
 void TFParGen::Btn_OKClick()
 {
     const Par_Gen_Fields fields = Read_Fields();
-    const QString padding = Key_Padding_Question(State.Texts, fields);
+    const QString padding = Key_Padding_Question(Texts_Used.Texts, fields);
     if (!padding.isEmpty() && !Edge.Messages.Ask_Yes_No(padding))
         return;
     const int max_payload = Find_Max_PayLoad(fields.LoRa_RF_Band, fields.LoRa_DataRate);
     if (const auto fault = Controllo_Dati(fields, max_payload)) {
-        Edge.Messages.Error(State.Text(*fault));
+        Edge.Messages.Error(Texts_Used.Text(*fault));
         return;
     }
-    const QString& path = State.Files.Par_Gen;
+    const QString& path = Session.Files.Par_Gen;
     if (const auto fault = Shown_File.Before_Write(path)) {
-        Edge.Messages.Error(State.Text(*fault));
+        Edge.Messages.Error(Texts_Used.Text(*fault));
         return;
     }
     QString error;
     if (!Write_Par_Gen(path, fields, &error)) {
         Edge.Messages.Error(
-            State.Text(Fault(Par_Gen_Text::Not_Saved).Add(File_Fault({path, 0, error}))));
+            Texts_Used.Text(Fault(Par_Gen_Text::Not_Saved).Add(File_Fault({path, 0, error}))));
         return;
     }
     if (const auto note = Shown_File.After_Write())
-        Edge.Messages.Information(State.Text(*note));
+        Edge.Messages.Information(Texts_Used.Text(*note));
     accept();
 }
 
@@ -574,7 +575,7 @@ void TFParGen::RePosition_Object_Modbus_Slave()
 
 void TFParGen::Show_Modbus_Remark()
 {
-    const Modbus_Line_Remark remark = Modbus_Line_Remarks(State.Texts, Read_Fields());
+    const Modbus_Line_Remark remark = Modbus_Line_Remarks(Texts_Used.Texts, Read_Fields());
     QPalette palette = L_ModbusSlave_Remark->palette();
     palette.setColor(QPalette::WindowText,
                      remark.Warnings.isEmpty() ? Note_Colour : Warning_Note_Colour);

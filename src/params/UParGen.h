@@ -14,7 +14,8 @@
 
 #include <QList>
 
-class AppState;
+struct Program_Texts;
+struct Session_State;
 class Key_Field;
 class Octet_Chain;
 class Par_Gen_Category_Panel;
@@ -33,7 +34,9 @@ class TFParGen : public TFDialog {
     Q_OBJECT
 
 public:
-    TFParGen(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+    // It shows texts and reads and writes the active configuration's parameter file.
+    TFParGen(const Program_Texts& texts, const Session_State& session, const Edges& edges,
+             QWidget* parent = nullptr);
 
     // Reapplies every caption, hint and panel title from the current texts.
     void Set_Lang() override;
@@ -82,7 +85,8 @@ private:
     void RePosition_Object_Modbus_Slave();
     void RePosition_Object_Ethernet();
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
+    const Session_State& Session;
     Edges Edge;
     Unreadable_File Shown_File; // the parameter file as the last showing found it
 

@@ -2,6 +2,8 @@
 
 #include "common/Identity.h"
 #include "common/Text_Utils.h"
+#include "device/Image_Layout.h"
+#include "manage/Compare_Texts.h"
 #include "manage/Config_Content.h"
 #include "report/Report_Texts.h"
 #include "rules/Airtime_Budget.h"
@@ -12,7 +14,9 @@
 #include "rules/Rules_Texts.h"
 #include "state/Project_Files.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QMap>
 
 namespace {
 
@@ -35,6 +39,61 @@ Report_Table Rules_Report_Table(int title, const Rules_Table& table, int rules, 
     return result;
 }
 
+// "0-3, 7, 9-10": rule numbers in order, runs joined.
+QString Rule_Ranges(const QList<int>& rules)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < rules.size();) {
+        qsizetype j = i;
+        while (j + 1 < rules.size() && rules[j + 1] == rules[j] + 1)
+            ++j;
+        parts.append(j == i ? QString::number(rules[i])
+                            : QString::number(rules[i]) + u'-' + QString::number(rules[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// Every finding spelled out; a finding that several rules share, word for word apart from the
+// rule, is told once with the numbers of its rules.
+QStringList Finding_Lines(const Airtime_Budget& budget, const Text_Table& texts)
+{
+    using namespace Airtime_Budget_Text;
+    struct Group {
+        QString Severity;
+        QString Text;
+        QList<int> Rules;
+    };
+    QList<Group> groups;
+    QMap<QString, qsizetype> index; // severity and text: its group
+    for (const Budget_Finding& finding : budget.All_Findings()) {
+        Budget_Finding alone = finding;
+        alone.Rule = -1;
+        const QString severity = texts.Text(finding.Severity == Budget_Severity::Error     ? Error
+                                            : finding.Severity == Budget_Severity::Warning ? Warning
+                                                                                           : Note);
+        // The explanation without the severity in front.
+        const QString text = Budget_Finding_Text(alone, texts).mid(severity.size());
+        const QString key = severity + u'\n' + text + u'\n' + (finding.Rule < 0 ? u'c' : u'r');
+        if (!index.contains(key)) {
+            index.insert(key, groups.size());
+            groups.append({severity, text, {}});
+        }
+        if (finding.Rule >= 0)
+            groups[index.value(key)].Rules.append(finding.Rule);
+    }
+    QStringList lines;
+    for (const Group& g : groups) {
+        QString rules;
+        if (g.Rules.size() == 1)
+            rules = texts.Text(Rule) + QString::number(g.Rules[0]) + QStringLiteral(": ");
+        else if (g.Rules.size() > 1)
+            rules = texts.Text(Report_Text::Rules) + Rule_Ranges(g.Rules) + QStringLiteral(": ");
+        lines.append(g.Severity + rules + g.Text);
+    }
+    return lines;
+}
+
 Report_Table Budget_Report_Table(const Airtime_Budget& budget, const Text_Table& texts)
 {
     using namespace Airtime_Budget_Text;
@@ -48,18 +107,58 @@ Report_Table Budget_Report_Table(const Airtime_Budget& budget, const Text_Table&
                         {Budget_Radio_Text(budget, texts), Budget_Totals_Text(budget, texts)}};
     for (const Budget_Rule& rule : budget.Rules)
         result.Rows.append({QString::number(rule.Rule), rule.Mnemonic,
-                            Budget_Time_On_Air_Text(rule), Budget_Period_Text(rule, texts),
-                            Budget_Airtime_Text(rule), Budget_Finding_Names(rule.Findings, texts)});
-    for (const Budget_Finding& finding : budget.All_Findings())
-        result.Notes.append(Budget_Finding_Text(finding, texts));
+                            Budget_Time_On_Air_Text(rule, texts), Budget_Period_Text(rule, texts),
+                            Budget_Airtime_Text(rule, texts),
+                            Budget_Finding_Names(rule.Findings, texts)});
+    const QStringList findings = Finding_Lines(budget, texts);
+    if (!findings.isEmpty())
+        result.Notes.append(texts.Text(Report_Text::Budget_Findings));
+    result.Notes += findings;
     return result;
+}
+
+// For each mark of the map's legend that some blocks carry: the legend's words and the rules of
+// each table that carry it ("shared bytes: LoRaWAN Uplink 0-3, 7; LoRaWAN Downlink 2").
+QStringList Map_Note_Lines(const Data_Area_Map& map, const QList<Map_Legend_Entry>& legend,
+                           const Text_Table& texts)
+{
+    QStringList lines;
+    for (const Map_Legend_Entry& entry : legend) {
+        QStringList tables;
+        for (const auto kind : {Rules_Table::Kind::Uplink, Rules_Table::Kind::Downlink}) {
+            QList<int> rules;
+            for (const Map_Block& block : map.Blocks) {
+                const bool marked = entry.Kind == Map_Legend_Kind::Shared ? !block.Shared.isEmpty()
+                                    : entry.Kind == Map_Legend_Kind::Refused
+                                        ? block.Refused()
+                                        : block.Above_Last_Start;
+                if (block.Kind == kind && marked)
+                    rules.append(block.Row - 1);
+            }
+            if (!rules.isEmpty())
+                tables.append(texts.Text(kind == Rules_Table::Kind::Uplink
+                                             ? Rules_Text::Tab_Uplink
+                                             : Rules_Text::Tab_Downlink) +
+                              u' ' + Rule_Ranges(rules));
+        }
+        if (!tables.isEmpty())
+            lines.append(entry.Text + QStringLiteral(": ") + tables.join(QStringLiteral("; ")));
+    }
+    return lines;
+}
+
+QString Sha256_Text(const QByteArray& bytes)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toUpper());
 }
 
 } // namespace
 
 std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Text_Table& texts,
                                                 bool with_keys, const QDateTime& date,
-                                                Commissioning_Report& report)
+                                                Commissioning_Report& report,
+                                                const Report_Extras& extras)
 {
     Configuration_Content content;
     if (auto fault = Read_Configuration(folder, content))
@@ -67,11 +166,30 @@ std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Tex
 
     report = {};
     report.Title = texts.Text(Report_Text::Title);
+    report.Author = extras.Author.isEmpty() ? Window_Title.trimmed() : extras.Author;
+    report.Configuration = QFileInfo(folder).fileName();
+    report.Page_Of = texts.Text(Report_Text::Page_Of);
     report.Heading = {
-        {texts.Text(Report_Text::Configuration), QFileInfo(folder).fileName()},
-        {texts.Text(Report_Text::Program_Version), Software_Code + u' ' + Software_Version},
+        {texts.Text(Report_Text::Configuration), report.Configuration},
         {texts.Text(Report_Text::Date), date.toString(QStringLiteral("yyyy-MM-dd HH:mm"))},
+        {texts.Text(Report_Text::Program_Version), Software_Code + u' ' + Software_Version},
     };
+    for (const auto& [name, bytes] : {std::pair{Bank1_File_Name, content.Images.Bank1_Output},
+                                      std::pair{Bank2_File_Name, content.Images.Bank2_Output}})
+        report.Heading.append({texts.Text(Report_Text::Image_Checksum) + name,
+                               content.Images_Fault ? texts.Text(Compare_Text::Not_Built) +
+                                                          texts.Text(*content.Images_Fault)
+                                                    : Sha256_Text(bytes)});
+    report.Sheet_Title = texts.Text(Report_Text::Sheet_Title);
+    report.Sheet = extras.Commissioning_Sheet;
+    report.History_Title = texts.Text(Report_Text::History_Title);
+    report.History = extras.Update_History.mid(
+        std::max<qsizetype>(0, extras.Update_History.size() - Report_History_Lines));
+    report.Signatures = {texts.Text(Report_Text::Installer), texts.Text(Report_Text::Customer)};
+    report.Signature_Note = texts.Text(Report_Text::Signature_Note);
+    report.Settings_Title = texts.Text(Report_Text::Settings_Title);
+    report.Settings_Headers = {texts.Text(Report_Text::Header_Setting),
+                               texts.Text(Report_Text::Header_Value)};
     report.Keys_Shown = with_keys;
     if (!with_keys)
         report.Note = texts.Text(Report_Text::Keys_Hidden);
@@ -99,8 +217,6 @@ std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Tex
     report.Map = Build_Data_Area_Map(content.Uplink, content.Downlink,
                                      Text_To_Int(content.Parameters.LoRa_Payload_Size, 0));
     report.Map_Legend = Map_Legend(report.Map, texts);
-    for (const Map_Block& block : report.Map.Blocks)
-        if (!block.Shared.isEmpty() || block.Above_Last_Start || block.Refused())
-            report.Map_Notes.append(Map_Block_Hint(block, texts));
+    report.Map_Notes = Map_Note_Lines(report.Map, report.Map_Legend, texts);
     return std::nullopt;
 }

@@ -31,9 +31,31 @@ struct Report_Table {
     QStringList Notes;  // lines under the table
 };
 
+// What the report takes besides the configuration's files; a part left empty is left out.
+struct Report_Extras {
+    QList<Report_Row> Commissioning_Sheet; // the sheet's captions and values, in its order
+    QStringList Update_History;            // the history's last lines, oldest first
+    QString Author;                        // who the PDF names as its author; empty: the program
+};
+
+// How many lines of the update history the report lists at most (the last ones).
+inline constexpr int Report_History_Lines = 10;
+
 struct Commissioning_Report {
     QString Title;
-    QList<Report_Row> Heading;      // configuration, program and version, date
+    QString Author;        // the PDF's author
+    QString Configuration; // the configuration's name, in every page's header
+    QString Page_Of;       // "Page %d of %d", for every page's footer
+    // Configuration, program and version, date, the images' checksums.
+    QList<Report_Row> Heading;
+    QString Sheet_Title;            // over the commissioning sheet
+    QList<Report_Row> Sheet;        // empty: no sheet
+    QString History_Title;          // over the update history
+    QStringList History;            // empty: no history
+    QStringList Signatures;         // a signature line for each (installer, customer)
+    QString Signature_Note;         // under each signature line
+    QString Settings_Title;         // over the settings
+    QStringList Settings_Headers;   // the two columns of the settings
     QString Note;                   // under the heading: that the keys are hidden, or nothing
     bool Keys_Shown = false;        // the report holds the keys in clear
     QList<Report_Section> Sections; // LoRaWAN, Modbus slave, Ethernet
@@ -41,7 +63,8 @@ struct Commissioning_Report {
     QString Map_Title;
     Data_Area_Map Map; // drawn under its title
     QList<Map_Legend_Entry> Map_Legend;
-    // The blocks that share bytes, reach above the last start byte or are refused.
+    // The rules whose blocks share bytes, reach above the last start byte or are refused, a line
+    // for each of these marks of the legend.
     QStringList Map_Notes;
 };
 
@@ -49,8 +72,11 @@ struct Commissioning_Report {
 // with_keys. The rules tables show the columns of the rules editor (the port column only when the
 // rules carry their own port) and every rule of the file; when the parameter file can be read,
 // the budget table one line per enabled uplink rule, with the radio settings, the totals per day
-// and every finding under it. The fault
+// and every finding under it, a finding that several rules share told once with their numbers.
+// The first page holds the heading, the extras' sheet and history and the signature lines. The
+// fault
 // "<file>: <what is wrong>" when the folder is none or a file exists but cannot be read.
 std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Text_Table& texts,
                                                 bool with_keys, const QDateTime& date,
-                                                Commissioning_Report& report);
+                                                Commissioning_Report& report,
+                                                const Report_Extras& extras = {});

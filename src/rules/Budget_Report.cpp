@@ -1,5 +1,6 @@
 #include "rules/Budget_Report.h"
 
+#include "params/Par_Gen_Texts.h"
 #include "rules/Airtime_Budget_Texts.h"
 #include "texts/Text_Table.h"
 
@@ -121,6 +122,11 @@ QString Budget_Figure(double value)
     return text;
 }
 
+QString Budget_Figure(double value, const Text_Table& texts)
+{
+    return Budget_Figure(value).replace(u'.', texts.Text(Par_Gen_Text::Decimal_Separator));
+}
+
 QString Modulation_Text(const LoRa_Modulation& m)
 {
     switch (m.Which) {
@@ -151,40 +157,40 @@ QString Budget_Finding_Text(const Budget_Finding& f, const Text_Table& texts)
     case Budget_Finding_Kind::Dwell_Time:
         return text +
                texts.Text(f.Severity == Budget_Severity::Error ? Dwell_Never_Sent : Dwell_Refused) +
-               Budget_Figure(f.Value);
+               Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Duty_Cycle:
         return text + texts.Text(f.Channel_Dependent ? Duty_Cycle_FSK : Duty_Cycle) +
-               Budget_Figure(f.Limit);
+               Budget_Figure(f.Limit, texts);
     case Budget_Finding_Kind::Hourly_Duty_Cycle:
         return text + texts.Text(f.Channel_Dependent ? Hourly_Duty_Cycle_FSK : Hourly_Duty_Cycle) +
-               Budget_Figure(f.Value);
+               Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Downlink_Data_Rate:
-        return text + texts.Text(Downlink_Data_Rate) + Budget_Figure(f.Value);
+        return text + texts.Text(Downlink_Data_Rate) + Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Application_Payload:
-        return text + texts.Text(Application_Payload) + Budget_Figure(f.Limit);
+        return text + texts.Text(Application_Payload) + Budget_Figure(f.Limit, texts);
     case Budget_Finding_Kind::Fair_Use:
-        return text + texts.Text(Public_Fair_Use) + Budget_Figure(f.Value);
+        return text + texts.Text(Public_Fair_Use) + Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Confirmed_Downlinks:
-        return text + texts.Text(Public_Confirmed_Downlinks) + Budget_Figure(f.Value);
+        return text + texts.Text(Public_Confirmed_Downlinks) + Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Adaptive_Data_Rate:
         return text + texts.Text(Adaptive_Data_Rate);
     case Budget_Finding_Kind::Unknown_Data_Rate:
         return text + texts.Text(Unknown_Data_Rate);
     case Budget_Finding_Kind::Not_Default_Channel:
-        return text + texts.Text(Not_Default_Channel) + Budget_Figure(f.Value);
+        return text + texts.Text(Not_Default_Channel) + Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Adr_Lowest_Rate:
-        return text + texts.Format(Adr_Lowest_Rate, int(f.Limit)) + Budget_Figure(f.Value);
+        return text + texts.Format(Adr_Lowest_Rate, int(f.Limit)) + Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Fixed_SF_Fair_Use:
-        return text + texts.Text(Fixed_SF_Fair_Use) + Budget_Figure(f.Value);
+        return text + texts.Text(Fixed_SF_Fair_Use) + Budget_Figure(f.Value, texts);
     case Budget_Finding_Kind::Over_Payload:
-        return text + texts.Text(Over_Payload) + Budget_Figure(f.Limit);
+        return text + texts.Text(Over_Payload) + Budget_Figure(f.Limit, texts);
     }
     return text;
 }
 
-QString Budget_Time_On_Air_Text(const Budget_Rule& rule)
+QString Budget_Time_On_Air_Text(const Budget_Rule& rule, const Text_Table& texts)
 {
-    return rule.Time_On_Air_Ms ? Budget_Figure(*rule.Time_On_Air_Ms) : QString();
+    return rule.Time_On_Air_Ms ? Budget_Figure(*rule.Time_On_Air_Ms, texts) : QString();
 }
 
 QString Budget_Time_On_Air_Detail(const Budget_Rule& rule, const Text_Table& texts)
@@ -192,7 +198,7 @@ QString Budget_Time_On_Air_Detail(const Budget_Rule& rule, const Text_Table& tex
     if (!rule.Time_On_Air_FOpts_Ms)
         return QString();
     return texts.Format_Values(Airtime_Budget_Text::Detail_FOpts,
-                               {Budget_Figure(*rule.Time_On_Air_FOpts_Ms)});
+                               {Budget_Figure(*rule.Time_On_Air_FOpts_Ms, texts)});
 }
 
 QString Budget_Retry_Detail(const std::optional<double>& airtime_per_day_retry_s,
@@ -201,7 +207,7 @@ QString Budget_Retry_Detail(const std::optional<double>& airtime_per_day_retry_s
     if (!airtime_per_day_retry_s)
         return QString();
     return texts.Format_Values(Airtime_Budget_Text::Detail_Retry,
-                               {Budget_Figure(*airtime_per_day_retry_s)});
+                               {Budget_Figure(*airtime_per_day_retry_s, texts)});
 }
 
 QString Budget_Period_Text(const Budget_Rule& rule, const Text_Table& texts)
@@ -211,9 +217,9 @@ QString Budget_Period_Text(const Budget_Rule& rule, const Text_Table& texts)
     return !rule.On_Timer && rule.On_Event ? texts.Text(Airtime_Budget_Text::On_Event) : QString();
 }
 
-QString Budget_Airtime_Text(const Budget_Rule& rule)
+QString Budget_Airtime_Text(const Budget_Rule& rule, const Text_Table& texts)
 {
-    return rule.Airtime_Per_Day_S ? Budget_Figure(*rule.Airtime_Per_Day_S) : QString();
+    return rule.Airtime_Per_Day_S ? Budget_Figure(*rule.Airtime_Per_Day_S, texts) : QString();
 }
 
 QString Budget_Finding_Names(const QList<Budget_Finding>& findings, const Text_Table& texts)
@@ -237,9 +243,9 @@ QString Budget_Radio_Text(const Airtime_Budget& budget, const Text_Table& texts)
 QString Budget_Totals_Text(const Airtime_Budget& budget, const Text_Table& texts)
 {
     using namespace Airtime_Budget_Text;
-    return texts.Text(Totals_Per_Day) + Budget_Figure(budget.Frames_Per_Day) +
+    return texts.Text(Totals_Per_Day) + Budget_Figure(budget.Frames_Per_Day, texts) +
            texts.Text(Totals_Frames) +
-           (budget.Airtime_Per_Day_S ? Budget_Figure(*budget.Airtime_Per_Day_S)
+           (budget.Airtime_Per_Day_S ? Budget_Figure(*budget.Airtime_Per_Day_S, texts)
                                      : QStringLiteral("-")) +
            texts.Text(budget.Settings.Public_Network ? Totals_Seconds : Totals_Seconds_Private);
 }

@@ -17,6 +17,9 @@ QString Budget_Finding_Key(Budget_Finding_Kind kind);
 // "1440", "0.5"): the window and both reports show the same digits.
 double Budget_Round(double value);
 QString Budget_Figure(double value);
+// The same figure as the language of texts writes it, with its decimal separator ("0,5"): the
+// window and the report; the command line's reports keep the point.
+QString Budget_Figure(double value, const Text_Table& texts);
 
 // "SF7/125 kHz" or "FSK 50 kbps"; empty for an unknown modulation.
 QString Modulation_Text(const LoRa_Modulation& modulation);
@@ -30,15 +33,16 @@ QString Budget_Finding_Text(const Budget_Finding& finding, const Text_Table& tex
 
 // The cells of a rule's line, as the budget view and the commissioning report show them: the time
 // on air, the period (seconds; "on event" for a rule sent only on change or command), the airtime
-// per day and the short names of its findings. A figure that is unknown is empty.
-QString Budget_Time_On_Air_Text(const Budget_Rule& rule);
+// per day and the short names of its findings, figures in the language of texts. A figure that is
+// unknown is empty.
+QString Budget_Time_On_Air_Text(const Budget_Rule& rule, const Text_Table& texts);
 // The details beside the figures, empty where they do not apply: the time on air with the most
 // MAC answers an uplink may carry, and the airtime per day of confirmed frames each sent once more.
 QString Budget_Time_On_Air_Detail(const Budget_Rule& rule, const Text_Table& texts);
 QString Budget_Retry_Detail(const std::optional<double>& airtime_per_day_retry_s,
                             const Text_Table& texts);
 QString Budget_Period_Text(const Budget_Rule& rule, const Text_Table& texts);
-QString Budget_Airtime_Text(const Budget_Rule& rule);
+QString Budget_Airtime_Text(const Budget_Rule& rule, const Text_Table& texts);
 QString Budget_Finding_Names(const QList<Budget_Finding>& findings, const Text_Table& texts);
 
 // The radio settings the budget holds for: the band, then the data rate and its modulation, or

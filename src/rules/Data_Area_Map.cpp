@@ -163,8 +163,23 @@ Data_Area_Map Build_Data_Area_Map(const Rules_Table& uplink, const Rules_Table& 
 
 QList<Map_Legend_Entry> Map_Legend(const Data_Area_Map& map, const Text_Table& texts)
 {
-    QList<Map_Legend_Entry> legend = {
-        {Map_Legend_Kind::Above_Last_Start, texts.Text(Map_Text::Legend_Above_Last_Start)}};
+    bool up = false;
+    bool down = false;
+    bool disabled = false;
+    for (const Map_Block& b : map.Blocks) {
+        disabled = disabled || !b.Enabled;
+        up = up || (b.Enabled && b.Kind == Rules_Table::Kind::Uplink);
+        down = down || (b.Enabled && b.Kind == Rules_Table::Kind::Downlink);
+    }
+    QList<Map_Legend_Entry> legend;
+    if (up)
+        legend.append({Map_Legend_Kind::Uplink, texts.Text(Map_Text::Legend_Uplink)});
+    if (down)
+        legend.append({Map_Legend_Kind::Downlink, texts.Text(Map_Text::Legend_Downlink)});
+    if (disabled)
+        legend.append({Map_Legend_Kind::Disabled, texts.Text(Map_Text::Legend_Disabled)});
+    legend.append(
+        {Map_Legend_Kind::Above_Last_Start, texts.Text(Map_Text::Legend_Above_Last_Start)});
     if (map.Enabled_Blocks_Sharing > 0)
         legend.append({Map_Legend_Kind::Shared, texts.Text(Map_Text::Legend_Shared)});
     if (map.Enabled_Blocks_Refused > 0)

@@ -58,9 +58,10 @@ struct Data_Area_Map {
 Data_Area_Map Build_Data_Area_Map(const Rules_Table& uplink, const Rules_Table& downlink,
                                   int max_payload_size);
 
-// What the legend of the map names: the bytes above the last start byte, the shared bytes and
-// the refused blocks; the last two only when the map has them.
-enum class Map_Legend_Kind { Above_Last_Start, Shared, Refused };
+// What the legend of the map names: the colours of the uplink, downlink and disabled blocks the
+// map has, the bytes above the last start byte always, the shared bytes and the refused blocks
+// when the map has them.
+enum class Map_Legend_Kind { Uplink, Downlink, Disabled, Above_Last_Start, Shared, Refused };
 struct Map_Legend_Entry {
     Map_Legend_Kind Kind;
     QString Text;

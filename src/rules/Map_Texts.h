@@ -9,6 +9,9 @@ inline constexpr int Disabled = 1299;
 inline constexpr int Legend_Above_Last_Start = 1334;
 inline constexpr int Legend_Shared = 1335;
 inline constexpr int Legend_Refused = 1336;
+inline constexpr int Legend_Uplink = 347;
+inline constexpr int Legend_Downlink = 348;
+inline constexpr int Legend_Disabled = 349;
 // Lines of a block's hint; the last byte follows the first.
 inline constexpr int Above_Last_Start = 1337;
 inline constexpr int Refused_Start = 1338;

@@ -14,7 +14,7 @@ Payload_Check Check_Config_LoraWAN(const QString& par_gen_path, const QString& r
         return Payload_Check::Unreadable;
 
     pugi::xml_document doc;
-    switch (Xml_Load_Rooted(rules_path, doc, problem)) {
+    switch (Xml_Load_Rooted(rules_path, doc, problem, nullptr, Max_Rules_File_Size)) {
     case Xml_Load_Result::Missing:
         return Payload_Check::Conforms;
     case Xml_Load_Result::Malformed:

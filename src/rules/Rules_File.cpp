@@ -114,7 +114,8 @@ Rules_Load_Report Load_Rules_File(const QString& path, Rules_Table& uplink, Rule
 {
     Rules_Load_Report report;
     pugi::xml_document doc;
-    const Xml_Load_Result loaded = Xml_Load_Rooted(path, doc, &report.Problem);
+    const Xml_Load_Result loaded =
+        Xml_Load_Rooted(path, doc, &report.Problem, nullptr, Max_Rules_File_Size);
     if (loaded == Xml_Load_Result::Missing)
         return report;
     if (loaded == Xml_Load_Result::Malformed) {

@@ -12,6 +12,11 @@
 #include <QString>
 #include <pugixml.hpp>
 
+// The largest rules file read, in bytes. The largest the editor writes, 256 + 256 rules whose
+// mnemonics are 255 characters of the kind that grows most when written, is about 690 KiB; a
+// real one is tens of kilobytes.
+inline constexpr int Max_Rules_File_Size = 2 * 1024 * 1024;
+
 namespace Rules_Element {
 inline constexpr char Root[] = "LoRaWAN_Set_Access";
 inline constexpr char Uplink_List[] = "LoRaWAN_Uplink";

@@ -49,3 +49,14 @@ int Rules_Table::Rule_Rows() const
         ++r;
     return r - 1;
 }
+
+bool Rules_Table::Same_Rules(const Rules_Table& other) const
+{
+    if (Rows != other.Rows || Columns != other.Columns)
+        return false;
+    for (int r = 1; r < Rows; ++r)
+        for (int c = 1; c < Columns; ++c)
+            if (Cell(r, c) != other.Cell(r, c))
+                return false;
+    return true;
+}

@@ -90,6 +90,10 @@ public:
     // Rows 1 .. Rule_Rows() hold the list of rules: the rows above the first blank Start Byte.
     int Rule_Rows() const;
 
+    // The same rows and the same texts in every rule row's data columns, hidden ones included;
+    // the headers and the rule numbers are not compared.
+    bool Same_Rules(const Rules_Table& other) const;
+
 private:
     Kind Table_Kind;
     int Rows = 1;

@@ -44,4 +44,15 @@ inline constexpr int Too_Many_Rules = 1303;         // after the list's name: mo
 // A rules file without one of its lists.
 inline constexpr int No_Uplink_List = 1304;
 inline constexpr int No_Downlink_List = 1305;
+
+// Closing with rules changed since the showing: save (Yes), throw away (No) or go back (Cancel).
+inline constexpr int Ask_Save_Changes = 340;
+// Rules pasted from a spreadsheet. A fault names the line of the text and its rule, then says
+// what does not fit; it ends with Paste_Nothing_Pasted.
+inline constexpr int Paste_Line = 341;        // "%d" the line, "%d" its rule
+inline constexpr int Paste_Value_Count = 342; // "%d" values, "%d" columns; the columns follow
+inline constexpr int Paste_Not_Ticked = 343;  // after a column's header; the value follows
+inline constexpr int Paste_Line_Break = 344;  // after a column's header
+inline constexpr int Paste_No_Room = 345;     // "%d" the last rule of the table
+inline constexpr int Paste_Nothing_Pasted = 346;
 } // namespace Rules_Text

@@ -17,10 +17,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -31,6 +33,9 @@ constexpr int First_Button_Left = 16;
 // under them starts low, the tables keep most of the height.
 constexpr int Budget_Width = 345;
 constexpr int Map_Height = 64;
+// What the window gains in height goes to the tables and the map in this ratio.
+constexpr int Tables_Stretch = 2;
+constexpr int Map_Stretch = 1;
 
 const QColor Enable_Tint(255, 216, 176);
 const QColor Byte_Tint(224, 250, 254);
@@ -41,11 +46,11 @@ const QColor Text_Tint(Qt::white);
 constexpr int Uplink_Widths[] = {40, 50, 80, 80, 70, 55, 65, 80, 60, 280};
 constexpr int Downlink_Widths[] = {40, 50, 80, 80, 60, 550};
 
-template <size_t N> QStringList Texts_Of(const AppState& state, const int (&numbers)[N])
+template <size_t N> QStringList Texts_Of(const Program_Texts& texts_used, const int (&numbers)[N])
 {
     QStringList texts;
     for (const int n : numbers)
-        texts << state.Text(n);
+        texts << texts_used.Text(n);
     return texts;
 }
 
@@ -69,21 +74,24 @@ template <size_t N> void Set_Widths(Rules_Grid_View* grid, const int (&widths)[N
 
 } // namespace
 
-TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent)
-    : TFDialog("TFLoRa_Set_Access", parent), State(state), Edge(edges)
+TFLoRa_Set_Access::TFLoRa_Set_Access(const Program_Texts& texts, Program_Options& options,
+                                     Session_State& session, const Edges& edges, QWidget* parent)
+    : TFDialog("TFLoRa_Set_Access", parent), Texts_Used(texts), Options(options), Session(session),
+      Edge(edges)
 {
+    setMinimumSize(Client_Width, Client_Height);
     resize(Client_Width, Client_Height);
 
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Desc = title.L_SW_Desc;
 
     ACG_LoRa_Uplink =
-        new Rules_Grid_View(State, Rules_Table::Kind::Uplink,
+        new Rules_Grid_View(Options, Rules_Table::Kind::Uplink,
                             {Window_Colour, Enable_Tint, Byte_Tint, Byte_Tint, Trigger_Tint,
                              Trigger_Tint, Trigger_Tint, Trigger_Tint, Port_Tint, Text_Tint});
     ACG_LoRa_Uplink->setObjectName(QStringLiteral("ACG_LoRa_Uplink"));
     ACG_LoRa_Downlink = new Rules_Grid_View(
-        State, Rules_Table::Kind::Downlink,
+        Options, Rules_Table::Kind::Downlink,
         {Window_Colour, Enable_Tint, Byte_Tint, Byte_Tint, Port_Tint, Text_Tint});
     ACG_LoRa_Downlink->setObjectName(QStringLiteral("ACG_LoRa_Downlink"));
     Set_Widths(ACG_LoRa_Uplink, Uplink_Widths);
@@ -100,14 +108,15 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     // The map of the data area under the tabs, on the same width as the tables it draws; the
     // budget of the uplink rules beside them, one line per rule. The splitters give either more
     // room; the tables take what the window gains.
-    P_Rules_Map = new Rules_Map_View(State);
-    P_Rules_Budget = new Rules_Budget_View(State);
+    P_Rules_Map = new Rules_Map_View(Texts_Used);
+    P_Rules_Budget = new Rules_Budget_View(Texts_Used);
     SP_Tables = new QSplitter(Qt::Vertical);
     SP_Tables->setObjectName(QStringLiteral("SP_Tables"));
     SP_Tables->setChildrenCollapsible(false);
     SP_Tables->addWidget(PC_LoRa);
     SP_Tables->addWidget(P_Rules_Map);
-    SP_Tables->setStretchFactor(0, 1);
+    SP_Tables->setStretchFactor(0, Tables_Stretch);
+    SP_Tables->setStretchFactor(1, Map_Stretch);
     SP_Tables->setSizes(
         {Client_Height - Title_Height - Button_Bar_Height - Map_Height, Map_Height});
     SP_Rules = new QSplitter(Qt::Horizontal, this);
@@ -137,6 +146,8 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
                 });
         connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 &TFLoRa_Set_Access::Mark_Current_Rule);
+        connect(grid, &Rules_Grid_View::Paste_Refused, this,
+                [this](const Fault& fault) { Edge.Messages.Error(Texts_Used.Text(fault)); });
     }
     connect(PC_LoRa, &QTabWidget::currentChanged, this, &TFLoRa_Set_Access::Mark_Current_Rule);
     connect(P_Rules_Map, &Rules_Map_View::Rule_Clicked, this, &TFLoRa_Set_Access::Show_Rule);
@@ -172,14 +183,63 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidge
     layout->addWidget(SP_Rules, 1);
     layout->addWidget(buttons);
 
+    // Tab from the tables' tabs to the table on view, the budget, its findings and the buttons.
+    QWidget* order[] = {PC_LoRa->tabBar(),
+                        ACG_LoRa_Uplink,
+                        ACG_LoRa_Downlink,
+                        P_Rules_Budget->findChild<QWidget*>(QStringLiteral("ACG_Budget")),
+                        P_Rules_Budget->findChild<QWidget*>(QStringLiteral("Btn_Findings")),
+                        Btn_OK,
+                        Btn_Cancel,
+                        Btn_DelRow,
+                        Btn_InsRow,
+                        Btn_CopyRow,
+                        Btn_PasteRow};
+    for (size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(order[k], order[k + 1]);
+    Make_Shortcuts();
+
     Set_Lang();
+}
+
+void TFLoRa_Set_Access::Make_Shortcuts()
+{
+    const auto key = [this](const QKeySequence& keys, const char* name, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setObjectName(QString::fromLatin1(name));
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    const auto press_ok = [this] {
+        Active_Grid()->Commit_Edit();
+        Btn_OK->click();
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_Return), "SC_OK_Return", press_ok);
+    key(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)),
+        "SC_OK_Enter", press_ok);
+    key(QKeySequence(Qt::CTRL | Qt::Key_S), "SC_OK_Save", press_ok);
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), "SC_Next_Tab", [this] { Turn_Tab(1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), "SC_Previous_Tab", [this] { Turn_Tab(-1); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Z), "SC_Undo", [this] { Active_Grid()->Undo(); });
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "SC_Redo",
+        [this] { Active_Grid()->Redo(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Y), "SC_Redo_Y", [this] { Active_Grid()->Redo(); });
+}
+
+void TFLoRa_Set_Access::Turn_Tab(int step)
+{
+    Active_Grid()->Commit_Edit();
+    const bool had_table = Active_Grid()->hasFocus();
+    PC_LoRa->setCurrentIndex((PC_LoRa->currentIndex() + step + PC_LoRa->count()) %
+                             PC_LoRa->count());
+    if (had_table)
+        Active_Grid()->setFocus(Qt::OtherFocusReason);
 }
 
 void TFLoRa_Set_Access::Set_Lang()
 {
     using namespace Rules_Text;
-    setWindowTitle(State.Text(Caption));
-    Set_Label_Text(L_SW_Desc, State.Text(Description));
+    setWindowTitle(Texts_Used.Text(Caption));
+    Set_Label_Text(L_SW_Desc, Texts_Used.Text(Description));
     const std::pair<QPushButton*, std::pair<int, int>> buttons[] = {
         {Btn_OK, {Rules_Text::Btn_OK, Hint_OK}},
         {Btn_Cancel, {Rules_Text::Btn_Cancel, Hint_Cancel}},
@@ -189,20 +249,20 @@ void TFLoRa_Set_Access::Set_Lang()
         {Btn_PasteRow, {Rules_Text::Btn_PasteRow, Hint_PasteRow}},
     };
     for (const auto& [b, texts] : buttons)
-        Set_Button_Text(b, State.Text(texts.first), State.Text(texts.second));
-    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Uplink), State.Text(Tab_Uplink));
-    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Downlink), State.Text(Tab_Downlink));
-    Hint_UpLink = Texts_Of(State, Uplink_Hints);
-    Hint_DownLink = Texts_Of(State, Downlink_Hints);
-    ACG_LoRa_Uplink->Model()->Set_Headers(Texts_Of(State, Uplink_Headers), Hint_UpLink);
-    ACG_LoRa_Downlink->Model()->Set_Headers(Texts_Of(State, Downlink_Headers), Hint_DownLink);
+        Set_Button_Text(b, Texts_Used.Text(texts.first), Texts_Used.Text(texts.second));
+    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Uplink), Texts_Used.Text(Tab_Uplink));
+    PC_LoRa->setTabText(PC_LoRa->indexOf(TS_LoRa_Downlink), Texts_Used.Text(Tab_Downlink));
+    Hint_UpLink = Texts_Of(Texts_Used, Uplink_Hints);
+    Hint_DownLink = Texts_Of(Texts_Used, Downlink_Hints);
+    ACG_LoRa_Uplink->Model()->Set_Headers(Texts_Of(Texts_Used, Uplink_Headers), Hint_UpLink);
+    ACG_LoRa_Downlink->Model()->Set_Headers(Texts_Of(Texts_Used, Downlink_Headers), Hint_DownLink);
     P_Rules_Budget->Set_Lang();
 }
 
 void TFLoRa_Set_Access::FormShow()
 {
     Par_Gen_Limits limits;
-    Read_Par_Gen_Limits(State.Files.Par_Gen, limits);
+    Read_Par_Gen_Limits(Session.Files.Par_Gen, limits);
     MaxPayloadSize = limits.Max_Payload_Size;
     FPortFixed = limits.FPort_Fixed;
     Budget_Radio = Budget_Settings_Of(limits);
@@ -217,23 +277,29 @@ void TFLoRa_Set_Access::FormShow()
     PC_LoRa->setCurrentWidget(TS_LoRa_Uplink);
 
     if (MaxPayloadSize == 0)
-        Edge.Messages.Warning(State.Text(Rules_Text::No_Payload_Size));
+        Edge.Messages.Warning(Texts_Used.Text(Rules_Text::No_Payload_Size));
 
     const Rules_Load_Report loaded =
-        Load_Editor_Rules(State.Files.Set_Access, FPortFixed, Uplink(), Downlink());
+        Load_Editor_Rules(Session.Files.Set_Access, FPortFixed, Uplink(), Downlink());
     for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink}) {
         grid->Model()->End_Change();
         grid->Set_Current_Cell(1, 1);
         grid->scrollToTop();
     }
     Show_Budget();
+    Loaded_Uplink = Uplink();
+    Loaded_Downlink = Downlink();
+    for (Rules_Grid_View* grid : {ACG_LoRa_Uplink, ACG_LoRa_Downlink})
+        grid->Model()->History().Clear();
+    ACG_LoRa_Uplink->setFocus(Qt::OtherFocusReason);
     // The next OK replaces the file with what the tables show: say what they do not show.
     Shown_File.Shown(loaded.Result == Rules_Load_Report::Outcome::Unreadable);
     if (loaded.Result == Rules_Load_Report::Outcome::Unreadable)
-        Edge.Messages.Warning(
-            State.Text(Fault(Rules_Text::Rules_File_Unreadable).Add(File_Fault(loaded.Problem))));
+        Edge.Messages.Warning(Texts_Used.Text(
+            Fault(Rules_Text::Rules_File_Unreadable).Add(File_Fault(loaded.Problem))));
     else if (loaded.Not_Loaded > 0)
-        Edge.Messages.Warning(State.Texts.Format(Rules_Text::Rules_Not_Loaded, loaded.Not_Loaded));
+        Edge.Messages.Warning(
+            Texts_Used.Texts.Format(Rules_Text::Rules_Not_Loaded, loaded.Not_Loaded));
 
     Do_Copy_Uplink = false;
     Do_Copy_Downlink = false;
@@ -244,7 +310,7 @@ bool TFLoRa_Set_Access::Controllo_dati()
     const std::optional<Fault> fault = Find_Rules_Fault(Uplink(), Downlink(), MaxPayloadSize);
     if (!fault)
         return true;
-    Edge.Messages.Error(State.Text(*fault));
+    Edge.Messages.Error(Texts_Used.Text(*fault));
     return false;
 }
 
@@ -258,10 +324,10 @@ bool TFLoRa_Set_Access::Confirm_Rows_Left_Out()
             continue;
         PC_LoRa->setCurrentWidget(tab);
         grid->Set_Current_Cell(left_out.First_Blank_Row, Start_Byte_Column);
-        if (!Edge.Messages.Ask_Yes_No(PC_LoRa->tabText(PC_LoRa->indexOf(tab)) +
-                                      QStringLiteral(": ") +
-                                      State.Texts.Format(Rules_Text::Ask_Save_Rows_Left_Out,
-                                                         left_out.First_Blank_Row, left_out.Count)))
+        if (!Edge.Messages.Ask_Yes_No(
+                PC_LoRa->tabText(PC_LoRa->indexOf(tab)) + QStringLiteral(": ") +
+                Texts_Used.Texts.Format(Rules_Text::Ask_Save_Rows_Left_Out,
+                                        left_out.First_Blank_Row, left_out.Count)))
             return false;
     }
     return true;
@@ -271,25 +337,63 @@ void TFLoRa_Set_Access::Btn_OKClick()
 {
     if (!Controllo_dati() || !Confirm_Rows_Left_Out())
         return;
-    const QString& path = State.Files.Set_Access;
+    const QString& path = Session.Files.Set_Access;
     if (const auto fault = Shown_File.Before_Write(path)) {
-        Edge.Messages.Error(State.Text(*fault));
+        Edge.Messages.Error(Texts_Used.Text(*fault));
         return;
     }
     QString error;
     if (!Save_Rules_File(path, Uplink(), Downlink(), &error)) {
         Edge.Messages.Error(
-            State.Text(Fault(Rules_Text::Not_Saved).Add(File_Fault({path, 0, error}))));
+            Texts_Used.Text(Fault(Rules_Text::Not_Saved).Add(File_Fault({path, 0, error}))));
         return;
     }
     if (const auto note = Shown_File.After_Write())
-        Edge.Messages.Information(State.Text(*note));
+        Edge.Messages.Information(Texts_Used.Text(*note));
     accept();
 }
 
 void TFLoRa_Set_Access::Btn_CancelClick()
 {
-    reject();
+    QDialog::reject();
+}
+
+bool TFLoRa_Set_Access::Rules_Changed()
+{
+    Active_Grid()->Commit_Edit();
+    return !Uplink().Same_Rules(Loaded_Uplink) || !Downlink().Same_Rules(Loaded_Downlink);
+}
+
+void TFLoRa_Set_Access::reject()
+{
+    if (!Rules_Changed()) {
+        QDialog::reject();
+        return;
+    }
+    switch (Edge.Messages.Ask_Yes_No_Cancel(Texts_Used.Text(Rules_Text::Ask_Save_Changes))) {
+    case Message_Box::Answer::Yes:
+        Btn_OKClick(); // stays open when the rules are refused or cannot be written
+        break;
+    case Message_Box::Answer::No:
+        QDialog::reject();
+        break;
+    case Message_Box::Answer::Cancel:
+        break;
+    }
+}
+
+void TFLoRa_Set_Access::done(int result)
+{
+    // The size the user gave the window, for the next showing and the next run.
+    Options.Rules_Window_Size = size() == minimumSize() ? QSize() : size();
+    TFDialog::done(result);
+}
+
+void TFLoRa_Set_Access::setVisible(bool visible)
+{
+    if (visible && !isVisible() && !Options.Rules_Window_Size.isEmpty())
+        resize(Options.Rules_Window_Size.expandedTo(minimumSize()));
+    TFDialog::setVisible(visible);
 }
 
 void TFLoRa_Set_Access::Show_Budget()
@@ -315,8 +419,9 @@ void TFLoRa_Set_Access::Cell_Typed(Rules_Table::Kind kind, int row, int column, 
 void TFLoRa_Set_Access::Mark_Current_Rule()
 {
     const Rules_Grid_View* grid = Active_Grid();
-    P_Rules_Map->Set_Current(grid->Table().Which(),
-                             grid->currentIndex().isValid() ? grid->Current_Row() : 0);
+    const int row = grid->currentIndex().isValid() ? grid->Current_Row() : 0;
+    P_Rules_Map->Set_Current(grid->Table().Which(), row);
+    P_Rules_Budget->Select_Rule(grid == ACG_LoRa_Uplink ? row : 0);
 }
 
 void TFLoRa_Set_Access::Show_Rule(Rules_Table::Kind kind, int row)
@@ -348,21 +453,23 @@ void TFLoRa_Set_Access::Btn_DelRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
     const int row = grid->Current_Row();
-    if (Edge.Messages.Ask_Yes_No(State.Texts.Format(Rules_Text::Ask_Delete_Row, row)))
-        Delete_Grid_Row(*grid, row);
+    if (Edge.Messages.Ask_Yes_No(Texts_Used.Texts.Format(Rules_Text::Ask_Delete_Row, row)))
+        grid->Undoable([&] { Delete_Grid_Row(*grid, row); });
 }
 
 void TFLoRa_Set_Access::Btn_InsRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    Insert_Grid_Row(*grid, grid->Current_Row(), true, Edge.Messages,
-                    State.Text(Grid_Rows_Text::Insert_Loses_Last));
+    grid->Undoable([&] {
+        Insert_Grid_Row(*grid, grid->Current_Row(), true, Edge.Messages,
+                        Texts_Used.Text(Grid_Rows_Text::Insert_Loses_Last));
+    });
 }
 
 void TFLoRa_Set_Access::Btn_CopyRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    Copy_Grid_Row(*grid, grid->Current_Row(), State.Row_Clipboard);
+    Copy_Grid_Row(*grid, grid->Current_Row(), Session.Row_Clipboard);
     Do_Copy_Uplink = grid == ACG_LoRa_Uplink;
     Do_Copy_Downlink = grid == ACG_LoRa_Downlink;
 }
@@ -370,10 +477,12 @@ void TFLoRa_Set_Access::Btn_CopyRowClick()
 void TFLoRa_Set_Access::Btn_PasteRowClick()
 {
     Rules_Grid_View* grid = Active_Grid();
-    const Paste_Texts texts{State.Text(Grid_Rows_Text::No_Valid_Copy),
-                            State.Text(Grid_Rows_Text::Copy_Wrong_Size),
-                            State.Text(Grid_Rows_Text::Row_In_Use)};
-    Paste_Grid_Row(*grid, grid->Current_Row(), State.Row_Clipboard,
-                   grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink, Edge.Messages,
-                   texts);
+    const Paste_Texts texts{Texts_Used.Text(Grid_Rows_Text::No_Valid_Copy),
+                            Texts_Used.Text(Grid_Rows_Text::Copy_Wrong_Size),
+                            Texts_Used.Text(Grid_Rows_Text::Row_In_Use)};
+    grid->Undoable([&] {
+        Paste_Grid_Row(*grid, grid->Current_Row(), Session.Row_Clipboard,
+                       grid == ACG_LoRa_Uplink ? Do_Copy_Uplink : Do_Copy_Downlink, Edge.Messages,
+                       texts);
+    });
 }

@@ -3,6 +3,13 @@
 // showing starts from the project files; OK checks the rules, writes the rules file and closes;
 // Cancel closes without writing. Beside the tables, the airtime budget of the uplink rules and the
 // map of the data area follow the cells as they are typed; they inform and never stop OK.
+//
+// From the keyboard: Tab moves between the cells and Ctrl+Tab leaves the table for the other
+// controls; Ctrl+PgDn and Ctrl+PgUp turn the tabs; Ctrl+Return and Ctrl+S press OK; Delete clears
+// the selected cells; Ctrl+V pastes rules copied from a spreadsheet; Ctrl+Z and Ctrl+Shift+Z
+// undo and redo on the table on view. Escape and the close box ask before they throw away rules
+// changed since the showing; the Cancel button throws them away. The window opens at the size the
+// user last gave it, never below its own.
 
 #include "common/UDialog.h"
 #include "common/Unreadable_Copy.h"
@@ -12,7 +19,9 @@
 
 #include <QStringList>
 
-class AppState;
+struct Program_Options;
+struct Program_Texts;
+struct Session_State;
 class QLabel;
 class QPushButton;
 class QSplitter;
@@ -25,7 +34,10 @@ class Rules_Map_View;
 class TFLoRa_Set_Access : public TFDialog {
     Q_OBJECT
 public:
-    TFLoRa_Set_Access(AppState& state, const Edges& edges, QWidget* parent = nullptr);
+    // It shows texts, follows the remembered options of the tables, and reads and writes the
+    // active configuration's rules file with the session's row clipboard.
+    TFLoRa_Set_Access(const Program_Texts& texts, Program_Options& options, Session_State& session,
+                      const Edges& edges, QWidget* parent = nullptr);
 
     void Set_Lang() override;
     void FormShow() override;
@@ -36,6 +48,13 @@ public:
 
     void Btn_OKClick();
     void Btn_CancelClick();
+    // Escape and the close box: when the rules differ from what the showing loaded, asks whether
+    // to save them (as OK), throw them away, or go back to them.
+    void reject() override;
+    void done(int result) override;
+    void setVisible(bool visible) override;
+    // The rules differ from what the showing loaded (a cell being edited counts as typed).
+    bool Rules_Changed();
     void Btn_DelRowClick();
     void Btn_InsRowClick();
     void Btn_CopyRowClick();
@@ -66,12 +85,20 @@ private:
     void Show_Budget();
     void Show_Budget_Of(const Rules_Table& uplink, const Rules_Table& downlink);
     void Cell_Typed(Rules_Table::Kind kind, int row, int column, const QString& text);
-    // Marks on the map the rule of the current row of the table on view.
+    // Marks on the map, and in the budget, the rule of the current row of the table on view.
     void Mark_Current_Rule();
+    // The keys of the whole window.
+    void Make_Shortcuts();
+    void Turn_Tab(int step);
 
-    AppState& State;
+    const Program_Texts& Texts_Used;
+    Program_Options& Options; // the window keeps its size there
+    Session_State& Session;
     Edges Edge;
     Unreadable_File Shown_File; // the rules file as the last showing found it
+    // The rules as the showing loaded them.
+    Rules_Table Loaded_Uplink{Rules_Table::Kind::Uplink};
+    Rules_Table Loaded_Downlink{Rules_Table::Kind::Downlink};
 
     // From the parameter file, set again by every showing.
     int MaxPayloadSize = 0;

@@ -1,5 +1,6 @@
 #include "rules/URules_Budget.h"
 
+#include "common/UWidgets.h"
 #include "rules/Airtime_Budget_Texts.h"
 #include "rules/Budget_Report.h"
 #include "state/AppState.h"
@@ -89,11 +90,11 @@ QVariant Rules_Budget_Model::data(const QModelIndex& index, int role) const
         case Budget_Col::N:
             return QString::number(rule.Rule);
         case Budget_Col::Time_On_Air:
-            return Budget_Time_On_Air_Text(rule);
+            return Budget_Time_On_Air_Text(rule, Texts_Used.Texts);
         case Budget_Col::Period:
             return Budget_Period_Text(rule, Texts_Used.Texts);
         case Budget_Col::Airtime_Per_Day:
-            return Budget_Airtime_Text(rule);
+            return Budget_Airtime_Text(rule, Texts_Used.Texts);
         case Budget_Col::Findings:
             return Budget_Finding_Names(rule.Findings, Texts_Used.Texts);
         }
@@ -171,9 +172,13 @@ Rules_Budget_View::Rules_Budget_View(const Program_Texts& texts, QWidget* parent
     // The findings take the width the figures leave; their full text is in the hint.
     header->setMinimumSectionSize(Cell_Padding);
     ACG_Budget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(ACG_Budget, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    // Tab leaves the list: its lines are chosen with the arrows.
+    ACG_Budget->setTabKeyNavigation(false);
+    const auto chosen = [this](const QModelIndex& index) {
         emit Rule_Clicked(Budget().Rules[index.row()].Row);
-    });
+    };
+    connect(ACG_Budget, &QTableView::clicked, this, chosen);
+    connect(ACG_Budget, &QTableView::activated, this, chosen);
 
     L_Budget_Totals = new QLabel(this);
     L_Budget_Totals->setObjectName(QStringLiteral("L_Budget_Totals"));
@@ -278,7 +283,20 @@ void Rules_Budget_View::Show_Totals()
         : gravest == Budget_Severity::Error   ? QStyle::SP_MessageBoxCritical
         : gravest == Budget_Severity::Warning ? QStyle::SP_MessageBoxWarning
                                               : QStyle::SP_MessageBoxInformation;
-    Btn_Findings->setIcon(style()->standardIcon(icon));
+    Btn_Findings->setIcon(Standard_Icon(icon));
+}
+
+void Rules_Budget_View::Select_Rule(int row)
+{
+    const QList<Budget_Rule>& rules = Budget().Rules;
+    for (int i = 0; i < rules.size(); ++i) {
+        if (rules[i].Row == row) {
+            ACG_Budget->selectRow(i);
+            ACG_Budget->scrollTo(Budget_Model->index(i, 0));
+            return;
+        }
+    }
+    ACG_Budget->clearSelection();
 }
 
 void Rules_Budget_View::Btn_FindingsClick()

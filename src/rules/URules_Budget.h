@@ -53,10 +53,14 @@ public:
     // Opens the list of all findings under the button.
     void Btn_FindingsClick();
 
+    // Selects the line of the uplink rule of table row row and brings it into view; nothing is
+    // selected when the rule has no line.
+    void Select_Rule(int row);
+
     QSize sizeHint() const override;
 
 signals:
-    // A budget line was clicked: the table row of its uplink rule.
+    // A budget line was clicked, or chosen with Enter: the table row of its uplink rule.
     void Rule_Clicked(int row);
 
 private:

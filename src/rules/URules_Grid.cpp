@@ -1,9 +1,12 @@
 #include "rules/URules_Grid.h"
 
 #include "common/UWidgets.h"
+#include "rules/Rules_Paste.h"
 #include "state/Settings_File.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,12 +90,16 @@ bool Rules_Grid_Model::setData(const QModelIndex& index, const QVariant& value, 
         if (role != Qt::CheckStateRole)
             return false;
         const bool ticked = value.toInt() == Qt::Checked;
+        const QString before = Cells.Cell(row, column);
         Set_Cell(row, column, ticked ? QStringLiteral("Y") : QStringLiteral("N"));
+        Undo_History.Record_Cell(row, column, before, Cells.Cell(row, column));
         return true;
     }
     if (role != Qt::EditRole)
         return false;
+    const QString before = Cells.Cell(row, column);
     Set_Cell(row, column, value.toString());
+    Undo_History.Record_Cell(row, column, before, Cells.Cell(row, column));
     return true;
 }
 
@@ -299,8 +306,109 @@ void Rules_Grid_View::DblClickCell(int row, int column)
     Grid_Header_AutoSize(Options.Enable_Auto_Size, *this, row, column);
 }
 
+void Rules_Grid_View::Undoable(const std::function<void()>& operation)
+{
+    const Rules_Table before = Table();
+    operation();
+    Grid_Model->History().Record(before, Table());
+}
+
+bool Rules_Grid_View::Undo()
+{
+    Commit_Edit();
+    return Grid_Model->History().Undo(*this);
+}
+
+bool Rules_Grid_View::Redo()
+{
+    Commit_Edit();
+    return Grid_Model->History().Redo(*this);
+}
+
+void Rules_Grid_View::Commit_Edit()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void Rules_Grid_View::Clear_Selected_Cells()
+{
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    Undoable([&] {
+        for (const QModelIndex& cell : cells)
+            if (cell.column() > 0 && !isColumnHidden(cell.column()))
+                Set_Cell(cell.row() + 1, cell.column(), QString());
+    });
+}
+
+std::optional<Fault> Rules_Grid_View::Paste_Text(const QString& text)
+{
+    Rules_Table pasted = Table();
+    if (auto fault = Paste_Rules_Text(pasted, Current_Row(), Current_Column(), text))
+        return fault;
+    Undoable([&] {
+        for (int r = 1; r < pasted.Row_Count(); ++r)
+            for (int c = 1; c < pasted.Column_Count(); ++c)
+                if (pasted.Cell(r, c) != Table().Cell(r, c))
+                    Set_Cell(r, c, pasted.Cell(r, c));
+    });
+    return std::nullopt;
+}
+
+QString Rules_Grid_View::Selected_Text() const
+{
+    const QModelIndexList cells = selectionModel()->selectedIndexes();
+    if (cells.isEmpty())
+        return QString();
+    int top = cells.first().row();
+    int bottom = top;
+    int left = cells.first().column();
+    int right = left;
+    for (const QModelIndex& cell : cells) {
+        top = std::min(top, cell.row());
+        bottom = std::max(bottom, cell.row());
+        left = std::min(left, cell.column());
+        right = std::max(right, cell.column());
+    }
+    return Copy_Rules_Text(Table(), top + 1, left, bottom + 1, right);
+}
+
 void Rules_Grid_View::keyPressEvent(QKeyEvent* event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Tab moves between the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the table, as in Qt's
+    // other item views.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (modifiers & Qt::ControlModifier)) {
+        QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                    !(modifiers & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    if (state() != EditingState) {
+        if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) &&
+            modifiers == Qt::NoModifier) {
+            Clear_Selected_Cells();
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Paste)) {
+            const QString text = QGuiApplication::clipboard()->text();
+            if (const auto fault = Paste_Text(text))
+                emit Paste_Refused(*fault);
+            event->accept();
+            return;
+        }
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(Selected_Text());
+            event->accept();
+            return;
+        }
+    }
     // Enter in a cell being edited reaches the table too; that one is handled when the editor
     // closes, so that the text typed is committed and the cell moves only once.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&

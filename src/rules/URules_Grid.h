@@ -4,8 +4,13 @@
 // that draws them and serves the shared row helpers through their grid interface. The cells live
 // as long as the model, so nothing the view asks for while it is torn down is already gone.
 
+#include "common/Fault.h"
 #include "common/Grid_Rows.h"
 #include "rules/Rules_Table.h"
+#include "rules/Rules_Undo.h"
+
+#include <functional>
+#include <optional>
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -22,6 +27,8 @@ public:
 
     Rules_Table& Table() { return Cells; }
     const Rules_Table& Table() const { return Cells; }
+    // What was typed and done in the table since the showing began, to undo and redo.
+    Rules_Undo& History() { return Undo_History; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -48,6 +55,7 @@ public:
 
 private:
     Rules_Table Cells;
+    Rules_Undo Undo_History;
     QList<QColor> Tints;
     QStringList Hints;
     QStringList Shown_Headers;
@@ -80,10 +88,26 @@ public:
     void ClickCell(const QModelIndex& index);
     void DblClickCell(int row, int column);
 
+    // Runs operation on the cells as one step of the table's history.
+    void Undoable(const std::function<void()>& operation);
+    bool Undo();
+    bool Redo();
+    // Ends the editing of a cell in place, keeping what was typed.
+    void Commit_Edit();
+    // Empties the selected data cells, the check boxes among them too, as one step.
+    void Clear_Selected_Cells();
+    // Rules pasted from a spreadsheet into the rows from the current one down (Paste_Rules_Text),
+    // as one step; a fault leaves the table as it was.
+    std::optional<Fault> Paste_Text(const QString& text);
+    // The selected data cells as a spreadsheet takes them (Copy_Rules_Text).
+    QString Selected_Text() const;
+
 signals:
     // The text of a cell being edited in place, at each change, before the cell takes it; when
     // the editing ends, the cell holds the text again (itemDelegate()'s closeEditor).
     void Cell_Typed(int row, int column, const QString& text);
+    // Ctrl+V found text on the clipboard that does not fit the table; nothing was pasted.
+    void Paste_Refused(const Fault& fault);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

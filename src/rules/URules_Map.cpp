@@ -7,10 +7,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double Min_Hit_Width = 5;
+// Each step of the wheel shows this much less of the axis, down to the fewest bytes.
+constexpr double Zoom_Step = 1.25;
+constexpr qint64 Fewest_Bytes = 16;
 
 } // namespace
 
@@ -20,7 +26,47 @@ Rules_Map_View::Rules_Map_View(const Program_Texts& texts, QWidget* parent)
     setObjectName(QStringLiteral("P_Rules_Map"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    Drawing = Lay_Out_Map(Shown, rect(), QFontMetricsF(font()).height());
+    Lay_Out();
+}
+
+void Rules_Map_View::Lay_Out()
+{
+    const QFontMetricsF metrics(font());
+    // The legend takes as many lines as it needs at the plot's width.
+    const int lines =
+        Legend_Line_Count(Map_Legend(Shown, Texts_Used.Texts), metrics, std::max(width() - 12, 1));
+    Drawing = Lay_Out_Map(Shown, rect(), metrics.height(), lines, Shown_Bytes);
+}
+
+void Rules_Map_View::Zoom(int steps, double x)
+{
+    const qint64 first = Drawing.View_First;
+    const qint64 span = std::max<qint64>(Drawing.View_End - first, 1);
+    const double at =
+        std::clamp((x - Drawing.Plot.left()) / std::max(Drawing.Plot.width(), 1.0), 0.0, 1.0);
+    const double pivot = double(first) + at * double(span);
+    qint64 new_span = qint64(std::llround(double(span) * std::pow(Zoom_Step, -steps)));
+    new_span = std::clamp<qint64>(new_span, std::min(Fewest_Bytes, Shown.Axis_End), Shown.Axis_End);
+    if (new_span >= Shown.Axis_End) {
+        Shown_Bytes = {};
+    } else {
+        const qint64 new_first = std::clamp<qint64>(qint64(std::llround(pivot - at * new_span)), 0,
+                                                    Shown.Axis_End - new_span);
+        Shown_Bytes = {new_first, new_span};
+    }
+    Lay_Out();
+    update();
+}
+
+void Rules_Map_View::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    Zoom(steps, event->position().x());
+    event->accept();
 }
 
 QSize Rules_Map_View::sizeHint() const
@@ -36,7 +82,7 @@ QSize Rules_Map_View::minimumSizeHint() const
 void Rules_Map_View::Set_Map(Data_Area_Map map)
 {
     Shown = std::move(map);
-    Drawing = Lay_Out_Map(Shown, rect(), QFontMetricsF(font()).height());
+    Lay_Out();
     update();
 }
 
@@ -53,7 +99,7 @@ int Rules_Map_View::Block_At(const QPointF& point) const
         QRectF hit = Drawing.Rects[i];
         if (hit.width() < Min_Hit_Width)
             hit.adjust(-(Min_Hit_Width - hit.width()) / 2, 0, (Min_Hit_Width - hit.width()) / 2, 0);
-        if (hit.contains(point))
+        if (hit.contains(point) && Drawing.Plot.contains(point))
             return i;
     }
     return -1;
@@ -62,7 +108,7 @@ int Rules_Map_View::Block_At(const QPointF& point) const
 void Rules_Map_View::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    Drawing = Lay_Out_Map(Shown, rect(), QFontMetricsF(font()).height());
+    Lay_Out();
 }
 
 bool Rules_Map_View::event(QEvent* event)

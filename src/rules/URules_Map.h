@@ -1,6 +1,7 @@
 #pragma once
 // The map of the data area beside the rules tables, drawn by Paint_Map with its legend in the
-// language in use. The hint over a bar gives its numbers; a click on a bar reports its rule.
+// language in use. The hint over a bar gives its numbers; a click on a bar reports its rule. The
+// mouse wheel zooms the axis in around the byte under the mouse, and out again to the whole axis.
 
 #include "rules/Data_Area_Map.h"
 #include "rules/Map_Painter.h"
@@ -31,6 +32,11 @@ public:
     // The map as laid out for the widget's size: its axis, plot and legend band.
     const Map_Drawing& Layout() const { return Drawing; }
 
+    // The bytes the plot shows; a Count of 0 is the whole axis.
+    Byte_Range View() const { return Shown_Bytes; }
+    // Zooms by steps of the wheel (positive: in) around the byte at x (widget coordinates).
+    void Zoom(int steps, double x);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -43,11 +49,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void Lay_Out();
+
     const Program_Texts& Texts_Used;
     Data_Area_Map Shown;
     Map_Drawing Drawing; // the bars placed for the widget's size
+    Byte_Range Shown_Bytes;
     Rules_Table::Kind Current_Kind = Rules_Table::Kind::Uplink;
     int Current_Row = 0;
 };

@@ -3,49 +3,38 @@
 #include "state/Configurations.h"
 #include "texts/Language_File.h"
 
-AppState::AppState(const QString& program_folder, const QString& shipped_languages)
-    : Program_Folder(program_folder), Master_Folder(program_folder + QStringLiteral("/MASTER")),
-      Projects_Folder(program_folder + QStringLiteral("/PROJECTS")),
-      Language_Folder(program_folder + QStringLiteral("/LANGUAGE")),
-      Shipped_Language_Folder(shipped_languages)
-{
-    Texts.Fill_Default_Texts();
-}
-
-QStringList AppState::Language_Folders() const
-{
-    QStringList folders{Language_Folder};
-    if (!Shipped_Language_Folder.isEmpty() && Shipped_Language_Folder != Language_Folder)
-        folders.append(Shipped_Language_Folder);
-    return folders;
-}
-
-QString AppState::Use_Language(const QString& name)
+QString Program_Texts::Use_Language(const QStringList& folders, const QString& name)
 {
     QString locale;
-    const QString loaded = Load_Language(Texts, Language_Folders(), name, &locale);
+    QString loaded = Load_Language(Texts, folders, name, &locale);
     Qt_Texts.Use(locale);
     return loaded;
 }
 
-void AppState::Activate_Configuration(const QString& name)
+void Session_State::Activate_Configuration(const QString& projects_folder, const QString& name)
 {
     Active_Conf_Name = name;
-    Active_Conf_Folder = name.isEmpty() ? QString() : Projects_Folder + u'/' + name;
+    Active_Conf_Folder = name.isEmpty() ? QString() : projects_folder + u'/' + name;
     Files = Project_Files_Of(Active_Conf_Folder);
+}
+
+AppState::AppState(const QString& program_folder, const QString& shipped_languages)
+    : Program_Folders(program_folder, shipped_languages)
+{
+    Texts.Fill_Default_Texts();
 }
 
 void AppState::Restore(const Program_Settings& settings)
 {
-    static_cast<Program_Options&>(*this) = settings;
+    // The settings are the options and the configuration's name: the options are taken whole.
+    const Program_Options& options = settings;
+    static_cast<Program_Options&>(*this) = options;
     const QString& name = settings.Conf_Name;
     Activate_Configuration(Is_Configuration_Folder(Projects_Folder, name) ? name : QString());
 }
 
 Program_Settings AppState::Settings() const
 {
-    Program_Settings settings;
-    static_cast<Program_Options&>(settings) = *this;
-    settings.Conf_Name = Active_Conf_Name;
-    return settings;
+    const Program_Options& options = *this;
+    return {options, Active_Conf_Name};
 }

@@ -34,72 +34,76 @@ std::optional<Fault> Check_Trash()
 }
 
 // Makes none active when folder was the active configuration.
-void Forget_If_Active(AppState& state, const QString& folder)
+void Forget_If_Active(Session_State& session, const QString& folder)
 {
-    if (state.Active_Conf_Folder == folder)
-        state.Activate_Configuration(QString());
+    if (session.Active_Conf_Folder == folder)
+        session.Activate_Configuration(QString(), QString());
 }
 
 } // namespace
 
-std::optional<Fault> Rename_Configuration(AppState& state, const QString& old_name,
-                                          const QString& new_name)
+std::optional<Fault> Rename_Configuration(const QString& projects_folder, Session_State& session,
+                                          const QString& old_name, const QString& new_name)
 {
-    if (!Is_Configuration_Folder(state.Projects_Folder, old_name))
+    if (!Is_Configuration_Folder(projects_folder, old_name))
         return Missing_Configuration(old_name);
     if (new_name == old_name)
         return std::nullopt;
-    if (auto refusal = Check_New_Configuration(state.Projects_Folder, new_name, old_name))
+    if (auto refusal = Check_New_Configuration(projects_folder, new_name, old_name))
         return refusal;
-    const QString from = state.Projects_Folder + u'/' + old_name;
+    const QString from = projects_folder + u'/' + old_name;
     QString error;
-    if (!Rename_No_Replace(from, state.Projects_Folder + u'/' + new_name, &error))
+    if (!Rename_No_Replace(from, projects_folder + u'/' + new_name, &error))
         return Fault(Not_Renamed).Add_Words(error);
-    if (state.Active_Conf_Folder == from)
-        state.Activate_Configuration(new_name);
+    if (session.Active_Conf_Folder == from)
+        session.Activate_Configuration(projects_folder, new_name);
     return std::nullopt;
 }
 
-std::optional<Fault> Trash_Configuration(AppState& state, const QString& name)
+std::optional<Fault> Trash_Configuration(const QString& projects_folder, Session_State& session,
+                                         const QString& name)
 {
-    if (!Is_Configuration_Folder(state.Projects_Folder, name))
+    if (!Is_Configuration_Folder(projects_folder, name))
         return Missing_Configuration(name);
     if (auto fault = Check_Trash())
         return fault;
-    const QString folder = state.Projects_Folder + u'/' + name;
+    const QString folder = projects_folder + u'/' + name;
     QFile trash(folder);
     if (!trash.moveToTrash())
         return Fault(Not_Trashed).Add_Words(trash.errorString());
-    Forget_If_Active(state, folder);
+    Forget_If_Active(session, folder);
     return std::nullopt;
 }
 
-std::optional<Fault> Remove_Configuration(AppState& state, const QString& name)
+std::optional<Fault> Remove_Configuration(const QString& projects_folder, Session_State& session,
+                                          const QString& name)
 {
-    if (!Is_Configuration_Folder(state.Projects_Folder, name))
+    if (!Is_Configuration_Folder(projects_folder, name))
         return Missing_Configuration(name);
-    const QString folder = state.Projects_Folder + u'/' + name;
+    const QString folder = projects_folder + u'/' + name;
     const bool removed = QDir(folder).removeRecursively();
     // What could be removed is gone, so the configuration is no longer whole either way.
-    Forget_If_Active(state, folder);
+    Forget_If_Active(session, folder);
     if (!removed)
         return Fault(Not_Removed).Add_Words(name);
     return std::nullopt;
 }
 
-std::optional<Fault> Delete_Configuration(AppState& state, const QString& name, Message_Box& ask)
+std::optional<Fault> Delete_Configuration(const QString& projects_folder, Session_State& session,
+                                          const QString& name, const Text_Table& texts,
+                                          Message_Box& ask)
 {
-    if (!Is_Configuration_Folder(state.Projects_Folder, name))
+    if (!Is_Configuration_Folder(projects_folder, name))
         return Missing_Configuration(name);
-    if (!ask.Ask_Yes_No(state.Text(Fault(Ask_Trash).Add_Words(name))))
+    if (!ask.Ask_Yes_No(texts.Text(Fault(Ask_Trash).Add_Words(name))))
         return std::nullopt;
     // The folder is there: whatever kept it from the trash, removing it for good is offered.
-    std::optional<Fault> fault = Trash_Configuration(state, name);
+    std::optional<Fault> fault = Trash_Configuration(projects_folder, session, name);
     if (!fault)
         return fault;
     const Fault question =
         Fault(*fault).Add_Words(QStringLiteral("\n\n")).Add_Text(Ask_Remove).Add_Words(name);
-    if (!ask.Ask_Yes_No(state.Text(question)))
+    if (!ask.Ask_Yes_No(texts.Text(question)))
         return std::nullopt;
-    return Remove_Configuration(state, name);
+    return Remove_Configuration(projects_folder, session, name);
 }

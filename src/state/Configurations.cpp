@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -188,6 +189,24 @@ int Preselected_Configuration(const QStringList& names, const QString& name)
 {
     const int found = Search_Open_Conf(names, name);
     return found >= 0 || names.isEmpty() ? found : 0;
+}
+
+QString Free_Configuration_Name(const QString& projects_folder, const QString& source)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(.*) \\(([1-9][0-9]{0,3})\\)$"));
+    QString stem = source;
+    int next = 2;
+    const QRegularExpressionMatch match = numbered.match(source);
+    if (match.hasMatch() && !match.captured(1).isEmpty()) {
+        stem = match.captured(1);
+        next = match.captured(2).toInt() + 1;
+    }
+    for (int n = next; n <= 9999; ++n) {
+        const QString name = QStringLiteral("%1 (%2)").arg(stem).arg(n);
+        if (!Check_New_Configuration(projects_folder, name))
+            return name;
+    }
+    return source;
 }
 
 std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, const QString& source,

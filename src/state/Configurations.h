@@ -53,6 +53,11 @@ int Search_Open_Conf(const QStringList& names, const QString& name);
 // first; -1 for an empty list.
 int Preselected_Configuration(const QStringList& names, const QString& name);
 
+// The name a copy of source is offered: "<source> (2)", or the next number that PROJECTS takes
+// (Check_New_Configuration); a source already ending in " (<n>)" is counted on from its stem
+// ("Plant A (2)" offers "Plant A (3)"). source itself when no number up to 9999 is taken.
+QString Free_Configuration_Name(const QString& projects_folder, const QString& source);
+
 // Copies the configuration source into a new configuration name: its parameter file, its rules
 // file and the files of its bin folder, each keeping its access mode. The new folder appears
 // whole or not at all. Refusals as Check_New_Configuration; No_Such_Configuration when source is

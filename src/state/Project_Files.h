@@ -16,11 +16,13 @@ struct Project_Files {
 inline const QString Par_Gen_File_Name = QStringLiteral("ParGen.xml");
 inline const QString Rules_File_Name = QStringLiteral("LoRaWAN_SetAccess.xml");
 inline const QString Bin_Folder_Name = QStringLiteral("bin");
+// The commissioning sheet (manage/Commissioning_Sheet.h): no image is built from it.
+inline const QString Commissioning_File_Name = QStringLiteral("Commissioning.xml");
 
 // The files that make a configuration what it is, as a copy or an archive carries them.
 inline const QStringList& Configuration_File_Names()
 {
-    static const QStringList names = {Par_Gen_File_Name, Rules_File_Name};
+    static const QStringList names = {Par_Gen_File_Name, Rules_File_Name, Commissioning_File_Name};
     return names;
 }
 

@@ -4,6 +4,7 @@
 
 #include "texts/Language_File.h"
 
+#include <QSize>
 #include <QString>
 
 inline const QString Settings_File_Name = QStringLiteral("Fabricor.xml");
@@ -17,6 +18,8 @@ struct Program_Options {
     bool Enable_Update = false;
     bool Enable_Jump_Field_Tables = false;
     bool Enable_Auto_Size = false;
+    // The size the user last gave the rules editor; empty until then.
+    QSize Rules_Window_Size;
 
     bool operator==(const Program_Options&) const = default;
 };

@@ -168,7 +168,7 @@ QString Load_Language(Text_Table& texts, const QStringList& folders, const QStri
                 return true;
         return false;
     };
-    const QString loaded = load(name) ? name : English_Language;
+    QString loaded = load(name) ? name : English_Language;
     if (loaded != name)
         load(English_Language);
     if (locale)

@@ -80,7 +80,7 @@ void Answer_Names(const QStringList& names, QString* start = nullptr)
 // window on it, shown.
 struct Sites : Temp_Program {
     QString Projects = State->Projects_Folder;
-    TFConfigurations Window{*State, Edge};
+    TFConfigurations Window{*State, *State, *State, Edge};
 
     Sites()
     {
@@ -166,7 +166,7 @@ private slots:
         fx.Click("Btn_Duplicate");
         VERIFY_MESSAGES(fx.Messages);
 
-        QCOMPARE(start, QString("Site A"));
+        QCOMPARE(start, QString("Site A (2)")); // a free name is proposed
         QCOMPARE(fx.Listed(), QStringList({"Site A", "Site B"}));
         QCOMPARE(fx.Current(), QString("Site B"));
         for (const char* file : {"ParGen.xml", "LoRaWAN_SetAccess.xml", "bin/bank1.bin"})

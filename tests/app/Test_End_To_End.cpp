@@ -96,6 +96,11 @@ void Test_End_To_End::Configure_And_Update()
     QTemporaryDir dir;
     const QString program = dir.path();
     QVERIFY(QFile::copy(STAND_IN_UPDATER, program + "/Ethernet_Update.exe"));
+    // The firmware that "Firmware + Configuration" sends, as installed.
+    QVERIFY(QDir().mkpath(program + "/MASTER"));
+    QFile firmware(program + "/MASTER/SimX4410.sim");
+    QVERIFY(firmware.open(QIODevice::WriteOnly) && firmware.write("firmware") == 8);
+    firmware.close();
     const QString record = program + "/updater-record.txt";
     qputenv("FAB_STAND_IN_RECORD", record.toLocal8Bit());
     qputenv("FAB_STAND_IN_MS", "50");

@@ -55,7 +55,7 @@ struct Options_Fixture {
             Fx.Write_File(QStringLiteral("LANGUAGE/L%1.lng").arg(k), "\xEF\xBB\xBF");
     }
     Temp_Program Fx;
-    TFSoftOptions Dialog{*Fx.State, Fx.Edge, [this] { Dialog.Set_Lang(); }};
+    TFSoftOptions Dialog{*Fx.State, *Fx.State, *Fx.State, Fx.Edge, [this] { Dialog.Set_Lang(); }};
 
     template <typename T> T& Find(const char* name) const
     {
@@ -240,8 +240,8 @@ private slots:
     void Open_Dialog_Smallest_Size()
     {
         Temp_Program fx;
-        TFConfigurations manage(*fx.State, fx.Edge);
-        TFOpenConf dialog(*fx.State, manage);
+        TFConfigurations manage(*fx.State, *fx.State, *fx.State, fx.Edge);
+        TFOpenConf dialog(*fx.State, *fx.State, *fx.State, manage);
         dialog.show();
         dialog.resize(1, 1);
         QCOMPARE(dialog.size(), dialog.minimumSize());

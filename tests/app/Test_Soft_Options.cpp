@@ -19,7 +19,7 @@ namespace {
 struct Options_Fixture {
     Temp_Program Fx;
     int Language_Changes = 0;
-    TFSoftOptions Dialog{*Fx.State, Fx.Edge, [this] {
+    TFSoftOptions Dialog{*Fx.State, *Fx.State, *Fx.State, Fx.Edge, [this] {
                              ++Language_Changes;
                              Dialog.Set_Lang();
                          }};

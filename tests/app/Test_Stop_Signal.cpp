@@ -14,6 +14,8 @@
 #include "state/Settings_File.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,6 +39,11 @@ private slots:
     {
         QFETCH(int, signal);
         QTemporaryDir dir;
+        // The firmware that the default update option sends, as installed.
+        QVERIFY(QDir().mkpath(dir.path() + "/MASTER"));
+        QFile firmware(dir.path() + "/MASTER/SimX4410.sim");
+        QVERIFY(firmware.open(QIODevice::WriteOnly) && firmware.write("firmware") == 8);
+        firmware.close();
         Fake_Edges fakes;
         Fake_Echo echo({Echo_Result::Reply(11)});
         Qt_Clock clock; // the program's own event loop runs the update

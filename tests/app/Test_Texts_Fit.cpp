@@ -221,6 +221,28 @@ void For_Every_Page(QWidget* window, const std::function<void()>& fn)
     }
 }
 
+// A configuration whose rules editor shows full tables: every uplink rule enabled on a timer too
+// short for its airtime, so that the budget lists them all with findings and scrolls.
+void Write_Full_Rules(const QString& folder)
+{
+    QFile par_gen(folder + QStringLiteral("ParGen.xml"));
+    if (par_gen.open(QIODevice::WriteOnly))
+        par_gen.write("<Par_Gen><LoRa_RF_Band>EU868</LoRa_RF_Band><LoRa_Network_Type>Public"
+                      "</LoRa_Network_Type><LoRa_DataRate>0 -	LoRa: SF12/125kHz 250 [bit/s]"
+                      "</LoRa_DataRate><LoRa_Payload_Size>51</LoRa_Payload_Size><LoRa_FPort>Fixed"
+                      "</LoRa_FPort></Par_Gen>");
+    QByteArray rules = "<LoRaWAN_Set_Access><LoRaWAN_Uplink>";
+    for (int k = 0; k < 256; ++k)
+        rules += "<row Enable=\"Y\" StartByte=\"" + QByteArray::number(k * 6) +
+                 "\" NumByte=\"49\" OnChange=\"Y\" OnCMD=\"Y\" OnTimer=\"Y\" Time=\"30\" "
+                 "FPort=\"\" Mnemonic=\"Temperature " +
+                 QByteArray::number(k) + "\"/>";
+    rules += "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>";
+    QFile file(folder + QStringLiteral("LoRaWAN_SetAccess.xml"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(rules);
+}
+
 // The program with the shipped languages (and extra, a language file of the test's own, as
 // Test.lng), started in language with an active configuration.
 struct Program {
@@ -243,6 +265,7 @@ struct Program {
                 file.write(extra);
         }
         QDir().mkpath(Dir.path() + QStringLiteral("/PROJECTS/Kiln/bin"));
+        Write_Full_Rules(Dir.path() + QStringLiteral("/PROJECTS/Kiln/"));
         Program_Settings settings;
         settings.Language_Name = language;
         settings.Conf_Name = QStringLiteral("Kiln");
@@ -333,6 +356,11 @@ private slots:
         Program program(language);
         QCOMPARE(program.Main_Window->State().Language_Name, language);
         QVERIFY2(program.Faults().isEmpty(), "texts that do not fit are listed above");
+
+        // The rules editor was measured at its own size with its budget full: the list scrolled.
+        auto* budget = program.Find<QTableView>("ACG_Budget");
+        QCOMPARE(budget->model()->rowCount(), 256);
+        QVERIFY(budget->window()->size() == QSize(900, 337));
     }
 
     // A user's file may hold texts too long for any control: they end in "…", never cut

@@ -88,6 +88,28 @@ private slots:
         Answer_Next_Box(seen, QMessageBox::No);
         QVERIFY(!boxes.Ask_Yes_No(QStringLiteral("Change the language?")));
     }
+
+    // The three-way question shows its three buttons and tells which was pressed.
+    void Yes_No_Cancel_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << int(Message_Box::Answer::Yes);
+        QTest::newRow("No") << int(QMessageBox::No) << int(Message_Box::Answer::No);
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << int(Message_Box::Answer::Cancel);
+    }
+    void Yes_No_Cancel()
+    {
+        QFETCH(int, button);
+        QFETCH(int, answer);
+        Qt_Message_Box boxes;
+        Seen_Box seen;
+        Answer_Next_Box(seen, QMessageBox::StandardButton(button));
+        QCOMPARE(int(boxes.Ask_Yes_No_Cancel(QStringLiteral("Save the <b>rules</b>?"))), answer);
+        QCOMPARE(seen.Text, QStringLiteral("Save the <b>rules</b>?"));
+        QCOMPARE(int(seen.Icon), int(QMessageBox::Question));
+        QCOMPARE(int(seen.Buttons), int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+    }
 };
 
 QTEST_MAIN(Test_Message_Box)

@@ -9,6 +9,7 @@
 #include "device/Ethernet_Update_Job.h"
 #include "device/System_Program_Runner.h"
 #include "device/UBoot.h"
+#include "device/Update_History.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,9 +53,9 @@ struct Dialog_Fixture {
     // as the update step opens it: once the images are written, with what the step read and built.
     void Rebuild_With(Echo_Client& echo, Program_Runner& runner, Clock* clock = nullptr)
     {
-        Dialog =
-            std::make_unique<TFBoot>(State, Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls,
-                                                  Fx.Chooser, clock ? *clock : Fx.Clock});
+        Dialog = std::make_unique<TFBoot>(State, State, State, State,
+                                          Edges{Fx.Messages, echo, runner, Fx.Version, Fx.Urls,
+                                                Fx.Chooser, clock ? *clock : Fx.Clock});
         Update_Build build;
         const Configuration_Check check = Check_Configuration(State.Files, build.Images);
         QVERIFY(!check.Error);
@@ -117,8 +118,11 @@ private slots:
     void Job_That_Cannot_Be_Written_Stops_The_Update();
     void Only_One_Updater_Runs_At_A_Time();
     void Progress_While_The_Device_Is_Tested();
-    void Updater_End_Is_Shown_For_A_Moment_data();
-    void Updater_End_Is_Shown_For_A_Moment();
+    void Updater_End_Stays_And_A_Failure_Is_Said_data();
+    void Updater_End_Stays_And_A_Failure_Is_Said();
+    void Every_Run_Goes_Into_The_History();
+    void Missing_Firmware_Is_Said_And_Configuration_Only_Offered_data();
+    void Missing_Firmware_Is_Said_And_Configuration_Only_Offered();
     void Images_Spoilt_Since_The_Step_Stop_The_Update_data();
     void Images_Spoilt_Since_The_Step_Stop_The_Update();
     void Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog();
@@ -160,10 +164,12 @@ void Test_Boot::Layout_And_Texts()
     f.State.Update_Option_Index = 2;
     f.State.Read_Back_Option = false;
     f.Dialog->FormShow();
-    QCOMPARE(f.Dialog->size(), QSize(449, 230));
+    // The line under the options (the updater's end, a missing firmware file) takes 22 more.
+    QCOMPARE(f.Dialog->size(), QSize(449, 252));
     QCOMPARE(f.Find<QWidget>("P_IP_Address")->geometry(), QRect(0, 69, 449, 49));
     QCOMPARE(f.Find<QWidget>("P_Options")->geometry(), QRect(0, 118, 449, 72));
-    QCOMPARE(f.Find<QWidget>("P_Button")->geometry(), QRect(0, 190, 449, 40));
+    QCOMPARE(f.Find<QWidget>("L_Update_Note")->pos(), QPoint(16, 190));
+    QCOMPARE(f.Find<QWidget>("P_Button")->geometry(), QRect(0, 212, 449, 40));
     QCOMPARE(f.Octet(3)->geometry(), QRect(147, 23, 41, 21));
     QCOMPARE(f.Find<QPushButton>("Btn_Update")->geometry(), QRect(132, 6, 228, 28));
     QCOMPARE(f.Dialog->windowTitle(), QStringLiteral("Update Device by Ethernet (UDP)"));
@@ -300,9 +306,9 @@ void Test_Boot::Update_Outcome_Follows_The_Echo_Test()
         QVERIFY(!op.next_sibling()); // firmware only
     }
     QVERIFY(f.Find<QWidget>("P_Button")->isEnabled());
-    QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(),
-             succeeds ? QStringLiteral("Updater finished (exit 0)")
-                      : QStringLiteral("Execute Update Firmware"));
+    QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
+    QCOMPARE(f.Find<QLabel>("L_Update_Note")->text(),
+             succeeds ? QStringLiteral("Updater finished (exit 0)") : QString());
 }
 
 void Test_Boot::Failed_Test_Keeps_The_Remembered_Choices()
@@ -458,30 +464,89 @@ void Test_Boot::Progress_While_The_Device_Is_Tested()
                           "Attempt 3, testing 127.0.0.10"}));
 }
 
-void Test_Boot::Updater_End_Is_Shown_For_A_Moment_data()
+void Test_Boot::Updater_End_Stays_And_A_Failure_Is_Said_data()
 {
     QTest::addColumn<Program_Exit>("exit");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("exit 0") << Program_Exit{false, 0} << "Updater finished (exit 0)";
-    QTest::newRow("exit 3") << Program_Exit{false, 3} << "Updater ended with exit code 3";
-    QTest::newRow("killed") << Program_Exit{true, 9} << "Updater ended by signal 9";
+    QTest::addColumn<bool>("error");
+    QTest::newRow("exit 0") << Program_Exit{false, 0} << "Updater finished (exit 0)" << false;
+    QTest::newRow("exit 3") << Program_Exit{false, 3} << "Updater ended with exit code 3" << true;
+    QTest::newRow("killed") << Program_Exit{true, 9} << "Updater ended by signal 9" << true;
 }
 
-void Test_Boot::Updater_End_Is_Shown_For_A_Moment()
+void Test_Boot::Updater_End_Stays_And_A_Failure_Is_Said()
 {
     QFETCH(Program_Exit, exit);
     QFETCH(QString, caption);
+    QFETCH(bool, error);
     Dialog_Fixture f;
     f.Runner.Exit = exit;
     f.Dialog->FormShow();
-    auto* update = f.Find<QPushButton>("Btn_Update");
+    if (error)
+        f.Fx.Messages.Expect_Error(caption);
     f.Click();
     VERIFY_MESSAGES(f.Fx.Messages);
-    QCOMPARE(update->text(), caption);
-    f.Fx.Clock.Advance(2999);
-    QCOMPARE(update->text(), caption);
-    f.Fx.Clock.Advance(1);
-    QCOMPARE(update->text(), QStringLiteral("Execute Update Firmware"));
+    auto* note = f.Find<QLabel>("L_Update_Note");
+    QCOMPARE(note->text(), caption);
+    f.Fx.Clock.Advance(60000);
+    QCOMPARE(note->text(), caption);
+    QCOMPARE(f.Find<QPushButton>("Btn_Update")->text(), QStringLiteral("Execute Update Firmware"));
+}
+
+void Test_Boot::Every_Run_Goes_Into_The_History()
+{
+    Dialog_Fixture f({Echo_Result::Reply(13), Echo_Result::Reply(13), Echo_Result::No_Reply()});
+    f.Dialog->FormShow();
+    f.Runner.Exit = {false, 3};
+    f.Fx.Messages.Expect_Error("Updater ended with exit code 3");
+    f.Click();
+    f.Fx.Messages.Expect_Warning("Device Not Found!");
+    f.Click();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QList<Update_Entry> history;
+    QCOMPARE(Read_Update_History(Update_History_File_Of(f.State.Files), history), std::nullopt);
+    QCOMPARE(history.size(), 2);
+    QCOMPARE(history[0].Outcome, QStringLiteral("exit 3"));
+    QCOMPARE(history[1].Outcome, QStringLiteral("not-found"));
+    QCOMPARE(history[0].Address, f.State.Device_IP_Address);
+    QCOMPARE(history[0].Bank1_Checksum.size(), 16);
+}
+
+void Test_Boot::Missing_Firmware_Is_Said_And_Configuration_Only_Offered_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("configuration only") << true;
+    QTest::newRow("no") << false;
+}
+
+void Test_Boot::Missing_Firmware_Is_Said_And_Configuration_Only_Offered()
+{
+    QFETCH(bool, yes);
+    Dialog_Fixture f;
+    const QString firmware = f.State.Master_Folder + "/SimX4410.sim";
+    QVERIFY(QFile::remove(firmware));
+    f.State.Update_Option_Index = 0;
+    f.Dialog->FormShow();
+    auto* note = f.Find<QLabel>("L_Update_Note");
+    const QString missing = "The firmware file is missing: " + QDir::toNativeSeparators(firmware);
+    // A long path ends in "…" on the line; its hint holds it whole.
+    const auto says_missing = [&] {
+        return note->text().startsWith("The firmware file is missing: ") &&
+               (note->text() == missing || note->toolTip() == missing);
+    };
+    QVERIFY(says_missing());
+    f.Find<QComboBox>("CB_Update_Options")->setCurrentIndex(2); // needs no firmware
+    QCOMPARE(note->text(), QString());
+    f.Find<QComboBox>("CB_Update_Options")->setCurrentIndex(1);
+    QVERIFY(says_missing());
+
+    f.Fx.Messages.Expect_Question(missing + "\nSend the configuration only?", yes);
+    f.Click();
+    VERIFY_MESSAGES(f.Fx.Messages);
+    QCOMPARE(f.Runner.Started.size(), yes ? 1 : 0);
+    QCOMPARE(f.Find<QComboBox>("CB_Update_Options")->currentIndex(), yes ? 2 : 1);
+    if (yes)
+        QCOMPARE(f.State.Update_Option_Index, 2);
 }
 
 void Test_Boot::Images_Spoilt_Since_The_Step_Stop_The_Update_data()
@@ -539,7 +604,7 @@ void Test_Boot::Wait_For_The_Updater_Shows_Elapsed_Seconds_And_Locks_The_Dialog(
     QVERIFY2(captions.contains("Updater running: 0 s of 150 s") &&
                  captions.contains("Updater running: 1 s of 150 s"),
              qPrintable(captions.join(" | ")));
-    QCOMPARE(update->text(), QStringLiteral("Updater finished (exit 0)"));
+    QCOMPARE(f.Find<QLabel>("L_Update_Note")->text(), QStringLiteral("Updater finished (exit 0)"));
     QVERIFY(update->isEnabled());
     QCOMPARE(f.Dialog->result(), 0);
 }

@@ -328,13 +328,13 @@ void Test_Device_Update_Step::Questions_Before_The_Images()
         QVERIFY(!text.isEmpty());
         fx.Messages.Expect_Question(text, answers[k]);
     }
-    TFBoot dialog(state, fx.Edge);
+    TFBoot dialog(state, state, state, state, fx.Edge);
     bool shown = false;
     QTimer::singleShot(0, &dialog, [&] {
         shown = dialog.isVisible();
         dialog.reject();
     });
-    Update_Device(state, fx.Messages, dialog);
+    Update_Device(state, state, fx.Messages, dialog);
     QCoreApplication::processEvents();
     VERIFY_MESSAGES(fx.Messages);
     const bool go_on = !answers.contains(false);
@@ -348,7 +348,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     Temp_Program fx;
     fx.Make_Active_Configuration(QStringLiteral("Line 3"));
     AppState& state = *fx.State;
-    TFBoot dialog(state, fx.Edge);
+    TFBoot dialog(state, state, state, state, fx.Edge);
     bool shown = false;
     const auto watch_dialog = [&] {
         QTimer::singleShot(0, &dialog, [&] {
@@ -361,7 +361,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     fx.Write_File("PROJECTS/Line 3/ParGen.xml", Keyed_Par_Gen(11));
     QDir(state.Files.Bin_Folder).removeRecursively();
     watch_dialog();
-    Update_Device(state, fx.Messages, dialog);
+    Update_Device(state, state, fx.Messages, dialog);
     QVERIFY(shown);
     QCOMPARE(Read_File(state.Files.Bin_Folder + "/bank2.bin").size(), 8192);
 
@@ -380,7 +380,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
         fx.Messages.Expect_Error(message);
         shown = false;
         watch_dialog();
-        Update_Device(state, fx.Messages, dialog);
+        Update_Device(state, state, fx.Messages, dialog);
         QCoreApplication::processEvents();
         return fx.Messages.Shown.join(u'\n').toUtf8() + (shown ? "\ndialog shown" : "");
     });
@@ -396,7 +396,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
                              ": Not a directory");
     shown = false;
     watch_dialog();
-    Update_Device(state, fx.Messages, dialog);
+    Update_Device(state, state, fx.Messages, dialog);
     QCoreApplication::processEvents();
     VERIFY_MESSAGES(fx.Messages);
     QVERIFY(!shown);
@@ -406,7 +406,7 @@ void Test_Device_Update_Step::Failed_Step_Shows_Its_Error_And_No_Dialog()
     fx.Write_File("PROJECTS/Line 3/LoRaWAN_SetAccess.xml", Rules(Rule_Of_9));
     fx.Messages.Expect_Error(state.Text(Update_Step_Text::Payload_Not_Conforming));
     watch_dialog();
-    Update_Device(state, fx.Messages, dialog);
+    Update_Device(state, state, fx.Messages, dialog);
     QCoreApplication::processEvents();
     VERIFY_MESSAGES(fx.Messages);
     QVERIFY(!shown);
@@ -503,7 +503,7 @@ void Test_Device_Update_Step::Update_Stops_On_Images_Of_Two_Builds()
     fx.Write_File("PROJECTS/Line 5/LoRaWAN_SetAccess.xml", Rules(Rule_Of_9));
 
     Fake_Echo echo({Echo_Result::Reply(11)});
-    TFBoot dialog(state,
+    TFBoot dialog(state, state, state, state,
                   Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser, fx.Clock});
     QTimer::singleShot(0, &dialog, [&] {
         QFile::remove(bank2);
@@ -517,7 +517,7 @@ void Test_Device_Update_Step::Update_Stops_On_Images_Of_Two_Builds()
         QVERIFY(Run_Sequence(*dialog.findChild<Update_Sequence*>(), fx.Clock));
         dialog.reject();
     });
-    Update_Device(state, fx.Messages, dialog);
+    Update_Device(state, state, fx.Messages, dialog);
     VERIFY_MESSAGES(fx.Messages);
     QCOMPARE(echo.Count(), 2);
     QVERIFY(fx.Runner.Started.isEmpty());
@@ -561,7 +561,8 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
     System_Program_Runner runner;
     Qt_Clock clock; // a real updater, real time
 
-    TFBoot dialog(state, Edges{fx.Messages, echo, runner, fx.Version, fx.Urls, fx.Chooser, clock});
+    TFBoot dialog(state, state, state, state,
+                  Edges{fx.Messages, echo, runner, fx.Version, fx.Urls, fx.Chooser, clock});
     QTimer::singleShot(0, &dialog, [&] {
         const QStringList octets{"10", "1", "2", "3"};
         for (int k = 0; k < 4; ++k)
@@ -570,7 +571,7 @@ void Test_Device_Update_Step::Whole_Update_With_The_Stand_In_Updater()
         QTRY_VERIFY_WITH_TIMEOUT(!dialog.findChild<Update_Sequence*>()->Is_Busy(), 20000);
         dialog.reject();
     });
-    Update_Device(state, fx.Messages, dialog);
+    Update_Device(state, state, fx.Messages, dialog);
     qunsetenv("FAB_STAND_IN_RECORD");
     qunsetenv("FAB_STAND_IN_MS");
     VERIFY_MESSAGES(fx.Messages);

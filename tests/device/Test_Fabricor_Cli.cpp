@@ -8,6 +8,7 @@
 #include "common/Xml_Doc.h"
 #include "device/Bank_Images.h"
 #include "device/Program_Kind.h"
+#include "device/Update_History.h"
 #include "params/Par_Gen_Help.h"
 #include "rules/Budget_Report.h"
 #include "rules/ULoRa_Set_Access.h"
@@ -578,7 +579,7 @@ void Test_Fabricor_Cli::Budget_Matches_The_Window()
                   "<row Enable=\"Y\" StartByte=\"100\" NumByte=\"1\" OnTimer=\"Y\" Time=\"30\"/>"
                   "</LoRaWAN_Uplink><LoRaWAN_Downlink/></LoRaWAN_Set_Access>");
 
-    TFLoRa_Set_Access window(*fx.State, fx.Edge);
+    TFLoRa_Set_Access window(*fx.State, *fx.State, *fx.State, fx.Edge);
     window.show();
     const auto* view = window.findChild<Rules_Budget_View*>(QStringLiteral("P_Rules_Budget"));
     const auto* table = window.findChild<QTableView*>(QStringLiteral("ACG_Budget"));
@@ -729,6 +730,19 @@ void Test_Fabricor_Cli::Update()
         QCOMPARE(r.Err, err);
     if (exit == 0)
         QCOMPARE(r.Out, program + "/PROJECTS/Plant: 127.0.0.1: Updater finished (exit 0)\n");
+
+    // The run went into the configuration's history; a wrong command line made no run.
+    const QString outcome = exit == 2                                   ? QString()
+                            : err.contains("exit code 3")               ? "exit 3"
+                            : err.contains("updater cannot be started") ? "not-started"
+                                                                        : "updated";
+    QList<Update_Entry> history;
+    QCOMPARE(Read_Update_History(program + "/PROJECTS/Plant/Updates.log", history), std::nullopt);
+    QCOMPARE(history.size(), outcome.isEmpty() ? 0 : 1);
+    if (!outcome.isEmpty()) {
+        QCOMPARE(history[0].Outcome, outcome);
+        QCOMPARE(history[0].Address, QStringLiteral("127.0.0.1"));
+    }
 
     // The job the updater found beside itself, or none.
     const QString job_path = program + "/Ethernet_Update.xml";

@@ -390,7 +390,7 @@ void Test_Icmp_Echo::Dialog_Finds_Only_The_Answering_Device()
     };
     System_Echo_Client system;
     Clocked_Echo echo(system, fx.Clock);
-    TFBoot dialog(*fx.State,
+    TFBoot dialog(*fx.State, *fx.State, *fx.State, *fx.State,
                   Edges{fx.Messages, echo, fx.Runner, fx.Version, fx.Urls, fx.Chooser, fx.Clock});
     dialog.FormShow();
     const QStringList octets = host.split(u'.');

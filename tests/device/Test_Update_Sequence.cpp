@@ -46,13 +46,8 @@ struct Sequence_Fixture {
 
     Update_Request Request() const
     {
-        const AppState& s = *Fx.State;
-        return {QStringLiteral("10.0.0.7"),
-                {QStringLiteral("10.0.0.7"), 0, false, s.Master_Folder, s.Active_Conf_Folder},
-                s.Program_File(QStringLiteral("Ethernet_Update.xml")),
-                s.Program_File(QStringLiteral("Ethernet_Update.exe")),
-                s.Files,
-                std::nullopt};
+        return Make_Update_Request(*Fx.State, Fx.State->Active_Conf_Folder,
+                                   {QStringLiteral("10.0.0.7"), 0, false});
     }
 
     // Runs the sequence to its end; the clock's milliseconds it took.
@@ -72,6 +67,8 @@ class Test_Update_Sequence : public QObject {
     Q_OBJECT
 
 private slots:
+    void Request_Of_Choices_data();
+    void Request_Of_Choices();
     void Reachability_data();
     void Reachability();
     void Updater_Wait_data();
@@ -79,6 +76,45 @@ private slots:
     void Earlier_Updater_Still_Running_Stops_Everything();
     void Real_Echo_Client_On_A_Worker();
 };
+
+void Test_Update_Sequence::Request_Of_Choices_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("job_address"); // what the job and the settings get
+    QTest::addColumn<int>("option");
+    QTest::addColumn<bool>("read_back");
+
+    QTest::newRow("dotted decimals as typed") << "10.0.0.7"
+                                              << "10.0.0.7" << 0 << false;
+    QTest::newRow("leading zeros are decimals, not octal") << "010.000.000.017"
+                                                           << "10.0.0.17" << 2 << true;
+}
+
+// The dialog and fabricor-cli update send the configuration's images with the firmware of the
+// program's MASTER folder, through the job and the updater beside the program.
+void Test_Update_Sequence::Request_Of_Choices()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, job_address);
+    QFETCH(int, option);
+    QFETCH(bool, read_back);
+    const Program_Folders folders(QStringLiteral("/opt/fabricor"));
+    const QString configuration = QStringLiteral("/opt/fabricor/PROJECTS/Plant");
+
+    const Update_Request r =
+        Make_Update_Request(folders, configuration, {typed, option, read_back});
+    QCOMPARE(r.Address, typed); // the echo test reads it as typed
+    QCOMPARE(r.Job.Device_Address, job_address);
+    QCOMPARE(r.Job.Option_Index, option);
+    QCOMPARE(r.Job.Read_Back, read_back);
+    QCOMPARE(r.Job.Master_Folder, QStringLiteral("/opt/fabricor/MASTER"));
+    QCOMPARE(r.Job.Active_Conf_Folder, configuration);
+    QCOMPARE(r.Job_Path, QStringLiteral("/opt/fabricor/Ethernet_Update.xml"));
+    QCOMPARE(r.Updater_Path, QStringLiteral("/opt/fabricor/Ethernet_Update.exe"));
+    QCOMPARE(r.Files.Par_Gen, QStringLiteral("/opt/fabricor/PROJECTS/Plant/ParGen.xml"));
+    QCOMPARE(r.Files, Project_Files_Of(configuration));
+    QVERIFY(!r.Build);
+}
 
 void Test_Update_Sequence::Reachability_data()
 {

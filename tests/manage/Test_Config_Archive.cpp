@@ -51,6 +51,9 @@ QString Said(const std::optional<Fault>& fault)
 
 const QString Not_An_Archive = "Error! The file is not a configuration that can be imported: ";
 
+const QByteArray Sheet = "<Commissioning><DevEUI>70B3D57ED0001234</DevEUI><Site>Plant A</Site>"
+                         "<Notes>hall 3\r\nline 2</Notes></Commissioning>";
+
 struct Site {
     Temp_Program Fx;
     QString Folder = Fx.State->Projects_Folder + "/Site A";
@@ -60,6 +63,7 @@ struct Site {
     {
         Fx.Write_File("PROJECTS/Site A/ParGen.xml", Par_Gen);
         Fx.Write_File("PROJECTS/Site A/LoRaWAN_SetAccess.xml", Rules);
+        Fx.Write_File("PROJECTS/Site A/Commissioning.xml", Sheet);
         Fx.Write_File("PROJECTS/Site A/bin/bank1.bin", QByteArray(2048, '\0'));
     }
 };
@@ -84,13 +88,15 @@ private slots:
         QCOMPARE(archive.Manifest.Software_Version, Software_Version);
         QVERIFY(archive.Manifest.Keys_Included);
         QVERIFY(QDateTime::fromString(archive.Manifest.Date, Qt::ISODate).isValid());
-        QCOMPARE(archive.Files.keys(), (QStringList{"LoRaWAN_SetAccess.xml", "ParGen.xml"}));
+        QCOMPARE(archive.Files.keys(),
+                 (QStringList{"Commissioning.xml", "LoRaWAN_SetAccess.xml", "ParGen.xml"}));
 
         QCOMPARE(Said(Import_Configuration(file, s.Fx.State->Projects_Folder, "Site B")),
                  QString());
         const QString copy = s.Fx.State->Projects_Folder + "/Site B";
         QCOMPARE(Read_File(copy + "/ParGen.xml"), s.Par_Gen);
         QCOMPARE(Read_File(copy + "/LoRaWAN_SetAccess.xml"), Rules);
+        QCOMPARE(Read_File(copy + "/Commissioning.xml"), Sheet);
         QCOMPARE(QFile::permissions(copy + "/ParGen.xml"), Owner_Only);
         QVERIFY(QFileInfo(copy + "/bin").isDir());
         QVERIFY(QDir(copy + "/bin").isEmpty()); // images are built again, never carried
@@ -124,6 +130,42 @@ private slots:
         QCOMPARE(read.Source, Par_Gen_Source::File);
         QVERIFY(read.Fields == expected);
         QCOMPARE(Read_File(s.Fx.State->Projects_Folder + "/Shared/LoRaWAN_SetAccess.xml"), Rules);
+        // The sheet holds no key: it goes as it is.
+        QCOMPARE(archive.Files.value("Commissioning.xml"), Sheet);
+        QCOMPARE(Read_File(s.Fx.State->Projects_Folder + "/Shared/Commissioning.xml"), Sheet);
+    }
+
+    void A_Sheet_The_Reader_Refuses_Is_Neither_Exported_Nor_Imported_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("another root")
+            << QByteArray("<Conf_Settings/>") << "not a commissioning sheet";
+        QTest::newRow("markup in a field")
+            << QByteArray("<Commissioning><Site><b/></Site></Commissioning>")
+            << "an element holds more than plain text: Site";
+    }
+    void A_Sheet_The_Reader_Refuses_Is_Neither_Exported_Nor_Imported()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, reason);
+        Site s;
+        s.Fx.Write_File("PROJECTS/Site A/Commissioning.xml", sheet);
+        const QString file = s.Fx.Path("x.fabricor");
+        QCOMPARE(Said(Export_Configuration(s.Folder, file, false)),
+                 "Error! The configuration cannot be exported: " + s.Folder +
+                     "/Commissioning.xml: " + reason);
+        QVERIFY(!QFile::exists(file));
+
+        s.Fx.Write_File("in/site.fabricor", Make_Zip({{"Manifest.xml", Manifest},
+                                                      {"ParGen.xml", s.Par_Gen},
+                                                      {"LoRaWAN_SetAccess.xml", Rules},
+                                                      {"Commissioning.xml", sheet}}));
+        const QStringList before = Everything_Below(s.Fx.Dir.path());
+        QCOMPARE(Said(Import_Configuration(s.Fx.Path("in/site.fabricor"),
+                                           s.Fx.State->Projects_Folder, "Imported")),
+                 Not_An_Archive + s.Fx.Path("in/site.fabricor") + ": Commissioning.xml: " + reason);
+        QCOMPARE(Everything_Below(s.Fx.Dir.path()), before);
     }
 
     void Export_Refuses_Files_That_Cannot_Be_Read()

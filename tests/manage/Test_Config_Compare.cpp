@@ -2,9 +2,12 @@
 
 #include "Fields_With_Keys.h"
 #include "Temp_Program.h"
+#include "device/Image_Dump.h"
+#include "device/Image_Layout.h"
 #include "manage/Config_Compare.h"
 #include "params/Par_Gen.h"
 
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -43,11 +46,11 @@ private slots:
             << QByteArray("<MODBUS_SLAVE_IDDEVICE>10<") << QByteArray("<MODBUS_SLAVE_IDDEVICE>17<")
             << rules
             << QStringList{"ID Device: 10 | 17",
-                           "bank1.bin: 2 bytes differ, the first at: 0x0018, 0x07FC"};
+                           "bank1.bin: 2 bytes differ, in: Modbus slave address, Checksum"};
         QTest::newRow("key, shown only as different")
             << QByteArray("0E0F<") << QByteArray("0E0E<") << rules
             << QStringList{"Network Session Key: different",
-                           "bank2.bin: 1 bytes differ, the first at: 0x001F"};
+                           "bank2.bin: 1 bytes differ, in: Network session key"};
         QTest::newRow("gateway not in use: the images stay equal")
             << QByteArray("<Ethernet_GAT4>1<") << QByteArray("<Ethernet_GAT4>2<") << rules
             << QStringList{"Gateway Address: 192.168.0.1 | 192.168.0.2"};
@@ -57,7 +60,8 @@ private slots:
                          .replace("NumByte=\"4\"", "NumByte=\"6\"")
                          .replace("OnTimer=\"N\" Time=\"\"", "OnTimer=\"Y\" Time=\"60\""))
             << QStringList{"Uplink rule 0: Num. Byte, On Timer, Time (s)",
-                           "bank2.bin: 3 bytes differ, the first at: 0x0402, 0x0404, 0x0408"};
+                           "bank2.bin: 3 bytes differ, in: Uplink table entry 1: bytes, "
+                           "Uplink table entry 1: triggers, Uplink table entry 1: period"};
         QTest::newRow("a description only: the images stay equal")
             << QByteArray() << QByteArray() << Rules(QByteArray(Rule_0).replace("Tank", "Tank 2"))
             << QStringList{"Uplink rule 0: Mnemonic"};
@@ -68,22 +72,35 @@ private slots:
             << QStringList{"Downlink rule 0: only in the second configuration"};
         QTest::newRow("a rule less")
             << QByteArray() << QByteArray() << Rules({})
-            << QStringList{"Uplink rule 0: only in the first configuration",
-                           "bank2.bin: 6 bytes differ, the first at: 0x0050, 0x0400, 0x0402, "
-                           "0x0404, 0x0405, 0x0408"};
+            << QStringList{
+                   "Uplink rule 0: only in the first configuration",
+                   "bank2.bin: 6 bytes differ, in: Uplink table, Uplink table entry 1: start "
+                   "byte, Uplink table entry 1: bytes, Uplink table entry 1: triggers, "
+                   "Uplink table entry 1: port, Uplink table entry 1: period"};
+        const QByteArray timed =
+            QByteArray(Rule_0).replace("OnTimer=\"N\" Time=\"\"", "OnTimer=\"Y\" Time=\"60\"");
+        QTest::newRow("two rules more: the first fields named, then an ellipsis")
+            << QByteArray() << QByteArray()
+            << Rules(QByteArray(Rule_0) + QByteArray(timed).replace("\"10\"", "\"20\"") +
+                     QByteArray(timed).replace("\"10\"", "\"30\""))
+            << QStringList{"Uplink rule 1: only in the second configuration",
+                           "Uplink rule 2: only in the second configuration",
+                           "bank2.bin: 11 bytes differ, in: Uplink table, Uplink table entry 2: "
+                           "start byte, Uplink table entry 2: bytes, Uplink table entry 2: "
+                           "triggers, Uplink table entry 2: port, Uplink table entry 2: period, "
+                           "Uplink table entry 3: start byte, Uplink table entry 3: bytes, …"};
         // Beside a text the device does not get as it stands, the bytes it gets.
         QTest::newRow("device address with a blank")
             << QByteArray("<LoRa_Device_Address>12AB34CD<")
             << QByteArray("<LoRa_Device_Address>12AB 4CD<") << rules
             << QStringList{"Device Address: 12AB34CD | 12AB 4CD (the device gets 12AB00CD)",
-                           "bank2.bin: 1 bytes differ, the first at: 0x0006"};
+                           "bank2.bin: 1 bytes differ, in: Device address"};
         QTest::newRow("short JoinEUI")
             << QByteArray("<LoRa_JoinEUI>70B3D57ED0000001<")
             << QByteArray("<LoRa_JoinEUI>70B3D57ED00001<") << rules
             << QStringList{"JoinEUI: 70B3D57ED0000001 | 70B3D57ED00001 (the device gets "
                            "0070B3D57ED00001)",
-                           "bank2.bin: 6 bytes differ, the first at: 0x0008, 0x0009, 0x000A, "
-                           "0x000B, 0x000C, 0x000D"};
+                           "bank2.bin: 6 bytes differ, in: JoinEUI"};
         QTest::newRow("an image that cannot be built")
             << QByteArray("<LoRa_JoinEUI>70B3D57ED0000001<")
             << QByteArray("<LoRa_JoinEUI>70B3D57ED00000011<") << rules
@@ -114,8 +131,63 @@ private slots:
             std::nullopt);
         QCOMPARE(Comparison_Differences(comparison, fx.State->Texts), lines);
         QCOMPARE(comparison.Differences(), lines.size());
-        QCOMPARE(comparison.Fields.size(), 26);
+        QCOMPARE(comparison.Fields.size(), 26 + Commissioning_Fields().size());
         QVERIFY(comparison.Uplink.size() >= 1);
+    }
+
+    // Every byte the comparison names by a field is told by the image dump under that name.
+    void Image_Fields_Are_The_Dump_Lines()
+    {
+        Temp_Program fx;
+        fx.Write_File("A/ParGen.xml", Par_Gen_Bytes(Base_Fields()));
+        fx.Write_File("A/LoRaWAN_SetAccess.xml", Rules(Rule_0, Rule_0));
+        Configuration_Content content;
+        QCOMPARE(Read_Configuration(fx.Path("A"), content), std::nullopt);
+        for (const QByteArray& image : {content.Images.Bank1_Output, content.Images.Bank2_Output}) {
+            QString dump;
+            QCOMPARE(Describe_Image(image, dump), Image_Verdict::Sound);
+            QSet<QString> named;
+            for (int offset = 0; offset < image.size(); ++offset)
+                if (const QString name = Image_Field_Name(image.size(), offset); !name.isEmpty())
+                    named.insert(name.section(QStringLiteral(" entry "), 0, 0));
+            QVERIFY(named.size() > 10);
+            for (const QString& name : named)
+                QVERIFY2(dump.contains(u'\n' + name + u':'), qPrintable(name));
+        }
+        QCOMPARE(Image_Field_Name(Bank1_Size, Bank1_Size), QString());
+        QCOMPARE(Image_Field_Name(100, 0), QString());
+    }
+
+    void The_Commissioning_Sheet_Is_Compared_Field_By_Field()
+    {
+        Temp_Program fx;
+        const QByteArray par_gen = Par_Gen_Bytes(Base_Fields());
+        fx.Write_File("A/ParGen.xml", par_gen);
+        fx.Write_File("B/ParGen.xml", par_gen);
+        fx.Write_File("A/Commissioning.xml", "<Commissioning><DevEUI>70B3D57ED0001234</DevEUI>"
+                                             "<Site>Plant A</Site><Customer>ACME</Customer>"
+                                             "</Commissioning>");
+        fx.Write_File("B/Commissioning.xml", "<Commissioning><DevEUI>70B3D57ED0001235</DevEUI>"
+                                             "<Customer>ACME</Customer></Commissioning>");
+        Configuration_Comparison comparison;
+        QCOMPARE(
+            Compare_Configurations(fx.Path("A"), fx.Path("B"), fx.State->Texts, false, comparison),
+            std::nullopt);
+        // The images are built without the sheet: they stay equal.
+        QCOMPARE(Comparison_Differences(comparison, fx.State->Texts),
+                 (QStringList{"DevEUI: 70B3D57ED0001234 | 70B3D57ED0001235", "Site: Plant A | "}));
+        const Compared_Field& customer = comparison.Fields[26 + 3];
+        QCOMPARE(customer.Caption, QStringLiteral("Customer"));
+        QVERIFY(!customer.Differs);
+        QCOMPARE(fx.State->Texts.Text(Compared_Field_Title(customer)),
+                 QStringLiteral("Commissioning"));
+
+        // A sheet that cannot be read is named, as any other file.
+        fx.Write_File("B/Commissioning.xml", "<Commissioning>");
+        const std::optional<Fault> fault =
+            Compare_Configurations(fx.Path("A"), fx.Path("B"), fx.State->Texts, false, comparison);
+        QVERIFY(fault);
+        QVERIFY(fx.State->Texts.Text(*fault).contains(fx.Path("B/Commissioning.xml") + ": "));
     }
 
     void Keys_In_Clear_Only_When_Asked()
@@ -219,11 +291,11 @@ private slots:
             << QStringList{"1.2", "x", "0", "2"} << QStringList{"1", "2.x", "0", "2"}
             << QStringList{"IP Address: \"1.2\".\"x\".\"0\".\"2\" | "
                            "\"1\".\"2.x\".\"0\".\"2\"",
-                           "bank1.bin: 3 bytes differ, the first at: 0x0028, 0x07FC, 0x07FD"};
+                           "bank1.bin: 3 bytes differ, in: IP address, Checksum"};
         QTest::newRow("one octet")
             << QStringList{"10", "0", "0", "2"} << QStringList{"10", "0", "0", "3"}
             << QStringList{"IP Address: 10.0.0.2 | 10.0.0.3",
-                           "bank1.bin: 2 bytes differ, the first at: 0x002B, 0x07FC"};
+                           "bank1.bin: 2 bytes differ, in: IP address, Checksum"};
     }
     void Address_Octets_Compared_One_By_One()
     {

@@ -216,7 +216,7 @@ private slots:
         QTest::newRow("other bytes")
             << QStringList{"1.2", "x"} << QStringList{"1", "2.x"}
             << "IP Address: \"1.2\".\"x\".\"0\".\"10\" | \"1\".\"2.x\".\"0\".\"10\"\n"
-               "bank1.bin: 3 bytes differ, the first at: 0x0028, 0x07FC, 0x07FD\n";
+               "bank1.bin: 3 bytes differ, in: IP address, Checksum\n";
     }
     void Diff_Compares_Address_Octets_One_By_One()
     {

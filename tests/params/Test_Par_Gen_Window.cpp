@@ -33,7 +33,7 @@ struct Window_Fixture {
     Window_Fixture()
     {
         fx.Make_Active_Configuration(QStringLiteral("A"));
-        w = std::make_unique<TFParGen>(*fx.State, fx.Edge);
+        w = std::make_unique<TFParGen>(*fx.State, *fx.State, fx.Edge);
     }
 
     QComboBox* List(const char* name) const { return Child<QComboBox>(w.get(), name); }

@@ -1,6 +1,7 @@
 #include "Rules_Fixture.h"
 #include "params/Par_Gen.h"
 #include "params/Par_Gen_Limits.h"
+#include "params/Par_Gen_Texts.h"
 #include "params/Region_Table.h"
 #include "rules/Airtime_Budget.h"
 #include "rules/Budget_Report.h"
@@ -613,6 +614,41 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(Budget_Figure(value), expected);
+    }
+
+    // The window and the report write figures as the chosen language does; the command line's
+    // reports, read by scripts, keep the point.
+    void Figures_Follow_The_Language_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("point") << ".";
+        QTest::newRow("comma") << ",";
+    }
+    void Figures_Follow_The_Language()
+    {
+        QFETCH(QString, separator);
+        Text_Table texts = Texts;
+        texts.Set(Par_Gen_Text::Decimal_Separator, separator);
+        const auto written = [&](const char* figure) {
+            return QString::fromLatin1(figure).replace(u'.', separator);
+        };
+        const Airtime_Budget b = Compute_Airtime_Budget(
+            Settings("EU868", EU_DR5, "Unconfirmed", No_ADR, true), Uplink_Table(Mixed_Rules));
+        const Budget_Rule& timer = b.Rules[0];
+        QCOMPARE(Budget_Time_On_Air_Text(timer, texts), written("61.696"));
+        QCOMPARE(Budget_Airtime_Text(timer, texts), written("88.842"));
+        QCOMPARE(Budget_Figure(1440, texts), QStringLiteral("1440"));
+        QVERIFY2(Budget_Totals_Text(b, texts).contains(written("88.842")),
+                 qPrintable(Budget_Totals_Text(b, texts)));
+        QVERIFY(Budget_Time_On_Air_Detail(timer, texts).contains(separator));
+        bool finding_with_figure = false;
+        for (const Budget_Finding& f : b.All_Findings())
+            if (f.Kind == Budget_Finding_Kind::Fair_Use) {
+                QVERIFY(Budget_Finding_Text(f, texts).endsWith(written("88.842")));
+                finding_with_figure = true;
+            }
+        QVERIFY(finding_with_figure);
+        QVERIFY(Budget_Text(b).contains("88.842 s/day"));
     }
 
     void Finding_Texts_data()

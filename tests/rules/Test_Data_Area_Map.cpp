@@ -136,30 +136,44 @@ private slots:
         QTEST(map.Enabled_Blocks_Refused, "refused");
     }
 
-    // The legend names the bytes above the last start byte always, the shared and the refused
-    // bytes when the map has them, in the language of the texts.
+    // The legend names the colours of the blocks the map has, the bytes above the last start byte
+    // always, the shared and the refused bytes when the map has them, in the language of the
+    // texts.
     void Legend_data()
     {
         QTest::addColumn<QStringList>("uplink");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("downlink");
         QTest::newRow("nothing shared or refused")
-            << QStringList{"Y|0|10|||||"} << QStringList{"above the last start byte"};
+            << QStringList{"Y|0|10|||||"} << QStringList{"uplink rule", "above the last start byte"}
+            << QStringList{};
         QTest::newRow("shared and refused")
             << QStringList{"Y|0|10|||||", "Y|5|241|||||"}
-            << QStringList{"above the last start byte", "shared bytes",
-                           "refused by the rules check"};
+            << QStringList{"uplink rule", "above the last start byte", "shared bytes",
+                           "refused by the rules check"}
+            << QStringList{};
         QTest::newRow("a disabled refused block is not")
-            << QStringList{"N|1600|241|||||"} << QStringList{"above the last start byte"};
+            << QStringList{"N|1600|241|||||"}
+            << QStringList{"disabled rule", "above the last start byte"} << QStringList{};
+        QTest::newRow("both tables, one disabled")
+            << QStringList{"Y|0|10|||||"}
+            << QStringList{"uplink rule", "downlink rule", "disabled rule",
+                           "above the last start byte"}
+            << QStringList{"Y|20|4||", "N|30|4||"};
+        QTest::newRow("no rules") << QStringList{} << QStringList{"above the last start byte"}
+                                  << QStringList{};
     }
     void Legend()
     {
         QFETCH(QStringList, uplink);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, downlink);
         Text_Table texts;
         texts.Fill_Default_Texts();
         QStringList shown;
         for (const Map_Legend_Entry& e : Map_Legend(
-                 Build_Data_Area_Map(Uplink_Table(uplink), Downlink_Table({}), Max_Payload), texts))
+                 Build_Data_Area_Map(Uplink_Table(uplink), Downlink_Table(downlink), Max_Payload),
+                 texts))
             shown << e.Text;
         QCOMPARE(shown, expected);
     }

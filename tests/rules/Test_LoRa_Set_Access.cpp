@@ -1,3 +1,4 @@
+#include "Find_Child.h"
 #include "Temp_Program.h"
 #include "common/Atomic_Save.h"
 #include "common/Identity.h"
@@ -6,6 +7,8 @@
 #include "rules/URules_Grid.h"
 #include "rules/URules_Map.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -53,7 +56,7 @@ struct Editor {
             Write(Fx.State->Files.Par_Gen, par_gen);
         if (!rules.isNull())
             Write(Fx.State->Files.Set_Access, rules);
-        Window = std::make_unique<TFLoRa_Set_Access>(*Fx.State, Fx.Edge);
+        Window = std::make_unique<TFLoRa_Set_Access>(*Fx.State, *Fx.State, *Fx.State, Fx.Edge);
         Up = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Uplink"));
         Down = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Downlink"));
         Tabs = Window->findChild<QTabWidget*>(QStringLiteral("PC_LoRa"));
@@ -111,6 +114,29 @@ QStringList Budget_Line(const QTableView* budget, int i)
 
 const QByteArray Fixed_51 = Par_Gen("51", "Fixed");
 const QByteArray Variable_51 = Par_Gen("51", "Variable");
+
+// Shows the editor and waits until it has the keyboard.
+bool Show_Active(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+QString Focus_Name()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+// Presses keys on the control that has the keyboard, as a user would.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+const QString Ask_Save = QStringLiteral("The rules have been changed. Save them before closing?");
 
 } // namespace
 
@@ -667,6 +693,271 @@ private slots:
         QCOMPARE(Budget_Line(budget, 0),
                  (QStringList{"0", "411.648", "60", "592.773", "dwell time"}));
         VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    // The keyboard starts in the uplink table; Tab moves between its cells, Ctrl+Tab leaves it
+    // and Tab then reaches every control and comes back; Ctrl+Shift+Tab goes back into it.
+    void Every_Control_Is_Reached_From_The_Keyboard()
+    {
+        Editor ed(Fixed_51, Rules_File(3, 1));
+        QVERIFY(Show_Active(*ed.Window));
+        QVERIFY(ed.Up->hasFocus());
+        QCOMPARE(ed.Up->Current_Column(), 1);
+        Press(Qt::Key_Tab);
+        QVERIFY(ed.Up->hasFocus());
+        QCOMPARE(ed.Up->Current_Column(), 2);
+
+        Press(Qt::Key_Tab, Qt::ControlModifier);
+        QStringList visited{Focus_Name()};
+        for (int k = 0; k < 12 && !ed.Up->hasFocus(); ++k) {
+            Press(Qt::Key_Tab);
+            visited << Focus_Name();
+        }
+        for (const char* name : {"ACG_Budget", "Btn_OK", "Btn_Cancel", "Btn_DelRow", "Btn_InsRow",
+                                 "Btn_CopyRow", "Btn_PasteRow", "qt_tabwidget_tabbar"})
+            QVERIFY2(visited.contains(QLatin1String(name)), qPrintable(visited.join(u' ')));
+        QCOMPARE(visited.last(), QStringLiteral("ACG_LoRa_Uplink"));
+        QCOMPARE(ed.Up->Current_Column(), 2); // the table keeps its cell
+
+        Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!ed.Up->hasFocus());
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    // Ctrl+PgDn and Ctrl+PgUp turn the tabs, the keyboard going along into the table shown.
+    void Ctrl_Page_Keys_Turn_The_Tabs()
+    {
+        Editor ed(Fixed_51, Rules_File(3, 1));
+        QVERIFY(Show_Active(*ed.Window));
+        Press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(ed.Tabs->currentWidget()->objectName(), QStringLiteral("TS_LoRa_Downlink"));
+        QVERIFY(ed.Down->hasFocus());
+        QCOMPARE(ed.Up->Current_Row(), 1); // the table did not page down
+        Press(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(ed.Tabs->currentWidget()->objectName(), QStringLiteral("TS_LoRa_Uplink"));
+        QVERIFY(ed.Up->hasFocus());
+    }
+
+    // Ctrl+Return, Ctrl+keypad Enter and Ctrl+S press OK, the cell being typed into included.
+    void Ctrl_Keys_Save_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
+        QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier);
+    }
+    void Ctrl_Keys_Save()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Editor ed(Fixed_51, Rules_File(1, 0));
+        QVERIFY(Show_Active(*ed.Window));
+        ed.Window->setResult(-1);
+        QLineEdit* editor = Start_Typing(ed.Up, 1, Uplink_Col::Mnemonic, QStringLiteral("Kiln"));
+        QVERIFY(editor && editor->hasFocus());
+        Press(key, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!ed.Window->isVisible());
+        QCOMPARE(ed.Window->result(), int(QDialog::Accepted));
+        QVERIFY2(ed.Saved().contains("Mnemonic=\"Kiln\""), ed.Saved().constData());
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    // Delete clears the selected cells; Ctrl+Z and Ctrl+Shift+Z undo and redo the clearing, the
+    // row operations and what was typed, on the table on view only; a new showing forgets them.
+    void Undo_And_Redo_Per_Tab()
+    {
+        Editor ed(Fixed_51, Rules_File(3, 2));
+        QVERIFY(Show_Active(*ed.Window));
+        const Rules_Table loaded_up = ed.Up->Table();
+        const Rules_Table loaded_down = ed.Down->Table();
+
+        ed.Up->Set_Current_Cell(2, Uplink_Col::Start_Byte);
+        ed.Up->selectRow(1); // rule 1, the whole row
+        Press(Qt::Key_Delete);
+        QCOMPARE(ed.Up->Cell(2, Uplink_Col::Start_Byte), QString());
+        QCOMPARE(ed.Up->Cell(2, Uplink_Col::Enable), QString());
+        QCOMPARE(ed.Up->Cell(2, 0), QStringLiteral("1")); // the rule number stays
+        QCOMPARE(ed.Up->Cell(3, Uplink_Col::Start_Byte), QStringLiteral("2"));
+
+        ed.Up->Set_Current_Cell(1, Uplink_Col::Time);
+        QLineEdit* editor = Start_Typing(ed.Up, 1, Uplink_Col::Time, QStringLiteral("60"));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the editor hands its text over after the key
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::Time), QStringLiteral("60"));
+        ed.Up->Set_Current_Cell(1, 1);
+        ed.Fx.Messages.Expect_Question(QStringLiteral("Are you sure to delete the Row number 1"),
+                                       true);
+        ed.Window->Btn_DelRowClick();
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::Start_Byte), QString());
+        ed.Show_Tab(ed.Down);
+        ed.Down->Set_Current_Cell(1, 1);
+        ed.Window->Btn_InsRowClick();
+        QCOMPARE(ed.Down->Cell(2, Downlink_Col::Start_Byte), QStringLiteral("0"));
+
+        // On the downlink tab, only the insertion is undone.
+        ed.Down->setFocus();
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ed.Down->Table().Same_Rules(loaded_down));
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ed.Down->Table().Same_Rules(loaded_down));
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::Start_Byte), QString());
+
+        ed.Show_Tab(ed.Up);
+        ed.Up->setFocus();
+        Press(Qt::Key_Z, Qt::ControlModifier); // the deletion
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::Time), QStringLiteral("60"));
+        Press(Qt::Key_Z, Qt::ControlModifier); // the typing
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::Time), QString());
+        QCOMPARE(ed.Up->Cell(2, Uplink_Col::Start_Byte), QString());
+        Press(Qt::Key_Z, Qt::ControlModifier); // the clearing
+        QVERIFY(ed.Up->Table().Same_Rules(loaded_up));
+
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::Time), QStringLiteral("60"));
+        QCOMPARE(ed.Up->Cell(2, Uplink_Col::Start_Byte), QString());
+
+        ed.Window->FormShow();
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ed.Up->Table().Same_Rules(loaded_up));
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    // Escape and the close box ask before changed rules are thrown away: Yes saves and closes,
+    // No closes without saving, Cancel goes back to the rules. Unchanged rules close at once,
+    // and the Cancel button throws changes away without a word.
+    void Escape_Asks_Before_Changes_Are_Lost_data()
+    {
+        QTest::addColumn<bool>("close_box");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        using A = Message_Box::Answer;
+        QTest::newRow("Escape, Yes") << false << int(A::Yes) << true << true;
+        QTest::newRow("Escape, No") << false << int(A::No) << true << false;
+        QTest::newRow("Escape, Cancel") << false << int(A::Cancel) << false << false;
+        QTest::newRow("close box, Yes") << true << int(A::Yes) << true << true;
+        QTest::newRow("close box, Cancel") << true << int(A::Cancel) << false << false;
+    }
+    void Escape_Asks_Before_Changes_Are_Lost()
+    {
+        QFETCH(bool, close_box);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        Editor ed(Fixed_51, Rules_File(2, 0));
+        const QByteArray before = ed.Saved();
+        QVERIFY(Show_Active(*ed.Window));
+        ed.Window->setResult(-1);
+        ed.Up->Set_Current_Cell(1, Uplink_Col::On_CMD);
+        Press(Qt::Key_Space); // ticks the box
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::On_CMD), QStringLiteral("Y"));
+        ed.Fx.Messages.Expect_Choice(Ask_Save, Message_Box::Answer(answer));
+        if (close_box)
+            ed.Window->close();
+        else
+            Press(Qt::Key_Escape);
+        VERIFY_MESSAGES(ed.Fx.Messages);
+        QCOMPARE(!ed.Window->isVisible(), closed);
+        QCOMPARE(ed.Saved() != before, saved);
+        if (closed)
+            QCOMPARE(ed.Window->result(), int(saved ? QDialog::Accepted : QDialog::Rejected));
+        else
+            QCOMPARE(ed.Up->Cell(1, Uplink_Col::On_CMD), QStringLiteral("Y"));
+    }
+    void Escape_Closes_Unchanged_Rules_And_Cancel_Discards()
+    {
+        Editor ed(Fixed_51, Rules_File(2, 0));
+        const QByteArray before = ed.Saved();
+        QVERIFY(Show_Active(*ed.Window));
+        // A change taken back is no change.
+        ed.Up->Set_Cell(1, Uplink_Col::Time, QStringLiteral("30"));
+        ed.Up->Set_Cell(1, Uplink_Col::Time, QString());
+        Press(Qt::Key_Escape);
+        QVERIFY(!ed.Window->isVisible());
+
+        QVERIFY(Show_Active(*ed.Window));
+        ed.Up->Set_Cell(1, Uplink_Col::Time, QStringLiteral("30"));
+        Child<QPushButton>(ed.Window.get(), QStringLiteral("Btn_Cancel"))->click();
+        QVERIFY(!ed.Window->isVisible());
+        QCOMPARE(ed.Saved(), before);
+        VERIFY_MESSAGES(ed.Fx.Messages);
+    }
+
+    // Ctrl+V pastes rules copied from a spreadsheet from the current row down, as one step to
+    // undo; a line that does not fit is named and nothing is pasted.
+    void Spreadsheet_Paste()
+    {
+        Editor ed(Fixed_51, Rules_File(3, 0));
+        QVERIFY(Show_Active(*ed.Window));
+        const Rules_Table loaded = ed.Up->Table();
+        ed.Up->Set_Current_Cell(2, Uplink_Col::Num_Byte);
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Y\t100\t8\tY\tN\tY\t300\tBoiler\nN\t120\t4\tN\tY\tN\t\tPump\n"));
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ed.Up->Cell(2, Uplink_Col::Start_Byte), QStringLiteral("100"));
+        QCOMPARE(ed.Up->Cell(2, Uplink_Col::Time), QStringLiteral("300"));
+        QCOMPARE(ed.Up->Cell(3, Uplink_Col::Mnemonic), QStringLiteral("Pump"));
+        QCOMPARE(ed.Up->Cell(3, Uplink_Col::FPort), QStringLiteral("3")); // hidden, kept
+        QCOMPARE(ed.Up->Cell(1, Uplink_Col::Mnemonic), QStringLiteral("up 0"));
+        QCOMPARE(ed.Up->Cell(4, Uplink_Col::Start_Byte), QString());
+        const Rules_Table pasted = ed.Up->Table();
+
+        ed.Up->Set_Current_Cell(1, 1);
+        QGuiApplication::clipboard()->setText(
+            QStringLiteral("Y\t0\t8\tY\tN\tY\t300\tA\nY\t1\t8\tmaybe\tN\tY\t300\tB\n"));
+        ed.Fx.Messages.Expect_Error(
+            QStringLiteral("Line 2 of the pasted text (rule 1): On Change takes Y, N or nothing, "
+                           "not \"maybe\". Nothing was pasted."));
+        Press(Qt::Key_V, Qt::ControlModifier);
+        VERIFY_MESSAGES(ed.Fx.Messages);
+        QVERIFY(ed.Up->Table().Same_Rules(pasted));
+
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ed.Up->Table().Same_Rules(loaded));
+    }
+
+    // The window's own size is its smallest; it opens at the size the user last gave it, and the
+    // map grows with its height.
+    void Window_Keeps_Its_Size()
+    {
+        Editor ed(Fixed_51, Rules_File(3, 1));
+        QCOMPARE(ed.Window->minimumSize(), QSize(900, 337));
+        QVERIFY(Show_Active(*ed.Window));
+        auto* map = Child<Rules_Map_View>(ed.Window.get(), QStringLiteral("P_Rules_Map"));
+        const int small_map = map->height();
+        ed.Window->resize(1300, 760);
+        QApplication::processEvents();
+        QVERIFY2(map->height() > small_map + 100, qPrintable(QString::number(map->height())));
+        QVERIFY(ed.Up->height() > map->height());
+        Press(Qt::Key_Escape);
+        QCOMPARE(ed.Fx.State->Rules_Window_Size, QSize(1300, 760));
+
+        ed.Window->resize(900, 337);
+        QVERIFY(Show_Active(*ed.Window));
+        QCOMPARE(ed.Window->size(), QSize(1300, 760));
+        ed.Window->resize(100, 100);
+        QCOMPARE(ed.Window->size(), QSize(900, 337));
+        Press(Qt::Key_Escape);
+        QCOMPARE(ed.Fx.State->Rules_Window_Size, QSize());
+    }
+
+    // The budget selects the line of the uplink rule that is current, as a click on the map makes
+    // it; a downlink rule selects none.
+    void Budget_Selects_The_Rule_Of_The_Map()
+    {
+        Editor ed(Par_Gen_Radio("EU868", "5 -\tLoRa: SF7/125kHz 5470 [bit/s]"), Rules_File(4, 2));
+        ed.Window->show();
+        auto* budget = Child<QTableView>(ed.Window.get(), QStringLiteral("ACG_Budget"));
+        ed.Window->Show_Rule(Rules_Table::Kind::Uplink, 3);
+        QCOMPARE(budget->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(budget->selectionModel()->selectedRows()[0].data().toString(),
+                 QStringLiteral("2"));
+        ed.Window->Show_Rule(Rules_Table::Kind::Downlink, 1);
+        QVERIFY(budget->selectionModel()->selectedRows().isEmpty());
     }
 
     void Language_Change_Rewrites_Headers()

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 
 Q_DECLARE_METATYPE(Rules_Table::Kind)
 
@@ -143,23 +144,124 @@ private slots:
         QCOMPARE(image.pixelColor(int(d.X_Of(1535)) - 1, y), plot);
 
         const QList<Map_Legend_Entry> legend = Map_Legend(map.View.Map(), map.Fx.State->Texts);
-        QCOMPARE(legend.size(), 2);
-        QCOMPARE(legend[0].Text, QStringLiteral("above the last start byte"));
-        QCOMPARE(legend[1].Text, QStringLiteral("shared bytes"));
+        QCOMPARE(legend.size(), 4);
+        QCOMPARE(legend[0].Text, QStringLiteral("uplink rule"));
+        QCOMPARE(legend[1].Text, QStringLiteral("downlink rule"));
+        QCOMPARE(legend[2].Text, QStringLiteral("above the last start byte"));
+        QCOMPARE(legend[3].Text, QStringLiteral("shared bytes"));
         const QList<Legend_Place> places =
             Lay_Out_Legend(d, legend, QFontMetricsF(map.View.font(), &map.View));
-        QCOMPARE(image.pixelColor(places[0].Swatch.center().toPoint()), above);
-        QCOMPARE(image.pixelColor(places[1].Swatch.center().toPoint()), QColor(230, 40, 40));
+        // Each swatch in the colour of what it names.
+        QCOMPARE(image.pixelColor(places[0].Swatch.center().toPoint()), QColor(110, 170, 225));
+        QCOMPARE(image.pixelColor(places[1].Swatch.center().toPoint()), QColor(215, 140, 200));
+        QCOMPARE(image.pixelColor(places[2].Swatch.center().toPoint()), above);
+        QCOMPARE(image.pixelColor(places[3].Swatch.center().toPoint()), QColor(230, 40, 40));
         QVERIFY(places.last().Text.right() <= d.Legend_Band.right());
         QVERIFY(map.View.Block_Rect(3).bottom() <= d.Legend_Band.top());
         QVERIFY(d.Legend_Band.bottom() <= map.View.height());
         // The legend's text is drawn: its band is not all background.
-        const QRect text = places[0].Text.toAlignedRect();
+        const QRect text = places[2].Text.toAlignedRect();
         bool inked = false;
         for (int x = text.left(); x <= text.right() && !inked; ++x)
             for (int yy = text.top(); yy <= text.bottom() && !inked; ++yy)
                 inked = image.pixelColor(x, yy) != image.pixelColor(text.topLeft());
         QVERIFY(inked);
+    }
+
+    // The numbers under the axis never touch and stay on the plot, however far the longest block
+    // runs, however narrow the map and wherever it is zoomed.
+    void Axis_Numbers_Never_Overlap_data()
+    {
+        QTest::addColumn<QString>("num_byte");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("zoom_steps");
+        for (const char* num : {"0", "240", "70000", "2000000000"})
+            for (const int width : {200, 555, 1400})
+                for (const int zoom : {0, 9}) {
+                    const QString name = QStringLiteral("Num. Byte %1, %2 px, zoom %3")
+                                             .arg(num)
+                                             .arg(width)
+                                             .arg(zoom);
+                    QTest::newRow(qPrintable(name)) << QString::fromLatin1(num) << width << zoom;
+                }
+    }
+    void Axis_Numbers_Never_Overlap()
+    {
+        QFETCH(QString, num_byte);
+        QFETCH(int, width);
+        QFETCH(int, zoom_steps);
+        Temp_Program fx;
+        Rules_Map_View view(*fx.State);
+        // Without a payload size the axis runs as far as the longest block.
+        view.Set_Map(Build_Data_Area_Map(Uplink_Table({"Y|0|" + num_byte + "||||||Long"}),
+                                         Downlink_Table({}), 0));
+        view.resize(width, 120);
+        if (zoom_steps > 0)
+            view.Zoom(zoom_steps, width / 3.0);
+        const Map_Drawing& d = view.Layout();
+        const QList<Axis_Label> labels =
+            Lay_Out_Axis(d, QFontMetricsF(Axis_Font(view.font()), &view));
+        // A narrow map of long numbers may show its end alone.
+        QVERIFY(labels.size() >= (width >= 555 ? 2 : 1));
+        QCOMPARE(labels.first().Byte, d.View_End); // the end first, at the right
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY2(labels[i].Rect.left() >= d.Plot.left() &&
+                         labels[i].Rect.right() <= d.Plot.right(),
+                     qPrintable(labels[i].Text));
+            QVERIFY(labels[i].Byte >= d.View_First && labels[i].Byte <= d.View_End);
+            for (int j = i + 1; j < labels.size(); ++j)
+                QVERIFY2(!labels[i].Rect.adjusted(-2, 0, 2, 0).intersects(labels[j].Rect),
+                         qPrintable(labels[i].Text + u' ' + labels[j].Text));
+        }
+        QVERIFY(!view.grab().isNull());
+    }
+
+    // The wheel zooms the axis in around the byte under the mouse, a bar stays clickable there,
+    // and zooming out again shows the whole axis.
+    void Wheel_Zooms_The_Axis()
+    {
+        Map_Fixture map;
+        const QPointF at = map.View.Block_Rect(1).center(); // uplink 1, bytes 100-199
+        const double byte_at = map.View.Layout().View_First +
+                               (at.x() - map.View.Layout().Plot.left()) /
+                                   map.View.Layout().Plot.width() *
+                                   (map.View.Layout().View_End - map.View.Layout().View_First);
+        QWheelEvent in(at, map.View.mapToGlobal(at), QPoint(), QPoint(0, 3 * 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&map.View, &in);
+        const Map_Drawing& d = map.View.Layout();
+        QVERIFY(map.View.View().Count > 0);
+        QVERIFY(d.View_End - d.View_First < 1776 / 1.9);
+        QVERIFY(qAbs(d.X_Of(qint64(byte_at)) - at.x()) < 2); // the byte stays under the mouse
+        QVERIFY(map.View.Block_Rect(1).width() > 1.9 * 100 * 1188.0 / 1776 - 1);
+        QTest::mouseClick(&map.View, Qt::LeftButton, {}, map.View.Block_Rect(1).center().toPoint());
+        QCOMPARE(map.Clicks.size(), 1);
+        QCOMPARE(map.Clicks[0][1].toInt(), 2);
+        // The downlink block lies outside the view now: no click reaches it.
+        QVERIFY(map.View.Block_At(map.View.Block_Rect(3).center()) < 0);
+
+        QWheelEvent out(at, map.View.mapToGlobal(at), QPoint(), QPoint(0, -10 * 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&map.View, &out);
+        QCOMPARE(map.View.View().Count, qint64(0));
+        QCOMPARE(map.View.Layout().View_End, qint64(1776));
+    }
+
+    // A legend too long for one line takes more, inside the view and under the bars.
+    void Legend_Takes_The_Lines_It_Needs()
+    {
+        Map_Fixture map;
+        map.View.resize(260, 160);
+        const Map_Drawing& d = map.View.Layout();
+        QVERIFY(d.Legend_Lines > 1);
+        const QList<Legend_Place> places = Lay_Out_Legend(
+            d, Map_Legend(map.View.Map(), map.Fx.State->Texts), QFontMetricsF(map.View.font()));
+        for (const Legend_Place& place : places) {
+            QVERIFY(d.Legend_Band.contains(place.Swatch));
+            QVERIFY(place.Text.right() <= d.Legend_Band.right() + 0.5);
+            QVERIFY(place.Text.bottom() <= d.Legend_Band.bottom() + 0.5);
+        }
+        QVERIFY(map.View.Block_Rect(3).bottom() <= d.Legend_Band.top());
     }
 
     // A full map draws, hints and clicks; the marked rule follows the click.

@@ -213,6 +213,46 @@ private slots:
         QCOMPARE(Search_Open_Conf(names, name), index);
     }
 
+    void Duplicate_Proposes_A_Free_Name_data()
+    {
+        QTest::addColumn<QStringList>("taken"); // entries of PROJECTS besides the source
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("first copy") << QStringList{} << "Plant A"
+                                    << "Plant A (2)";
+        QTest::newRow("(2) taken") << QStringList{"Plant A (2)"} << "Plant A"
+                                   << "Plant A (3)";
+        QTest::newRow("(2) taken in other letters") << QStringList{"plant a (2)"} << "Plant A"
+                                                    << "Plant A (3)";
+        QTest::newRow("a file takes the name too") << QStringList{"file:Plant A (2)"} << "Plant A"
+                                                   << "Plant A (3)";
+        QTest::newRow("a copy counts on from its number") << QStringList{"Plant A"} << "Plant A (2)"
+                                                          << "Plant A (3)";
+        QTest::newRow("a gap is used") << QStringList{"Plant A (3)"} << "Plant A"
+                                       << "Plant A (2)";
+        QTest::newRow("a number that is not a copy's") << QStringList{} << "Line (0)"
+                                                       << "Line (0) (2)";
+        QTest::newRow("only a number") << QStringList{} << "(4)"
+                                       << "(4) (2)";
+    }
+    void Duplicate_Proposes_A_Free_Name()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QString, source);
+        QFETCH(QString, proposed);
+        Temp_Program fx;
+        const QString projects = fx.State->Projects_Folder;
+        QVERIFY(QDir().mkpath(projects + u'/' + source));
+        for (const QString& entry : taken) {
+            if (entry.startsWith("file:"))
+                fx.Write_File("PROJECTS/" + entry.mid(5), "x");
+            else
+                QVERIFY(QDir().mkpath(projects + u'/' + entry));
+        }
+        QCOMPARE(Free_Configuration_Name(projects, source), proposed);
+        QCOMPARE(Check_New_Configuration(projects, proposed), std::nullopt);
+    }
+
     void Duplicate_Copies_Files_And_Modes()
     {
         Temp_Program fx;
@@ -285,7 +325,9 @@ private slots:
         QCOMPARE(First_Text(Duplicate_Configuration(fx.State->Projects_Folder, source, name)),
                  text);
         QCOMPARE(listing(), before);
-        QCOMPARE(First_Text(Rename_Configuration(*fx.State, source, name)), text);
+        QCOMPARE(
+            First_Text(Rename_Configuration(fx.State->Projects_Folder, *fx.State, source, name)),
+            text);
         QCOMPARE(listing(), before);
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Site A"));
     }
@@ -312,16 +354,19 @@ private slots:
         QDir().mkpath(fx.State->Projects_Folder + "/Other");
         fx.State->Activate_Configuration("Site A");
 
-        QCOMPARE(Rename_Configuration(*fx.State, "Other", "Elsewhere"), std::nullopt);
+        QCOMPARE(Rename_Configuration(fx.State->Projects_Folder, *fx.State, "Other", "Elsewhere"),
+                 std::nullopt);
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Site A")); // not the active one
 
-        QCOMPARE(Rename_Configuration(*fx.State, "Site A", "site a"), std::nullopt);
+        QCOMPARE(Rename_Configuration(fx.State->Projects_Folder, *fx.State, "Site A", "site a"),
+                 std::nullopt);
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("site a"));
         QCOMPARE(fx.State->Files.Par_Gen, fx.State->Projects_Folder + "/site a/ParGen.xml");
         QCOMPARE(Read_File(fx.State->Files.Par_Gen), QByteArray("<Par_Gen/>"));
         QCOMPARE(List_Configurations(fx.State->Projects_Folder),
                  (QStringList{"Elsewhere", "site a"}));
-        QCOMPARE(Rename_Configuration(*fx.State, "site a", "site a"), std::nullopt);
+        QCOMPARE(Rename_Configuration(fx.State->Projects_Folder, *fx.State, "site a", "site a"),
+                 std::nullopt);
     }
 
     void Rename_Never_Replaces_A_Folder_That_Appears_Meanwhile()
@@ -346,18 +391,19 @@ private slots:
         QDir().mkpath(fx.State->Projects_Folder + "/Kept");
         fx.State->Activate_Configuration("Kept");
 
-        QCOMPARE(Trash_Configuration(*fx.State, "Old"), std::nullopt);
+        QCOMPARE(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Old"), std::nullopt);
         QVERIFY(!QFileInfo::exists(fx.State->Projects_Folder + "/Old"));
         QCOMPARE(Read_File(data_home + "/Trash/files/Old/ParGen.xml"), QByteArray("<Par_Gen/>"));
         QVERIFY(QFileInfo::exists(data_home + "/Trash/info/Old.trashinfo"));
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Kept"));
 
         // The active configuration: afterwards none is active, as at first start.
-        QCOMPARE(Trash_Configuration(*fx.State, "Kept"), std::nullopt);
+        QCOMPARE(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Kept"), std::nullopt);
         QVERIFY(!fx.State->Has_Active_Configuration());
         QVERIFY(fx.State->Active_Conf_Name.isEmpty());
         QVERIFY(fx.State->Files.Par_Gen.isEmpty());
-        QCOMPARE(First_Text(Trash_Configuration(*fx.State, "Kept")), 214);
+        QCOMPARE(First_Text(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Kept")),
+                 214);
     }
 
     void Without_A_Trash_Nothing_Is_Removed_Until_Asked()
@@ -369,17 +415,18 @@ private slots:
         fx.Write_File("PROJECTS/Old/bin/bank1.bin", "x");
         fx.State->Activate_Configuration("Old");
 
-        QCOMPARE(Trash_Configuration(*fx.State, "Old"),
+        QCOMPARE(Trash_Configuration(fx.State->Projects_Folder, *fx.State, "Old"),
                  Fault(212).Add_Text(257).Add_Words(fx.Path("home-data/Trash")));
         // Nothing went anywhere else either (Qt would put it into the working folder).
         QVERIFY(!QFileInfo::exists("files/Old") && !QFileInfo::exists("info/Old.trashinfo"));
         QVERIFY(QFileInfo::exists(fx.State->Projects_Folder + "/Old/bin/bank1.bin"));
         QCOMPARE(fx.State->Active_Conf_Name, QStringLiteral("Old"));
 
-        QCOMPARE(Remove_Configuration(*fx.State, "Old"), std::nullopt);
+        QCOMPARE(Remove_Configuration(fx.State->Projects_Folder, *fx.State, "Old"), std::nullopt);
         QVERIFY(!QFileInfo::exists(fx.State->Projects_Folder + "/Old"));
         QVERIFY(!fx.State->Has_Active_Configuration());
-        QCOMPARE(First_Text(Remove_Configuration(*fx.State, "Old")), 214);
+        QCOMPARE(First_Text(Remove_Configuration(fx.State->Projects_Folder, *fx.State, "Old")),
+                 214);
     }
 };
 

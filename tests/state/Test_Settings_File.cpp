@@ -198,6 +198,42 @@ private slots:
         QVERIFY2(written.startsWith("<Conf_Settings>"), written.constData());
     }
 
+    // The rules editor's size is kept only as two sides within bounds; anything else is no size.
+    void Rules_Window_Size_data()
+    {
+        QTest::addColumn<QByteArray>("group");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("both sides")
+            << QByteArray("<width>1200</width><height>700</height>") << QSize(1200, 700);
+        QTest::newRow("largest side")
+            << QByteArray("<width>16384</width><height>1</height>") << QSize(16384, 1);
+        QTest::newRow("too large")
+            << QByteArray("<width>16385</width><height>700</height>") << QSize();
+        QTest::newRow("zero") << QByteArray("<width>0</width><height>700</height>") << QSize();
+        QTest::newRow("negative") << QByteArray("<width>1200</width><height>-5</height>")
+                                  << QSize();
+        QTest::newRow("a word") << QByteArray("<width>wide</width><height>700</height>") << QSize();
+        QTest::newRow("one side missing") << QByteArray("<width>1200</width>") << QSize();
+    }
+    void Rules_Window_Size()
+    {
+        QFETCH(QByteArray, group);
+        QFETCH(QSize, expected);
+        Temp_Program fx;
+        QByteArray content = Full_File;
+        content.replace("</Conf_Settings>",
+                        "<lastruleswindow>" + group + "</lastruleswindow></Conf_Settings>");
+        const QString path = fx.Write_File("Fabricor.xml", content);
+        Program_Settings settings = Full_Settings();
+        settings.Rules_Window_Size = expected;
+        QCOMPARE(Read_Settings(path), settings);
+
+        // Written back, a size reads as it was; no size writes no group.
+        QVERIFY(Write_Settings(path, settings));
+        QCOMPARE(Read_Settings(path), settings);
+        QCOMPARE(Read_File(path).contains("lastruleswindow"), !expected.isEmpty());
+    }
+
     // Every text value reads back as written, whatever it holds.
     void Texts_Read_Back_As_Written_data() { Add_Tricky_Text_Rows(); }
     void Texts_Read_Back_As_Written()

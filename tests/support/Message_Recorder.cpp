@@ -16,6 +16,8 @@ QString Kind_Name(Message_Recorder::Kind kind)
         return QStringLiteral("information");
     case Message_Recorder::Kind::Question:
         return QStringLiteral("question");
+    case Message_Recorder::Kind::Choice:
+        return QStringLiteral("yes/no/cancel question");
     }
     return {};
 }
@@ -39,10 +41,22 @@ Message_Recorder::~Message_Recorder()
 
 bool Message_Recorder::Take(Kind kind, const QString& text)
 {
+    const std::optional<Box> box = Next(kind, text);
+    return box && box->Answer;
+}
+
+Message_Box::Answer Message_Recorder::Ask_Yes_No_Cancel(const QString& text)
+{
+    const std::optional<Box> box = Next(Kind::Choice, text);
+    return box ? box->Choice : Answer::Cancel;
+}
+
+std::optional<Message_Recorder::Box> Message_Recorder::Next(Kind kind, const QString& text)
+{
     Shown.append(Kind_Name(kind) + QStringLiteral(": ") + text);
     if (Expected.empty()) {
         Fail_Test(QStringLiteral("unexpected %1 box: \"%2\"").arg(Kind_Name(kind), text));
-        return false;
+        return std::nullopt;
     }
     const Box box = Expected.front();
     Expected.pop_front();
@@ -54,9 +68,9 @@ bool Message_Recorder::Take(Kind kind, const QString& text)
     if (box.Which != kind || !same_text) {
         Fail_Test(QStringLiteral("expected %1 box \"%2\", got %3 box \"%4\"")
                       .arg(Kind_Name(box.Which), box.Text, Kind_Name(kind), text));
-        return false;
+        return std::nullopt;
     }
-    return box.Answer;
+    return box;
 }
 
 QString Message_Recorder::Faults() const

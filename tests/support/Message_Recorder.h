@@ -10,10 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 class Message_Recorder : public Message_Box {
 public:
-    enum class Kind { Error, Warning, Information, Question };
+    enum class Kind { Error, Warning, Information, Question, Choice };
 
     Message_Recorder() = default;
     Message_Recorder(const Message_Recorder&) = delete;
@@ -37,10 +38,17 @@ public:
         Expected.push_back({Kind::Question, text, answer_yes});
     }
 
+    // A Yes/No/Cancel question and its scripted answer.
+    void Expect_Choice(const QString& text, Answer answer)
+    {
+        Expected.push_back({Kind::Choice, text, false, false, answer});
+    }
+
     void Error(const QString& text) override { Take(Kind::Error, text); }
     void Warning(const QString& text) override { Take(Kind::Warning, text); }
     void Information(const QString& text) override { Take(Kind::Information, text); }
     bool Ask_Yes_No(const QString& text) override { return Take(Kind::Question, text); }
+    Answer Ask_Yes_No_Cancel(const QString& text) override;
 
     // Empty when every box expected so far has come; otherwise one line per box still awaited.
     QString Faults() const;
@@ -54,7 +62,10 @@ private:
         QString Text;
         bool Answer;
         bool Is_Pattern = false; // Text is a regular expression the whole text must match
+        Message_Box::Answer Choice = Message_Box::Answer::Cancel;
     };
+    // The box expected next, when it is of kind and text; otherwise the test fails.
+    std::optional<Box> Next(Kind kind, const QString& text);
     bool Take(Kind kind, const QString& text);
 
     std::deque<Box> Expected;

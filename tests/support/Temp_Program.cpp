@@ -10,6 +10,8 @@ Temp_Program::Temp_Program() : State(std::make_unique<AppState>(Dir.path()))
     QDir().mkpath(State->Projects_Folder);
     QDir().mkpath(State->Master_Folder);
     QDir().mkpath(State->Language_Folder);
+    // As installed, the firmware the default update option sends is in MASTER.
+    Write_File(QStringLiteral("MASTER/SimX4410.sim"), QByteArrayLiteral("firmware"));
 }
 
 void Temp_Program::Make_Active_Configuration(const QString& name)
