@@ -5,7 +5,8 @@
 #
 #   scripts/windows.sh package   build/windows/Fabricor-<version>-win64-setup.exe and -win64.zip
 #   scripts/windows.sh test      the test suite built for Windows, run under Wine on a virtual X
-#                                display (Wine's own prefix in build/windows-test/wine)
+#                                display (Wine's own prefix in build/windows-test/wine), then the
+#                                installer's smoke test (scripts/windows-smoke.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-package}"
@@ -61,7 +62,14 @@ test)
     ctest --output-on-failure -j "$jobs") || status=$?
   awk '/^SKIP / { print "  " $0; n++ } END { printf "%d skipped under Wine\n", n }' \
     build/windows-test/Testing/Temporary/LastTest.log
-  exit $status
+  [ $status -eq 0 ] || exit $status
+
+  # The installer, against the Linux fabricor-cli of the same sources.
+  configure build/windows -DFAB_TESTS=OFF
+  (cd build/windows && cpack -C Release >/dev/null)
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF >/dev/null
+  cmake --build build/release -j "$jobs" --target fabricor-cli
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-smoke.sh "$PWD/build/release/bin/fabricor-cli"
   ;;
 *)
   echo "usage: $0 package|test" >&2

@@ -23,13 +23,14 @@ struct Data_Folder {
 Data_Folder Portable_Data_Folder(const QString& program_folder);
 
 // The decision for the executable in executable_folder. installed_languages: the languages'
-// folder relative to the executable's in an installed program; user_data_folder: the user's data
+// folder relative to the executable's in an installed program ("LANGUAGE", the program folder's own
+// layout, as on Windows: then only the right to write decides); user_data_folder: the user's data
 // folder for this program. Looks only; creates nothing.
 Data_Folder Locate_Data_Folder(const QString& executable_folder, const QString& installed_languages,
                                const QString& user_data_folder);
 
 // The same for this program, with the installed layout it was built for and the user's data
-// folder of the desktop (~/.local/share/Fabricor).
+// folder of the desktop (~/.local/share/Fabricor, %APPDATA%\Fabricor on Windows).
 Data_Folder Locate_Data_Folder(const QString& executable_folder);
 
 // True when a file can be created in folder (a real attempt, so that read-only mounts and

@@ -68,6 +68,19 @@ private slots:
         QCOMPARE(QFileInfo::exists(user), user_exists);
     }
 
+    // Installed as one folder (the Windows layout: LANGUAGE beside the program), the program is
+    // portable where it may write.
+    void One_Folder_Layout_Is_Portable_Where_Writable()
+    {
+        QTemporaryDir dir;
+        const QString bin = dir.path() + QStringLiteral("/Fabricor");
+        QVERIFY(QDir().mkpath(bin + QStringLiteral("/LANGUAGE")));
+        const Data_Folder data = Locate_Data_Folder(bin, QStringLiteral("LANGUAGE"),
+                                                    dir.path() + QStringLiteral("/user"));
+        QVERIFY(data.Portable);
+        QCOMPARE(data.Program_Folder, bin);
+    }
+
     void Writable_Folder()
     {
         QTemporaryDir dir;
