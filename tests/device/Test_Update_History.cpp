@@ -2,6 +2,7 @@
 // a full disk, and how a run's end is kept and told.
 
 #include "Full_Disk.h"
+#include "Not_A_File.h"
 #include "device/Update_History.h"
 #include "device/Update_Sequence.h"
 #include "texts/Text_Table.h"
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -110,12 +109,7 @@ private slots:
         QVERIFY(real.open(QIODevice::WriteOnly));
         real.write("kept\n");
         real.close();
-        if (kind == "fifo")
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (kind == "link")
-            QVERIFY(QFile::link(real.fileName(), path));
-        else
-            QVERIFY(QDir(dir.path()).mkdir(Update_History_File_Name));
+        MAKE_NOT_A_FILE(kind, path, real.fileName());
         const QString said = Said(Append_Update_History(path, Entry(1)));
         QVERIFY2(said.startsWith("The update history cannot be written: " +
                                  QDir::toNativeSeparators(path) + ": "),
@@ -127,6 +121,7 @@ private slots:
 
     void A_Full_Disk_Keeps_The_Old_History()
     {
+        SKIP_WITHOUT_FULL_DISK();
         QTemporaryDir dir;
         const QString path = dir.filePath(Update_History_File_Name);
         QCOMPARE(Said(Append_Update_History(path, Entry(1))), QString());

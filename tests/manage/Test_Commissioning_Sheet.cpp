@@ -2,6 +2,7 @@
 // save, and a full disk.
 
 #include "Full_Disk.h"
+#include "Not_A_File.h"
 #include "Tricky_Texts.h"
 #include "manage/Commissioning_Sheet.h"
 #include "texts/Text_Table.h"
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -162,12 +161,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = Commissioning_File_Of(dir.path());
         Write(dir.filePath("real.xml"), Commissioning_Bytes(Full_Sheet()));
-        if (kind == "fifo")
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (kind == "link")
-            QVERIFY(QFile::link(dir.filePath("real.xml"), path));
-        else
-            QVERIFY(QDir(dir.path()).mkdir(Commissioning_File_Name));
+        MAKE_NOT_A_FILE(kind, path, dir.filePath("real.xml"));
         Commissioning_Sheet read;
         QVERIFY(Read_Commissioning(dir.path(), read)); // a FIFO would have blocked here
         QVERIFY(read.Is_Empty());
@@ -208,6 +202,7 @@ private slots:
 
     void A_Full_Disk_Keeps_The_Old_File()
     {
+        SKIP_WITHOUT_FULL_DISK();
         QTemporaryDir dir;
         QCOMPARE(Said(Write_Commissioning(dir.path(), Full_Sheet())), QString());
         const QByteArray before = Content(Commissioning_File_Of(dir.path()));
