@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -349,7 +350,7 @@ private slots:
                  qPrintable(text));
         QVERIFY(text.contains("2024-05-12T10:00:00") && text.contains("2024-05-03T10:00:00"));
         QVERIFY(!text.contains("2024-05-02T10:00:00") && !text.contains("2024-05-01T10:00:00"));
-        if (Have_Program("pdfinfo")) {
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
             const Run_Result info = Run_Program(QStringLiteral("pdfinfo"), {pdf},
                                                 QProcessEnvironment::systemEnvironment());
             QVERIFY2(info.Out.contains(QRegularExpression("Author: +A\\. Fitter\\n")),
