@@ -234,9 +234,13 @@ private slots:
         Sheet_Fixture fx;
         QStringList visited;
         When_Shown("TFCommissioning", [&](QDialog& dialog) {
+            dialog.activateWindow();
             for (int k = 0; k < 8; ++k) {
-                visited << QApplication::focusWidget()->objectName();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QWidget* focus = dialog.focusWidget();
+                if (!focus)
+                    break;
+                visited << focus->objectName();
+                QTest::keyClick(focus, Qt::Key_Tab);
             }
             dialog.reject();
         });

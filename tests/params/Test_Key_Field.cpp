@@ -121,8 +121,9 @@ private slots:
             QTest::newRow(r + ", a letter past F is refused")
                 << route << "12" << false << "2b:7e:15:1g"
                 << "12" << true;
-            QTest::newRow(r + ", a C array is refused") << route << "" << false << "{ 0x2B, 0x7E }"
-                                                        << "" << true;
+            QTest::newRow(r + ", a C array lands as its bytes")
+                << route << "" << false << "{ 0x2B, 0x7E }"
+                << "2B7E" << false;
         }
         QTest::newRow("keys, replaces the selection")
             << Route::Keys << "ABCD" << true << console << Known_Key << false;

@@ -939,7 +939,7 @@ private slots:
                                          << "1234" << true;
         QTest::newRow("a C array") << "E_LoRa_JoinEUI"
                                    << "{ 0x70, 0xB3 }"
-                                   << "1234" << true;
+                                   << "70B3" << false;
     }
     void Pasted_Keys()
     {
