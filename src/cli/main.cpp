@@ -142,7 +142,8 @@ const char* const Help =
     "  --help       Shows this text.\n"
     "  --version    Shows the program's version.\n"
     "\n"
-    "build, update, import, fleet and fleet-update write into a configurator's folder (the one holding the PROJECTS\n"
+    "build, update, import, fleet and fleet-update write into a configurator's folder (the one "
+    "holding the PROJECTS\n"
     "folder of DIR, or PROJECTS_DIR when it is named PROJECTS): they hold its lock Fabricor.lock\n"
     "while they work, as the configurator does, and fail while another program holds it. A\n"
     "folder that lies in no PROJECTS folder belongs to no configurator and takes no lock. update\n"
@@ -573,8 +574,7 @@ int Fleet(const QStringList& arguments, bool generate_keys, bool dry_run, const 
             Err(texts.Text(*fault));
             return Exit_Failed;
         }
-        Err(texts.Text(Fault(Fleet_Text::Keys_Kept_In)
-                           .Add_Words(QDir::toNativeSeparators(copy))));
+        Err(texts.Text(Fault(Fleet_Text::Keys_Kept_In).Add_Words(QDir::toNativeSeparators(copy))));
     }
     if (const auto fault = Create_Fleet(from, plan, projects)) {
         Err(texts.Text(*fault));
@@ -599,7 +599,7 @@ QString Read_Register_Options(const QStringList& args, QStringList& folders,
             folders.append(arg);
             continue;
         }
-        bool* seen = arg == QLatin1String("--format")           ? &format
+        bool* seen = arg == QLatin1String("--format")            ? &format
                      : arg == QLatin1String("--frequency-plan")  ? &plan
                      : arg == QLatin1String("--lorawan-version") ? &version
                                                                  : nullptr;

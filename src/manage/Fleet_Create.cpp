@@ -217,9 +217,9 @@ Fleet_Plan Plan_Fleet(const Fleet_Template& from, const Fleet_List& list,
                 Generate_Keys(plan.List, k, device);
             if (!device.Sheet.DevEUI.isEmpty()) {
                 if (dev_euis.contains(device.Sheet.DevEUI))
-                    return Column_Fault(row.Line, C::Dev_EUI,
-                                        Fault(Fleet_Text::Same_As_Line,
-                                              {dev_euis[device.Sheet.DevEUI]}));
+                    return Column_Fault(
+                        row.Line, C::Dev_EUI,
+                        Fault(Fleet_Text::Same_As_Line, {dev_euis[device.Sheet.DevEUI]}));
                 dev_euis.insert(device.Sheet.DevEUI, row.Line);
             }
             if (Activation_Short_Name(device.Fields) == QLatin1String("ABP") &&

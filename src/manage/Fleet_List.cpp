@@ -212,9 +212,8 @@ namespace {
 
 QString Quoted(const QString& value, QChar separator)
 {
-    const bool needs = value.contains(separator) || value.contains(u'"') ||
-                       value.contains(u'\n') || value.contains(u'\r') ||
-                       value != value.trimmed();
+    const bool needs = value.contains(separator) || value.contains(u'"') || value.contains(u'\n') ||
+                       value.contains(u'\r') || value != value.trimmed();
     if (!needs)
         return value;
     QString quoted = value;

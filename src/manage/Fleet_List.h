@@ -56,6 +56,7 @@ struct Fleet_List {
 // unknown column (all of them are named), a column twice, no "name" column, a quote left open,
 // a row with more values than the header has columns (by its line), bytes that are not UTF-8, no
 // row at all. Rows whose values are all empty (a spreadsheet's trailing ";;;") are left out.
+// On a fault the list is left empty.
 std::optional<Fault> Parse_Fleet_List(const QByteArray& bytes, Fleet_List& list);
 
 // Reads the list from the file at path, by the program's reading rules and bounded by

@@ -25,16 +25,18 @@ struct Plan {
 
 // The bands the device offers and The Things Stack's plans for them.
 const Plan Plans[] = {
-    {"EU868", "EU_863_870_TTN"}, {"US915", "US_902_928_FSB_%1"},
-    {"US915-Hybrid", "US_902_928_FSB_%1"}, {"AU915", "AU_915_928_FSB_2"},
-    {"AS923", "AS_923"}, {"KR920", "KR_920_923_TTN"},
+    {"EU868", "EU_863_870_TTN"},
+    {"US915", "US_902_928_FSB_%1"},
+    {"US915-Hybrid", "US_902_928_FSB_%1"},
+    {"AU915", "AU_915_928_FSB_2"},
+    {"AS923", "AS_923"},
+    {"KR920", "KR_920_923_TTN"},
     {"IN865", "IN_865_867"},
 };
 
 bool Complete_Hex(const QString& text, int digits)
 {
-    return text.size() == digits &&
-           std::all_of(text.begin(), text.end(), [](QChar c) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](QChar c) {
                const char16_t u = c.unicode();
                return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
            });
@@ -193,11 +195,11 @@ QByteArray Registration_Bytes(const QList<Registration_Device>& devices,
                 // A LoRaWAN 1.0 network session key is the forwarding network key of 1.1.
                 device.insert(
                     QStringLiteral("session"),
-                    QJsonObject{{QStringLiteral("dev_addr"), d.Dev_Addr},
-                                {QStringLiteral("keys"),
-                                 QJsonObject{{QStringLiteral("app_s_key"), Key(d.App_S_Key)},
-                                             {QStringLiteral("f_nwk_s_int_key"),
-                                              Key(d.Nwk_S_Key)}}}});
+                    QJsonObject{
+                        {QStringLiteral("dev_addr"), d.Dev_Addr},
+                        {QStringLiteral("keys"),
+                         QJsonObject{{QStringLiteral("app_s_key"), Key(d.App_S_Key)},
+                                     {QStringLiteral("f_nwk_s_int_key"), Key(d.Nwk_S_Key)}}}});
             }
             bytes += QJsonDocument(device).toJson(QJsonDocument::Compact) + '\n';
         }
@@ -207,16 +209,21 @@ QByteArray Registration_Bytes(const QList<Registration_Device>& devices,
                                   [](const Registration_Device& d) { return d.OTAA; });
     const bool abp = std::any_of(devices.begin(), devices.end(),
                                  [](const Registration_Device& d) { return !d.OTAA; });
-    QStringList header{"id", "dev_eui", "join_eui", "name", "frequency_plan_id",
-                       "lorawan_version", "lorawan_phy_version"};
+    QStringList header{"id",
+                       "dev_eui",
+                       "join_eui",
+                       "name",
+                       "frequency_plan_id",
+                       "lorawan_version",
+                       "lorawan_phy_version"};
     if (otaa)
         header.append(QStringLiteral("app_key"));
     if (abp)
         header += QStringList{"dev_addr", "app_s_key", "nwk_s_key"};
     QString text = header.join(u';') + u'\n';
     for (const Registration_Device& d : devices) {
-        QStringList values{d.ID,   d.Dev_EUI, d.Join_EUI, Csv_Value(d.Name), d.Frequency_Plan,
-                           mac,    phy};
+        QStringList values{d.ID, d.Dev_EUI, d.Join_EUI, Csv_Value(d.Name), d.Frequency_Plan,
+                           mac,  phy};
         if (otaa)
             values.append(d.App_Key);
         if (abp)

@@ -16,7 +16,7 @@ enum class Registration_Format { TTN_CSV, TTN_JSON };
 
 struct Registration_Options {
     Registration_Format Format = Registration_Format::TTN_CSV;
-    QString Frequency_Plan;                         // empty: the band's
+    QString Frequency_Plan;                            // empty: the band's
     QString LoRaWAN_Version = QStringLiteral("1.0.2"); // "1.0.2" or "1.0.3"
 };
 

@@ -110,8 +110,7 @@ private slots:
         QTest::newRow("commas") << QByteArray("name,dev_eui\nA,0011\nB,\n") << ""
                                 << QStringList{"2:A|0011", "3:B|"};
         QTest::newRow("semicolons keep commas in values")
-            << QByteArray("name;site\nA;Plant, north\n") << ""
-            << QStringList{"2:A|Plant, north"};
+            << QByteArray("name;site\nA;Plant, north\n") << "" << QStringList{"2:A|Plant, north"};
         QTest::newRow("a semicolon in a quoted header does not decide")
             << QByteArray("\"name\",site\nA,\"x;y\"\n") << "" << QStringList{"2:A|x;y"};
         QTest::newRow("quotes as spreadsheets write them")
@@ -124,17 +123,16 @@ private slots:
             << QByteArray("\xEF\xBB\xBFName ; Site\r\n A ; Depot \r\n") << ""
             << QStringList{"2:A|Depot"};
         QTest::newRow("empty rows and trailing separators are no rows")
-            << QByteArray("name;site\nA;x;;\n;;\n\nB;y\n") << ""
-            << QStringList{"2:A|x", "5:B|y"};
+            << QByteArray("name;site\nA;x;;\n;;\n\nB;y\n") << "" << QStringList{"2:A|x", "5:B|y"};
         QTest::newRow("a short row is filled with nothing")
             << QByteArray("name,site,customer\nA\n") << "" << QStringList{"2:A||"};
-        QTest::newRow("no header") << QByteArray("") << "The list has no header row"
-                                   << QStringList{};
+        QTest::newRow("no header")
+            << QByteArray("") << "The list has no header row" << QStringList{};
         QTest::newRow("unknown columns, all named")
             << QByteArray("name;colour;dev_eui;size\nA;red;;4\n")
             << "The list names unknown columns: colour, size" << QStringList{};
-        QTest::newRow("no name column") << QByteArray("dev_eui\n0011\n")
-                                        << "The list has no column \"name\"" << QStringList{};
+        QTest::newRow("no name column")
+            << QByteArray("dev_eui\n0011\n") << "The list has no column \"name\"" << QStringList{};
         QTest::newRow("a column twice") << QByteArray("name,site,Site\nA,x,y\n")
                                         << "The list names a column twice: Site" << QStringList{};
         QTest::newRow("a quote left open")
@@ -143,10 +141,10 @@ private slots:
         QTest::newRow("more values than columns")
             << QByteArray("name,site\nA,x\nB,y,z\n")
             << "Line 3 holds more values than the header has columns" << QStringList{};
-        QTest::newRow("not UTF-8") << QByteArray("name\n\xE4rger\n")
-                                   << "The list is not UTF-8 text" << QStringList{};
-        QTest::newRow("a header alone") << QByteArray("name;site\n;\n")
-                                        << "The list holds no device" << QStringList{};
+        QTest::newRow("not UTF-8")
+            << QByteArray("name\n\xE4rger\n") << "The list is not UTF-8 text" << QStringList{};
+        QTest::newRow("a header alone")
+            << QByteArray("name;site\n;\n") << "The list holds no device" << QStringList{};
     }
     void Read_List()
     {
@@ -382,8 +380,8 @@ private slots:
             const Fleet_Row& row = generated.Rows[k];
             QCOMPARE(got[k]["frequency_plan_id"], QStringLiteral("EU_863_870_TTN"));
             QCOMPARE(got[k]["dev_eui"], generated.Value(row, "dev_eui"));
-            const QStringList keys = otaa ? QStringList{"app_key"}
-                                          : QStringList{"dev_addr", "app_s_key", "nwk_s_key"};
+            const QStringList keys =
+                otaa ? QStringList{"app_key"} : QStringList{"dev_addr", "app_s_key", "nwk_s_key"};
             for (const QString& key : keys) {
                 QString expected = generated.Value(row, key.toLatin1().constData());
                 if (expected.isEmpty()) // the template's, which the row left alone
@@ -400,16 +398,36 @@ private slots:
         QTest::addColumn<QString>("band");
         QTest::addColumn<QString>("sub_band");
         QTest::addColumn<QString>("plan");
-        QTest::newRow("EU868") << "EU868" << "" << "EU_863_870_TTN";
-        QTest::newRow("US915 2") << "US915" << "2" << "US_902_928_FSB_2";
-        QTest::newRow("US915-Hybrid 8") << "US915-Hybrid" << "8" << "US_902_928_FSB_8";
-        QTest::newRow("US915 without sub-band") << "US915" << "" << "";
-        QTest::newRow("AU915") << "AU915" << "1" << "AU_915_928_FSB_2";
-        QTest::newRow("AS923") << "AS923" << "" << "AS_923";
-        QTest::newRow("KR920") << "KR920" << "" << "KR_920_923_TTN";
-        QTest::newRow("IN865") << "IN865" << "" << "IN_865_867";
-        QTest::newRow("another band") << "CN470" << "" << "";
-        QTest::newRow("a band in another case") << "eu868" << "" << "";
+        QTest::newRow("EU868") << "EU868"
+                               << ""
+                               << "EU_863_870_TTN";
+        QTest::newRow("US915 2") << "US915"
+                                 << "2"
+                                 << "US_902_928_FSB_2";
+        QTest::newRow("US915-Hybrid 8") << "US915-Hybrid"
+                                        << "8"
+                                        << "US_902_928_FSB_8";
+        QTest::newRow("US915 without sub-band") << "US915"
+                                                << ""
+                                                << "";
+        QTest::newRow("AU915") << "AU915"
+                               << "1"
+                               << "AU_915_928_FSB_2";
+        QTest::newRow("AS923") << "AS923"
+                               << ""
+                               << "AS_923";
+        QTest::newRow("KR920") << "KR920"
+                               << ""
+                               << "KR_920_923_TTN";
+        QTest::newRow("IN865") << "IN865"
+                               << ""
+                               << "IN_865_867";
+        QTest::newRow("another band") << "CN470"
+                                      << ""
+                                      << "";
+        QTest::newRow("a band in another case") << "eu868"
+                                                << ""
+                                                << "";
     }
     void Frequency_Plans()
     {
@@ -423,11 +441,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("id");
-        QTest::newRow("blanks and capitals") << "Pump Nord 1" << "pump-nord-1";
-        QTest::newRow("accents") << "Pumpe Süd (2)" << "pumpe-sud-2";
-        QTest::newRow("runs of signs") << "--A__b..c--" << "a-b-c";
-        QTest::newRow("too short") << "P" << "device-p";
-        QTest::newRow("nothing left") << "☃" << "device";
+        QTest::newRow("blanks and capitals") << "Pump Nord 1"
+                                             << "pump-nord-1";
+        QTest::newRow("accents") << "Pumpe Süd (2)"
+                                 << "pumpe-sud-2";
+        QTest::newRow("runs of signs") << "--A__b..c--"
+                                       << "a-b-c";
+        QTest::newRow("too short") << "P"
+                                   << "device-p";
+        QTest::newRow("nothing left") << "☃"
+                                      << "device";
         QTest::newRow("too long") << QString(40, u'x') << QString(36, u'x');
         QTest::newRow("cut before a hyphen") << QString(35, u'x') + " y" << QString(35, u'x');
     }
@@ -446,18 +469,36 @@ private slots:
         QTest::addColumn<QString>("plan"); // --frequency-plan
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("fault");
-        QTest::newRow("sound") << "70B3D57ED0000001" << "EU868" << "" << "1.0.3" << "";
-        QTest::newRow("no DevEUI") << "" << "EU868" << "" << "1.0.2"
+        QTest::newRow("sound") << "70B3D57ED0000001"
+                               << "EU868"
+                               << ""
+                               << "1.0.3"
+                               << "";
+        QTest::newRow("no DevEUI") << ""
+                                   << "EU868"
+                                   << ""
+                                   << "1.0.2"
                                    << "No DevEUI in the commissioning sheet of Dev";
-        QTest::newRow("a short DevEUI")
-            << "70B3" << "EU868" << "" << "1.0.2"
-            << "Not complete for the registration: Dev: DevEUI";
+        QTest::newRow("a short DevEUI") << "70B3"
+                                        << "EU868"
+                                        << ""
+                                        << "1.0.2"
+                                        << "Not complete for the registration: Dev: DevEUI";
         QTest::newRow("a band without plan")
-            << "70B3D57ED0000001" << "US915" << "" << "1.0.2"
+            << "70B3D57ED0000001"
+            << "US915"
+            << ""
+            << "1.0.2"
             << "No frequency plan is known for the band of Dev: US915";
-        QTest::newRow("a band without plan, one named")
-            << "70B3D57ED0000001" << "US915" << "US_902_928_FSB_1" << "1.0.2" << "";
-        QTest::newRow("an unknown version") << "70B3D57ED0000001" << "EU868" << "" << "1.1"
+        QTest::newRow("a band without plan, one named") << "70B3D57ED0000001"
+                                                        << "US915"
+                                                        << "US_902_928_FSB_1"
+                                                        << "1.0.2"
+                                                        << "";
+        QTest::newRow("an unknown version") << "70B3D57ED0000001"
+                                            << "EU868"
+                                            << ""
+                                            << "1.1"
                                             << "Unknown LoRaWAN version: 1.1";
     }
     void Registration_Refused()

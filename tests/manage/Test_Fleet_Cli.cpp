@@ -63,9 +63,8 @@ private slots:
         QTest::newRow("fleet without its list")
             << QStringList{"fleet", "T", "P"}
             << "fleet takes a template folder, a list of devices and a projects folder";
-        QTest::newRow("fleet, an unknown option")
-            << QStringList{"fleet", "T", "L", "P", "--keys"}
-            << "fleet: unknown or repeated option: --keys";
+        QTest::newRow("fleet, an unknown option") << QStringList{"fleet", "T", "L", "P", "--keys"}
+                                                  << "fleet: unknown or repeated option: --keys";
         QTest::newRow("register without format")
             << QStringList{"register", "D", "F"} << "register takes --format ttn-csv or ttn-json";
         QTest::newRow("register, an unknown format")
@@ -110,19 +109,20 @@ private slots:
         const QStringList before = Everything_Below(site.Projects);
         const Run_Result r = Cli({"fleet", site.Template, list, site.Projects});
         QCOMPARE(r.Exit, 1);
-        QCOMPARE(r.Err, QStringLiteral(
-                            "Line 3, column dev_eui: 16 hexadecimal digits are needed\n"
-                            "Line 4, column modbus_id: a Modbus ID from 1 to 247 is needed\n"));
+        QCOMPARE(r.Err,
+                 QStringLiteral("Line 3, column dev_eui: 16 hexadecimal digits are needed\n"
+                                "Line 4, column modbus_id: a Modbus ID from 1 to 247 is needed\n"));
         QCOMPARE(Everything_Below(site.Projects), before);
 
         const Run_Result dry =
             Cli({"fleet", site.Template, list, site.Projects, "--dry-run", "--generate-keys"});
         QCOMPARE(dry.Exit, 1);
-        QCOMPARE(dry.Out.split(u'\n').mid(0, 3),
-                 (QStringList{"line\tname\tactivation\tchanges\tproblem",
-                              "2\tA\tOTAA\tdev_eui, modbus_id, app_key (generated)\t",
-                              "3\tB\tOTAA\tnothing\tLine 3, column dev_eui: 16 hexadecimal digits are "
-                              "needed"}));
+        QCOMPARE(
+            dry.Out.split(u'\n').mid(0, 3),
+            (QStringList{"line\tname\tactivation\tchanges\tproblem",
+                         "2\tA\tOTAA\tdev_eui, modbus_id, app_key (generated)\t",
+                         "3\tB\tOTAA\tnothing\tLine 3, column dev_eui: 16 hexadecimal digits are "
+                         "needed"}));
         QCOMPARE(Everything_Below(site.Projects), before);
         QVERIFY(!QFile::exists(site.Fx.Path("devices.generated.csv")));
     }
@@ -156,17 +156,16 @@ private slots:
         for (int k = 1; k <= 2; ++k) {
             const QStringList row = lines[k].split(u';');
             const QString name = row[0];
-            QCOMPARE(registered[k],
-                     name.toLower() + u';' + row[1] + u';' + "0000000000000000;" + name +
-                         ";US_902_928_FSB_2;MAC_V1_0_2;PHY_V1_0_2_REV_B;" + row[2]);
+            QCOMPARE(registered[k], name.toLower() + u';' + row[1] + u';' + "0000000000000000;" +
+                                        name + ";US_902_928_FSB_2;MAC_V1_0_2;PHY_V1_0_2_REV_B;" +
+                                        row[2]);
             QVERIFY(!r.Out.contains(row[2]) && !r.Err.contains(row[2]));
         }
 
         // A configuration without DevEUI is refused by its name; nothing is written.
         QVERIFY(QFile::remove(file));
-        const Run_Result refused =
-            Cli({"register", site.Projects + "/North", site.Template, "--format", "ttn-json",
-                 file});
+        const Run_Result refused = Cli(
+            {"register", site.Projects + "/North", site.Template, "--format", "ttn-json", file});
         QCOMPARE(refused.Exit, 1);
         QCOMPARE(refused.Err, QStringLiteral("No DevEUI in the commissioning sheet of Template\n"));
         QVERIFY(!QFile::exists(file));
