@@ -26,29 +26,72 @@ _fabricor_cli()
         return
     fi
 
-    # The command's arguments (DIR, FILE, ...) and its options ([--strict]).
+    # The command's arguments (DIR, FILE, DIR... for one or more) and its options ([--strict]),
+    # with the value an option takes ("--format ttn-csv|ttn-json", "[--jobs 1]").
+    local -A values=()
+    local option=""
     for usage in "${usages[@]}"; do
         read -r -a words <<< "$usage"
         [[ ${words[0]} == "${COMP_WORDS[1]}" ]] || continue
         for word in "${words[@]:1}"; do
-            case $word in
-                \[*) options+=("${word//[][]/}") ;;
-                *) arguments+=("$word") ;;
-            esac
+            if [[ -n $option ]]; then
+                values[$option]=${word//[][]/}
+                option=""
+            elif [[ $word == --* || $word == \[--* ]]; then
+                options+=("${word//[][]/}")
+                # An option closed by its bracket takes no value.
+                [[ $word == *\] ]] || option=${word//[][]/}
+            else
+                arguments+=("$word")
+            fi
         done
     done
 
-    # Which argument the word under the cursor is: options typed before it do not count.
+    # The value of the option before the cursor: its choices; a placeholder (ID, A.B.C.D) is
+    # the user's to type.
+    local previous=${COMP_WORDS[COMP_CWORD - 1]}
+    if [[ -n ${values[$previous]+set} ]]; then
+        local -a choices=()
+        local choice
+        IFS='|' read -r -a words <<< "${values[$previous]}"
+        for choice in "${words[@]}"; do
+            [[ $choice =~ ^[A-Z.]+$ ]] || choices+=("$choice")
+        done
+        mapfile -t COMPREPLY < <(compgen -W "${choices[*]}" -- "$cur")
+        return
+    fi
+
+    # Which argument the word under the cursor is: options and their values typed before it do
+    # not count.
     position=0
     for ((k = 2; k < COMP_CWORD; ++k)); do
-        [[ ${COMP_WORDS[k]} == -* ]] || ((++position))
+        if [[ ${COMP_WORDS[k]} == -* ]]; then
+            [[ -n ${values[${COMP_WORDS[k]}]+set} ]] && ((++k))
+        else
+            ((++position))
+        fi
     done
+    # An argument that repeats (DIR...) takes every position from its own up to the last
+    # argument after it; what follows may be either.
+    local repeated=-1
+    for ((k = 0; k < ${#arguments[@]}; ++k)); do
+        [[ ${arguments[k]} == *... ]] && repeated=$k
+    done
+    if ((repeated >= 0 && position >= repeated)); then
+        if ((repeated == ${#arguments[@]} - 1)); then
+            position=$repeated
+        else
+            arguments[repeated]=FILE_OR_DIR
+            position=$repeated
+        fi
+    fi
     if [[ $cur == -* ]] || ((position >= ${#arguments[@]})); then
         mapfile -t COMPREPLY < <(compgen -W "${options[*]}" -- "$cur")
         return
     fi
     compopt -o filenames 2>/dev/null
     case ${arguments[position]} in
+        FILE_OR_DIR) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
         *DIR*) mapfile -t COMPREPLY < <(compgen -d -- "$cur") ;;
         FILE* | *.*) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
         *) ;; # a name of the user's choice

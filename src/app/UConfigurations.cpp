@@ -5,7 +5,12 @@
 #include "common/File_Chooser.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
+#include "device/History_Texts.h"
+#include "device/Update_History.h"
+#include "manage/Commissioning_Sheet.h"
+#include "manage/Commissioning_Texts.h"
 #include "manage/Config_Archive.h"
+#include "manage/UCommissioning.h"
 #include "manage/UConf_Compare.h"
 #include "report/Report_Pdf.h"
 #include "state/AppState.h"
@@ -16,16 +21,20 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 namespace {
 
 constexpr int Client_Width = 620;
-constexpr int Client_Height = 470;
+constexpr int Client_Height = 650;
 constexpr int Column_Left = 332;         // the buttons beside the list
 constexpr int Column_Button_Width = 150; // wider than the bar's: their texts are longer
 constexpr int Done_Top = 404;            // the line that says what was written
+constexpr int History_Top = 430;         // the update history and the commissioning button
+constexpr int History_Table_Top = History_Top + 34;
 
 using namespace Configurations_Text;
 
@@ -100,7 +109,85 @@ TFConfigurations::TFConfigurations(const Program_Texts& texts, const Program_Fol
     connect(Btn_Compare, &QPushButton::clicked, this, &TFConfigurations::Btn_CompareClick);
     connect(Btn_Report, &QPushButton::clicked, this, &TFConfigurations::Btn_ReportClick);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
+    Build_History();
     Set_Lang();
+}
+
+void TFConfigurations::Build_History()
+{
+    FCommissioning = new TFCommissioning(Texts_Used, Edge, this);
+    L_History = Make_Label(this, "L_History", 16, History_Top + 6);
+    Btn_Commissioning =
+        Make_Column_Button(this, "Btn_Commissioning", History_Top, QStyle::SP_FileDialogListView);
+    TW_History = new QTableWidget(0, 5, this);
+    TW_History->setObjectName(QStringLiteral("TW_History"));
+    TW_History->setGeometry(16, History_Table_Top, Client_Width - 32,
+                            Client_Height - Button_Bar_Height - 10 - History_Table_Top);
+    TW_History->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TW_History->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TW_History->setTabKeyNavigation(false); // Tab leaves the table for the next control
+    TW_History->verticalHeader()->hide();
+    TW_History->horizontalHeader()->setStretchLastSection(true);
+    TW_History->setWordWrap(false);
+    connect(ListBox1, &QListWidget::currentTextChanged, this, &TFConfigurations::Show_History);
+    connect(Btn_Commissioning, &QPushButton::clicked, this,
+            &TFConfigurations::Btn_CommissioningClick);
+    setTabOrder(CB_With_Keys, Btn_Commissioning);
+    setTabOrder(Btn_Commissioning, TW_History);
+    setTabOrder(TW_History, Btn_Close);
+}
+
+void TFConfigurations::Set_History_Lang()
+{
+    using namespace History_Text;
+    Set_Label_Text(L_History, Texts_Used.Text(Title), Column_Left - 32);
+    TW_History->setHorizontalHeaderLabels(
+        {Texts_Used.Text(Header_Date), Texts_Used.Text(Header_Address),
+         Texts_Used.Text(Header_Option), Texts_Used.Text(Header_Checksums),
+         Texts_Used.Text(Header_Outcome)});
+    Set_Button_Text(Btn_Commissioning, Texts_Used.Text(Commissioning_Text::Caption),
+                    Texts_Used.Text(Commissioning_Text::Open_Hint));
+    FCommissioning->Set_Lang();
+    Show_History();
+}
+
+void TFConfigurations::Show_History()
+{
+    TW_History->setRowCount(0);
+    if (Selected.isEmpty())
+        return;
+    QList<Update_Entry> entries;
+    const QString path = Update_History_File_Of(Project_Files_Of(Folder_Of(Selected)));
+    if (const auto fault = Read_Update_History(path, entries)) {
+        TW_History->setRowCount(1);
+        auto* item = new QTableWidgetItem(Texts_Used.Text(*fault));
+        item->setToolTip(item->text());
+        TW_History->setItem(0, 0, item);
+        TW_History->setSpan(0, 0, 1, TW_History->columnCount());
+        return;
+    }
+    TW_History->clearSpans();
+    TW_History->setRowCount(static_cast<int>(entries.size()));
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        const Update_Entry& entry = entries[entries.size() - 1 - k]; // the newest first
+        const QDateTime when = QDateTime::fromString(entry.Date, Qt::ISODate);
+        const QStringList cells = {
+            when.isValid() ? when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : entry.Date,
+            entry.Address, Update_Option_Text(Texts_Used.Texts, entry.Option),
+            entry.Bank1_Checksum + QStringLiteral(" / ") + entry.Bank2_Checksum,
+            Update_Outcome_Text(Texts_Used.Texts, entry.Outcome)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(c == 0 ? entry.Date : cells[c]);
+            TW_History->setItem(static_cast<int>(k), c, item);
+        }
+    }
+    TW_History->resizeColumnsToContents();
+}
+
+void TFConfigurations::Btn_CommissioningClick()
+{
+    FCommissioning->Edit(Folder_Of(Selected), Selected);
 }
 
 void TFConfigurations::Manage(const QString& name)
@@ -127,6 +214,7 @@ void TFConfigurations::Set_Lang()
     Set_Button_Text(Btn_Close, Texts_Used.Text(Close));
     FConf_Name->Set_Lang();
     FConf_Compare->Set_Lang();
+    Set_History_Lang();
 }
 
 void TFConfigurations::FormShow()
@@ -149,6 +237,8 @@ void TFConfigurations::Load_List(const QString& name)
     for (QPushButton* b :
          {Btn_Duplicate, Btn_Rename, Btn_Delete, Btn_Export, Btn_Compare, Btn_Report})
         b->setEnabled(!names.isEmpty());
+    Btn_Commissioning->setEnabled(!names.isEmpty());
+    Show_History();
 }
 
 QString TFConfigurations::Folder_Of(const QString& name) const
@@ -181,7 +271,8 @@ void TFConfigurations::Btn_DuplicateClick()
     if (FConf_Name->Ask(Duplicate_Texts, Free_Configuration_Name(Folders.Projects_Folder, source),
                         [&](const QString& name) {
                             copy = name;
-                            return Duplicate_Configuration(Folders.Projects_Folder, source, name);
+                            return Duplicate_For_Another_Device(Folders.Projects_Folder, source,
+                                                                name);
                         }))
         Load_List(copy);
 }

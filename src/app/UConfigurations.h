@@ -3,7 +3,8 @@
 // open dialog lists them, and what can be done to the one selected: duplicate, rename, delete,
 // export to an archive, compare with another and write its commissioning report; and import an
 // archive as a new configuration. The active configuration follows a rename, and a delete of it
-// leaves none active.
+// leaves none active. Under the list, the update history of the selected configuration, newest
+// first, and the button that edits its commissioning sheet.
 
 #include "common/Fault.h"
 #include "common/UDialog.h"
@@ -18,6 +19,8 @@ class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTableWidget;
+class TFCommissioning;
 class TFConf_Compare;
 class TFConf_Name;
 
@@ -43,6 +46,7 @@ public:
     void Btn_ImportClick();
     void Btn_CompareClick();
     void Btn_ReportClick();
+    void Btn_CommissioningClick();
 
     QString Selected; // the configuration selected in the list; empty when there is none
 
@@ -54,6 +58,12 @@ private:
     void Show_Written(const std::optional<Fault>& fault, const QString& path);
     // A file chosen to write, name plus suffix proposed in the folder of the last file chosen.
     QString Choose_Target(int title, const QString& suffix, int filter);
+    // The commissioning sheet's button and the update history under the list.
+    void Build_History();
+    void Set_History_Lang();
+    // Shows the update history of the selected configuration; what keeps it from being read
+    // stands in its first row.
+    void Show_History();
 
     const Program_Texts& Texts_Used;
     const Program_Folders& Folders;
@@ -76,4 +86,8 @@ private:
     QCheckBox* CB_With_Keys;
     QLabel* L_Done;
     QPushButton* Btn_Close;
+    TFCommissioning* FCommissioning = nullptr;
+    QLabel* L_History = nullptr;
+    QTableWidget* TW_History = nullptr;
+    QPushButton* Btn_Commissioning = nullptr;
 };

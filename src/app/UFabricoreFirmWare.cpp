@@ -12,6 +12,8 @@
 #include "common/Identity.h"
 #include "common/UWidgets.h"
 #include "device/UBoot.h"
+#include "manage/Commissioning_Texts.h"
+#include "manage/UCommissioning.h"
 #include "params/UParGen.h"
 #include "rules/ULoRa_Set_Access.h"
 #include "state/Configurations.h"
@@ -102,6 +104,7 @@ TFFabricoreFirmWare::TFFabricoreFirmWare(const Data_Folder& folder, const Edges&
     FParGen = new TFParGen(s, s, Edge, this);
     FBoot = new TFBoot(s, s, s, s, Edge, this);
     FLoRa_Set_Access = new TFLoRa_Set_Access(s, s, s, Edge, this);
+    FCommissioning = new TFCommissioning(s, Edge, this);
 }
 
 TFFabricoreFirmWare::~TFFabricoreFirmWare()
@@ -196,6 +199,9 @@ void TFFabricoreFirmWare::Place_Controls()
     Btn_LoRaWAN_Access =
         Make_Step_Button(this, "Btn_LoRaWAN_Access", 80, 200, QStyle::SP_FileDialogListView);
     Btn_CreateBin = Make_Step_Button(this, "Btn_CreateBin", 80, 244, QStyle::SP_DriveNetIcon);
+    // The open configuration's commissioning sheet, beside its name.
+    Btn_Commissioning =
+        Make_Step_Button(this, "Btn_Commissioning", 436, 70, QStyle::SP_FileDialogListView);
 
     L_Tarnwell = new Click_Label(this);
     L_Tarnwell->setObjectName(QStringLiteral("L_Tarnwell"));
@@ -223,8 +229,9 @@ void TFFabricoreFirmWare::Place_Controls()
 
     // The keyboard goes through the steps in their order, then the picture buttons; it starts
     // on step 1.
-    const QList<QPushButton*> buttons{Btn_New,       Btn_Open, Btn_Prm_Gen, Btn_LoRaWAN_Access,
-                                      Btn_CreateBin, Btn_Info, Btn_Opz,     Btn_Close};
+    const QList<QPushButton*> buttons{
+        Btn_New,       Btn_Open, Btn_Commissioning, Btn_Prm_Gen, Btn_LoRaWAN_Access,
+        Btn_CreateBin, Btn_Info, Btn_Opz,           Btn_Close};
     for (qsizetype k = 0; k < buttons.size(); ++k) {
         QPushButton* b = buttons[k];
         connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
@@ -310,6 +317,8 @@ void TFFabricoreFirmWare::Set_Lang()
     Set_Button_Text(Btn_CreateBin, App->Text(Update), App->Text(Update_Hint));
     Set_Button_Text(Btn_Prm_Gen, App->Text(Prm_Gen), App->Text(Prm_Gen_Hint));
     Set_Button_Text(Btn_LoRaWAN_Access, App->Text(LoRaWAN_Access), App->Text(LoRaWAN_Access_Hint));
+    Set_Button_Text(Btn_Commissioning, App->Text(Commissioning_Text::Caption),
+                    App->Text(Commissioning_Text::Open_Active_Hint));
     Show_Configuration_Lines();
 }
 
@@ -355,6 +364,8 @@ void TFFabricoreFirmWare::Btn_Click(QPushButton* button)
         FLoRa_Set_Access->exec();
     } else if (button == Btn_CreateBin) {
         Update_Device(*App, *App, Edge.Messages, *FBoot);
+    } else if (button == Btn_Commissioning) {
+        FCommissioning->Edit(App->Active_Conf_Folder, App->Active_Conf_Name);
     }
 }
 

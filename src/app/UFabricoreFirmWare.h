@@ -18,6 +18,7 @@ class QPushButton;
 class QTimer;
 class TFAbout;
 class TFBoot;
+class TFCommissioning;
 class TFConfigurations;
 class TFLoRa_Set_Access;
 class TFNew_Project;
@@ -100,6 +101,7 @@ private:
     QPushButton* Btn_Prm_Gen = nullptr;
     QPushButton* Btn_LoRaWAN_Access = nullptr;
     QPushButton* Btn_CreateBin = nullptr;
+    QPushButton* Btn_Commissioning = nullptr; // beside the configuration's name
     Click_Label* L_Tarnwell = nullptr;
     QFrame* Shape1 = nullptr;
     QTimer* Timer_Update = nullptr;
@@ -112,4 +114,5 @@ private:
     TFParGen* FParGen = nullptr;
     TFBoot* FBoot = nullptr;
     TFLoRa_Set_Access* FLoRa_Set_Access = nullptr;
+    TFCommissioning* FCommissioning = nullptr;
 };

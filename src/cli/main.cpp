@@ -18,6 +18,9 @@
 #include "device/Update_Sequence.h"
 #include "manage/Config_Archive.h"
 #include "manage/Config_Compare.h"
+#include "manage/Fleet_Create.h"
+#include "manage/Fleet_Texts.h"
+#include "manage/Registration_Export.h"
 #include "report/Report_Pdf.h"
 #include "rules/Budget_Report.h"
 #include "rules/Configuration_Budget.h"
@@ -99,10 +102,49 @@ const char* const Help =
     "  report DIR FILE.pdf [--with-keys]\n"
     "               Writes the commissioning report of DIR as a PDF file; the keys are masked\n"
     "               unless --with-keys.\n"
+    "  fleet TEMPLATE_DIR DEVICES.csv PROJECTS_DIR [--generate-keys] [--dry-run]\n"
+    "               Creates one configuration in PROJECTS_DIR per row of the list of devices\n"
+    "               DEVICES.csv, from the configuration TEMPLATE_DIR: the row's values replace\n"
+    "               the template's, everything else is copied, and the images are built. The\n"
+    "               list has a header row naming its columns, \";\" or \",\" between values (as\n"
+    "               the header shows), values quoted as spreadsheets quote them, UTF-8 with or\n"
+    "               without its mark. Columns, all but name optional: name, dev_eui, join_eui,\n"
+    "               app_key, dev_addr, nwk_s_key, app_s_key, ip_address, modbus_id,\n"
+    "               serial_number, site, customer. Each row is checked as check checks a\n"
+    "               configuration and a faulty row is named by its line and column; nothing is\n"
+    "               created unless every row passes. --generate-keys fills the keys the\n"
+    "               activation method needs (app_key; nwk_s_key and app_s_key) that a row\n"
+    "               leaves empty from the system's secure random source and writes them into a\n"
+    "               copy of the list, DEVICES.generated.csv, readable by its owner alone.\n"
+    "               --dry-run prints what would be created (name, activation, the columns that\n"
+    "               change the template) and creates nothing. Keys are never printed.\n"
+    "  register DIR... --format ttn-csv|ttn-json FILE [--frequency-plan ID] [--lorawan-version V]\n"
+    "               Writes the devices of the configuration folders DIR into FILE as The Things\n"
+    "               Stack imports them in bulk: ttn-csv, \";\" between values and a header row\n"
+    "               (id, dev_eui, join_eui, name, frequency_plan_id, lorawan_version,\n"
+    "               lorawan_phy_version, then app_key for OTAA and dev_addr, app_s_key,\n"
+    "               nwk_s_key for ABP), or ttn-json, one end device a line. The device ID is\n"
+    "               the configuration's name in lower case with hyphens; the DevEUI comes from\n"
+    "               the commissioning sheet. The frequency plan follows the band: EU868\n"
+    "               EU_863_870_TTN, US915 and US915-Hybrid US_902_928_FSB_n (n the sub-band),\n"
+    "               AU915 AU_915_928_FSB_2, AS923 AS_923, KR920 KR_920_923_TTN, IN865\n"
+    "               IN_865_867; --frequency-plan names another (AS_920_923, AS_923_925, ...).\n"
+    "               --lorawan-version 1.0.2 (the default: MAC_V1_0_2, PHY_V1_0_2_REV_B) or 1.0.3\n"
+    "               (MAC_V1_0_3, PHY_V1_0_3_REV_A). A configuration without DevEUI, without\n"
+    "               activation method, with a key in use that is not whole, or with a band\n"
+    "               without plan is refused by its name and nothing is written. FILE is readable\n"
+    "               by its owner alone; keys never go to the output.\n"
+    "  fleet-update DIR... [--jobs 1] [--option firmware|configuration|both] [--read-back]\n"
+    "               Updates the devices of the configuration folders DIR one after another, as\n"
+    "               update does, each at the IP address of its configuration (the updater runs\n"
+    "               one at a time: --jobs takes 1 alone). Prints a line per device with its\n"
+    "               outcome, appends each run to its configuration's update history, and goes\n"
+    "               on after a device that failed.\n"
     "  --help       Shows this text.\n"
     "  --version    Shows the program's version.\n"
     "\n"
-    "build, update and import write into a configurator's folder (the one holding the PROJECTS\n"
+    "build, update, import, fleet and fleet-update write into a configurator's folder (the one "
+    "holding the PROJECTS\n"
     "folder of DIR, or PROJECTS_DIR when it is named PROJECTS): they hold its lock Fabricor.lock\n"
     "while they work, as the configurator does, and fail while another program holds it. A\n"
     "folder that lies in no PROJECTS folder belongs to no configurator and takes no lock. update\n"
@@ -118,7 +160,9 @@ const char* const Help =
     "     build exit with 1 on a warning only with --strict. update exits with 0 only when the\n"
     "     updater ended with exit code 0, and otherwise with 1 and the reason: the device not\n"
     "     found, an echo request that could not be made, the job or the updater, the updater's\n"
-    "     exit code.\n"
+    "     exit code. fleet exits with 1 when a row or the template fails (nothing is\n"
+    "     created), also with --dry-run. fleet-update exits with 1 when any device failed,\n"
+    "     after trying them all.\n"
     "  2  the command line is wrong: an unknown command or a missing or surplus argument.\n";
 
 void Out(const QString& text)
@@ -278,9 +322,10 @@ QString Read_Update_Options(const QStringList& options, Update_Choices& choice)
 }
 
 // The update dialog's work without the dialog: the update step, then the update sequence to its
-// end.
+// end. The outcome line goes into outcome when it is given, else to the output (or the error
+// output when the update failed).
 int Update(const QString& folder, Update_Choices choice, const Text_Table& texts,
-           const Data_Folder& data)
+           const Data_Folder& data, QString* outcome = nullptr)
 {
     const QString& program = data.Program_Folder;
     const QString configuration_program = Program_Folder_Of_Configuration(folder);
@@ -330,13 +375,82 @@ int Update(const QString& folder, Update_Choices choice, const Text_Table& texts
 
     const QString end = Updater_End_Caption(texts, result);
     if (result.Updated()) {
-        Out(QDir::toNativeSeparators(folder) + QStringLiteral(": ") + request.Job.Device_Address +
-            QStringLiteral(": ") + end + u'\n');
+        const QString line = QDir::toNativeSeparators(folder) + QStringLiteral(": ") +
+                             request.Job.Device_Address + QStringLiteral(": ") + end;
+        if (outcome)
+            *outcome = line;
+        else
+            Out(line + u'\n');
         return Exit_Ok;
     }
-    Err(QStringLiteral("fabricor-cli: ") + request.Job.Device_Address + QStringLiteral(": ") +
-        (end.isEmpty() ? Stop_Message(texts, request, result).Text : end));
+    const QString why = request.Job.Device_Address + QStringLiteral(": ") +
+                        (end.isEmpty() ? Stop_Message(texts, request, result).Text : end);
+    if (outcome)
+        *outcome = QDir::toNativeSeparators(folder) + QStringLiteral(": ") + why;
+    else
+        Err(QStringLiteral("fabricor-cli: ") + why);
     return Exit_Failed;
+}
+
+// fleet-update's options after its folders into choice and folders; the error of the command
+// line, or empty.
+QString Read_Fleet_Update_Options(const QStringList& args, Update_Choices& choice,
+                                  QStringList& folders)
+{
+    QStringList options;
+    bool jobs = false;
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        const QString& arg = args[k];
+        if (arg == QLatin1String("--jobs") && !jobs) {
+            jobs = true;
+            if (k + 1 == args.size() || args[k + 1] != QLatin1String("1"))
+                return QStringLiteral("fleet-update: --jobs takes 1: the updater runs one at a "
+                                      "time");
+            ++k;
+        } else if (arg == QLatin1String("--option")) {
+            options << arg;
+            if (k + 1 < args.size())
+                options << args[++k];
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            if (arg == QLatin1String("--address"))
+                return QStringLiteral("fleet-update: each device is updated at the address of its "
+                                      "configuration: --address is no option of fleet-update");
+            options << arg;
+        } else {
+            folders << arg;
+        }
+    }
+    if (folders.isEmpty())
+        return QStringLiteral("fleet-update takes configuration folders and their options");
+    const QString wrong = Read_Update_Options(options, choice);
+    return wrong.isEmpty() ? wrong : QStringLiteral("fleet-") + wrong;
+}
+
+// Updates the devices of folders one after another, each at the address of its configuration, a
+// line per device; Exit_Failed when any failed, after trying all.
+int Fleet_Update(const QStringList& folders, const Update_Choices& choice, const Text_Table& texts,
+                 const Data_Folder& data)
+{
+    int status = Exit_Ok;
+    for (const QString& dir : folders) {
+        const QString folder = Configuration_Folder(dir);
+        QString line;
+        int done = Exit_Failed;
+        if (!folder.isEmpty()) {
+            const Par_Gen_Read read = Read_Par_Gen(Project_Files_Of(folder).Par_Gen);
+            Update_Choices device = choice;
+            const Octet_Texts& ip = read.Fields.Ethernet_IP;
+            device.Address = QStringList(ip.begin(), ip.end()).join(u'.');
+            done = Update(folder, device, texts, data, &line);
+        }
+        if (line.isEmpty())
+            line = QDir::toNativeSeparators(dir) + QStringLiteral(": not updated");
+        Out(line + u'\n');
+        std::fflush(stdout);
+        if (done != Exit_Ok)
+            status = Exit_Failed;
+    }
+    return Output_Written(status);
 }
 
 int Budget(const QString& folder, bool json, const Text_Table& texts)
@@ -397,6 +511,139 @@ int Outcome(const std::optional<Fault>& fault, const QString& done, const Text_T
     }
     Out(QDir::toNativeSeparators(done) + u'\n');
     return Exit_Ok;
+}
+
+// The table of what a list makes: a line per row, its name, activation, the columns that change
+// the template's values and its problem. Never a key.
+QString Fleet_Table(const Fleet_Plan& plan, const Text_Table& texts)
+{
+    QString table = QStringLiteral("line\tname\tactivation\tchanges\tproblem\n");
+    for (const Fleet_Device& device : plan.Devices) {
+        QStringList changes;
+        for (const QString& column : device.Changes)
+            changes.append(device.Generated.contains(column)
+                               ? column + texts.Text(Fleet_Text::Generated)
+                               : column);
+        table += QString::number(device.Line) + u'\t' + device.Name + u'\t' +
+                 Activation_Short_Name(device.Fields) + u'\t' +
+                 (changes.isEmpty() ? texts.Text(Fleet_Text::Unchanged)
+                                    : changes.join(QStringLiteral(", "))) +
+                 u'\t' + (device.Problem ? texts.Text(*device.Problem) : QString()) + u'\n';
+    }
+    return table;
+}
+
+int Fleet(const QStringList& arguments, bool generate_keys, bool dry_run, const Text_Table& texts)
+{
+    const QString template_folder = Configuration_Folder(arguments[0]);
+    if (template_folder.isEmpty())
+        return Exit_Failed;
+    const QString projects = Configuration_Folder(arguments[2], "projects");
+    if (projects.isEmpty())
+        return Exit_Failed;
+    std::optional<Folder_Guard> guard;
+    if (!dry_run) {
+        guard.emplace(Program_Folder_Of_Projects(projects), texts);
+        if (guard->Refused)
+            return Exit_Failed;
+    }
+    Fleet_List list;
+    if (const auto fault = Read_Fleet_List(arguments[1], list)) {
+        Err(texts.Text(*fault));
+        return Exit_Failed;
+    }
+    Fleet_Template from;
+    if (const auto fault = Read_Fleet_Template(template_folder, from)) {
+        Err(texts.Text(*fault));
+        return Exit_Failed;
+    }
+    const Fleet_Plan plan = Plan_Fleet(from, list, projects, generate_keys);
+    const QList<Fault> problems = plan.Problems();
+    if (dry_run) {
+        Out(Fleet_Table(plan, texts));
+        return Output_Written(problems.isEmpty() ? Exit_Ok : Exit_Failed);
+    }
+    if (!problems.isEmpty()) {
+        for (const Fault& problem : problems)
+            Err(texts.Text(problem));
+        return Exit_Failed;
+    }
+    // The keys are kept before any device takes them.
+    if (plan.Keys_Generated()) {
+        const QString copy = Generated_List_Path(arguments[1]);
+        if (const auto fault = Write_Generated_List(copy, plan.List)) {
+            Err(texts.Text(*fault));
+            return Exit_Failed;
+        }
+        Err(texts.Text(Fault(Fleet_Text::Keys_Kept_In).Add_Words(QDir::toNativeSeparators(copy))));
+    }
+    if (const auto fault = Create_Fleet(from, plan, projects)) {
+        Err(texts.Text(*fault));
+        return Exit_Failed;
+    }
+    for (const Fleet_Device& device : plan.Devices)
+        Out(QDir::toNativeSeparators(projects + u'/' + device.Name) + u'\n');
+    return Output_Written(Exit_Ok);
+}
+
+// Reads register's command line into folders, options and file; the error of the command line,
+// or empty.
+QString Read_Register_Options(const QStringList& args, QStringList& folders,
+                              Registration_Options& options, QString& file)
+{
+    bool format = false;
+    bool plan = false;
+    bool version = false;
+    for (qsizetype k = 0; k < args.size(); ++k) {
+        const QString& arg = args[k];
+        if (!arg.startsWith(QLatin1String("--"))) {
+            folders.append(arg);
+            continue;
+        }
+        bool* seen = arg == QLatin1String("--format")            ? &format
+                     : arg == QLatin1String("--frequency-plan")  ? &plan
+                     : arg == QLatin1String("--lorawan-version") ? &version
+                                                                 : nullptr;
+        if (!seen || *seen)
+            return QStringLiteral("register: unknown or repeated option: ") + arg;
+        if (k + 1 == args.size())
+            return QStringLiteral("register: %1 takes a value").arg(arg);
+        *seen = true;
+        const QString& value = args[++k];
+        if (seen == &format) {
+            if (value == QLatin1String("ttn-csv"))
+                options.Format = Registration_Format::TTN_CSV;
+            else if (value == QLatin1String("ttn-json"))
+                options.Format = Registration_Format::TTN_JSON;
+            else
+                return QStringLiteral("register: --format takes ttn-csv or ttn-json: ") + value;
+        } else if (seen == &plan) {
+            options.Frequency_Plan = value;
+        } else if (MAC_Version_Of(value).isEmpty()) {
+            return QStringLiteral("register: --lorawan-version takes 1.0.2 or 1.0.3: ") + value;
+        } else {
+            options.LoRaWAN_Version = value;
+        }
+    }
+    if (!format)
+        return QStringLiteral("register takes --format ttn-csv or ttn-json");
+    if (folders.size() < 2)
+        return QStringLiteral("register takes configuration folders and a file");
+    file = folders.takeLast();
+    return {};
+}
+
+int Register(const QStringList& dirs, const Registration_Options& options, const QString& file,
+             const Text_Table& texts)
+{
+    QStringList folders;
+    for (const QString& dir : dirs) {
+        const QString folder = Configuration_Folder(dir);
+        if (folder.isEmpty())
+            return Exit_Failed;
+        folders.append(folder);
+    }
+    return Outcome(Write_Registration(folders, options, file), file, texts);
 }
 
 int Export(const QStringList& arguments, bool without_keys, const Text_Table& texts)
@@ -507,6 +754,44 @@ int main(int argc, char** argv)
     texts.Fill_Default_Texts();
     if (const Manage_Command* manage = Find_Manage_Command(command))
         return Run_Manage_Command(*manage, args, texts, data);
+    if (command == QLatin1String("fleet")) {
+        QStringList arguments;
+        bool generate_keys = false;
+        bool dry_run = false;
+        for (const QString& arg : args.mid(1)) {
+            if (arg == QLatin1String("--generate-keys") && !generate_keys)
+                generate_keys = true;
+            else if (arg == QLatin1String("--dry-run") && !dry_run)
+                dry_run = true;
+            else if (arg.startsWith(QLatin1String("--")))
+                return Usage_Error(QStringLiteral("fleet: unknown or repeated option: ") + arg,
+                                   data);
+            else
+                arguments.append(arg);
+        }
+        if (arguments.size() != 3)
+            return Usage_Error(QStringLiteral("fleet takes a template folder, a list of devices "
+                                              "and a projects folder"),
+                               data);
+        return Fleet(arguments, generate_keys, dry_run, texts);
+    }
+    if (command == QLatin1String("register")) {
+        QStringList folders;
+        Registration_Options options;
+        QString file;
+        if (const QString wrong = Read_Register_Options(args.mid(1), folders, options, file);
+            !wrong.isEmpty())
+            return Usage_Error(wrong, data);
+        return Register(folders, options, file, texts);
+    }
+    if (command == QLatin1String("fleet-update")) {
+        Update_Choices choice;
+        QStringList folders;
+        if (const QString wrong = Read_Fleet_Update_Options(args.mid(1), choice, folders);
+            !wrong.isEmpty())
+            return Usage_Error(wrong, data);
+        return Fleet_Update(folders, choice, texts, data);
+    }
     if (command == QLatin1String("update")) {
         if (args.size() < 2 || args[1].startsWith(QLatin1String("--")))
             return Usage_Error(

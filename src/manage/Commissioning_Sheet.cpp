@@ -7,6 +7,7 @@
 #include "common/Xml_Doc.h"
 #include "manage/Commissioning_Texts.h"
 #include "params/Par_Gen_Help.h"
+#include "state/Configurations.h"
 #include "texts/Text_Table.h"
 
 #include <algorithm>
@@ -136,4 +137,22 @@ QString DevEUI_Count_Text(const Text_Table& texts, const QString& text)
 QString DevEUI_Hint_Text(const Text_Table& texts, const QString& text)
 {
     return texts.Text(Commissioning_Text::DevEUI_Hint) + u'\n' + DevEUI_Count_Text(texts, text);
+}
+
+std::optional<Fault> Forget_Device_Identity(const QString& folder)
+{
+    Commissioning_Sheet sheet;
+    if (auto fault = Read_Commissioning(folder, sheet))
+        return fault;
+    if (sheet.DevEUI.isEmpty() && sheet.Serial_Number.isEmpty())
+        return std::nullopt;
+    sheet.DevEUI.clear();
+    sheet.Serial_Number.clear();
+    return Write_Commissioning(folder, sheet);
+}
+
+std::optional<Fault> Duplicate_For_Another_Device(const QString& projects_folder,
+                                                  const QString& source, const QString& name)
+{
+    return Duplicate_Configuration(projects_folder, source, name, Forget_Device_Identity);
 }

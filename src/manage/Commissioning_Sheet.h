@@ -91,6 +91,15 @@ std::optional<Fault> Check_Commissioning(const Commissioning_Sheet& sheet);
 // that was there is left as it was.
 std::optional<Fault> Write_Commissioning(const QString& folder, const Commissioning_Sheet& sheet);
 
+// Empties what names one device in the sheet in folder, its DevEUI and serial number, keeping the
+// rest: a copy of a configuration is for another device. A folder without a sheet is left as it
+// is. The faults of Read_Commissioning and Write_Commissioning.
+std::optional<Fault> Forget_Device_Identity(const QString& folder);
+
+// Duplicate_Configuration, the copy's sheet without the source device's identity.
+std::optional<Fault> Duplicate_For_Another_Device(const QString& projects_folder,
+                                                  const QString& source, const QString& name);
+
 // The DevEUI field's byte count ("7½ of 8 bytes") and its hint: its own hint and the count.
 QString DevEUI_Count_Text(const Text_Table& texts, const QString& text);
 QString DevEUI_Hint_Text(const Text_Table& texts, const QString& text);

@@ -21,4 +21,11 @@ inline constexpr int Site_Hint = 2014;
 inline constexpr int Customer_Hint = 2015;
 inline constexpr int Installer_Hint = 2016;
 inline constexpr int Notes_Hint = 2017;
+// The window's buttons, and the buttons that open it.
+inline constexpr int OK = 103;
+inline constexpr int Cancel = 104;
+inline constexpr int OK_Hint = 2050;
+inline constexpr int Cancel_Hint = 2051;
+inline constexpr int Open_Hint = 2052;        // in the Configurations window
+inline constexpr int Open_Active_Hint = 2053; // in the main window
 } // namespace Commissioning_Text

@@ -8,8 +8,11 @@
 
 #include <QRandomGenerator>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -96,12 +99,43 @@ QString Hex_Count_Text(const Text_Table& texts, const QString& text, int bytes)
                                {Byte_Count(digits), QString::number(bytes)});
 }
 
+namespace {
+
+// The bytes of a C array ("{ 0x70, 0xB3 }", the braces and the last comma optional), blanks
+// already dropped: one or two hexadecimal digits an item, "0x" before them optional; an item of
+// one digit is a byte below 16. Nothing when the text is no such array.
+std::optional<QString> C_Array_Digits(QString kept)
+{
+    const bool braces = kept.startsWith(u'{');
+    if (braces != kept.endsWith(u'}') || (!braces && !kept.contains(u',')))
+        return std::nullopt;
+    if (braces)
+        kept = kept.mid(1, kept.size() - 2);
+    QStringList items = kept.split(u',');
+    if (items.size() > 1 && items.last().isEmpty())
+        items.removeLast();
+    QString digits;
+    for (QString item : items) {
+        if (item.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+            item.remove(0, 2);
+        if (item.isEmpty() || item.size() > 2 ||
+            !std::all_of(item.begin(), item.end(), Is_Hex_Digit))
+            return std::nullopt;
+        digits += item.rightJustified(2, u'0');
+    }
+    return digits;
+}
+
+} // namespace
+
 Key_Paste Clean_Key_Paste(const QString& text)
 {
     QString kept;
     for (const QChar c : text)
         if (c.unicode() > 32 && c != u':' && c != u'-')
             kept += c;
+    if (const auto digits = C_Array_Digits(kept))
+        return {true, Upper_Text(*digits)};
     if (kept.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         kept.remove(0, 2);
     for (const QChar c : kept)

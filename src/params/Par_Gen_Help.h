@@ -50,7 +50,9 @@ QString Hex_Count_Text(const Text_Table& texts, const QString& text, int bytes);
 
 // Pasted text cleaned as network consoles show keys: blanks (codes up to 32), colons and dashes
 // are dropped, then a leading "0x" or "0X"; what is left must be hexadecimal digits, which enter
-// the field in upper case. Any other character refuses the paste.
+// the field in upper case. A C array of bytes, as "Copy as" makes it ("{ 0x70, 0xB3 }", braces
+// optional, "0x" optional, one or two digits an item), gives its bytes in its order. Any other
+// character refuses the paste.
 struct Key_Paste {
     bool Accepted = false;
     QString Digits;

@@ -188,6 +188,15 @@ void Key_Field::setVisible(bool visible)
 
 void Key_Field::keyPressEvent(QKeyEvent* event)
 {
+    // Shift+F10 and the menu key open the context menu at the cursor, as a right click does.
+    if ((event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) ||
+        (event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier)) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, cursorRect().bottomLeft(),
+                               mapToGlobal(cursorRect().bottomLeft()));
+        contextMenuEvent(&menu);
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         Paste_Text(QApplication::clipboard()->text());
         event->accept();

@@ -61,7 +61,8 @@ public:
     void Copy_As(Key_Copy_Form form) const;
 
     // The context menu: the standard editing entries (its paste cleaned as above), "Generate" and
-    // the "Copy as" entries. The caller owns it.
+    // the "Copy as" entries. The caller owns it. A right click, Shift+F10 and the menu key open
+    // it.
     QMenu* Make_Context_Menu();
 
     // The count label is shown and hidden with the field.

@@ -356,6 +356,7 @@ void TFParGen::Build_Modbus_Slave_Panel()
     L_ModbusSlave_Remark->setObjectName(QStringLiteral("L_ModbusSlave_Remark"));
     L_ModbusSlave_Remark->setTextFormat(Qt::PlainText);
     L_ModbusSlave_Remark->setWordWrap(true);
+    L_ModbusSlave_Remark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     L_ModbusSlave_Remark->move(Label_X, ReadInput_Row + Check_Height + Remark_Gap);
 
     for (QComboBox* list :
@@ -441,6 +442,7 @@ void TFParGen::Set_Lang()
         else
             control->setToolTip(text(field.Hint));
     }
+    Modbus_Remark_Room = Tallest_Modbus_Remark();
     Show_Modbus_Remark();
 }
 
@@ -565,10 +567,37 @@ void TFParGen::RePosition_Object_LoRa()
                              Panel_Bottom_Margin);
 }
 
+int TFParGen::Tallest_Modbus_Remark() const
+{
+    // Every line the lists can choose, with an address in range and out of it; the remark reads
+    // nothing else.
+    QLabel probe;
+    probe.setFont(L_ModbusSlave_Remark->font());
+    probe.setTextFormat(Qt::PlainText);
+    probe.setWordWrap(true);
+    Par_Gen_Fields fields;
+    int tallest = 0;
+    for (int baud = 0; baud < Baudrate_Items().size(); ++baud)
+        for (int parity = 0; parity < Parity_Items().size(); ++parity)
+            for (int stop = 0; stop < StopBits_Items().size(); ++stop)
+                for (const char* address : {"1", "0"}) {
+                    fields.Modbus_Slave_Baudrate = baud;
+                    fields.Modbus_Slave_Parity = parity;
+                    fields.Modbus_Slave_StopBits = stop;
+                    fields.Modbus_Slave_IDDevice = QString::fromLatin1(address);
+                    probe.setText(Modbus_Line_Remarks(Texts_Used.Texts, fields).Text());
+                    tallest = qMax(tallest, probe.heightForWidth(Remark_Width));
+                }
+    return tallest;
+}
+
 void TFParGen::RePosition_Object_Modbus_Slave()
 {
-    // The remark takes as many lines as its text needs; the panel ends under it.
-    L_ModbusSlave_Remark->resize(Remark_Width, L_ModbusSlave_Remark->heightForWidth(Remark_Width));
+    // The remark takes as many lines as its text needs, and keeps at least the room of the
+    // tallest one in this language: the rows under it keep their place while the serial line is
+    // being chosen. The panel ends under it.
+    L_ModbusSlave_Remark->resize(
+        Remark_Width, qMax(Modbus_Remark_Room, L_ModbusSlave_Remark->heightForWidth(Remark_Width)));
     CP_Modbus_Slave->Set_Full_Height(L_ModbusSlave_Remark->y() + L_ModbusSlave_Remark->height() +
                                      Header_Height + Panel_Bottom_Margin);
 }

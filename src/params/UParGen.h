@@ -139,6 +139,9 @@ private:
     QLineEdit* E_ModbusSlave_IDDevice = nullptr;
     QCheckBox* CB_ModbusSlave_ReadInput = nullptr;
     QLabel* L_ModbusSlave_Remark = nullptr;
+    // The height of the tallest remark the serial line can have in the language in use.
+    int Tallest_Modbus_Remark() const;
+    int Modbus_Remark_Room = 0;
 
     QLabel* L_Ethernet_IP = nullptr;
     Octet_Fields E_Ethernet_IP{};

@@ -3,6 +3,8 @@
 #include "common/Identity.h"
 #include "common/Text_Utils.h"
 #include "device/Image_Layout.h"
+#include "device/Update_History.h"
+#include "manage/Commissioning_Sheet.h"
 #include "manage/Compare_Texts.h"
 #include "manage/Config_Content.h"
 #include "report/Report_Texts.h"
@@ -218,5 +220,31 @@ std::optional<Fault> Build_Commissioning_Report(const QString& folder, const Tex
                                      Text_To_Int(content.Parameters.LoRa_Payload_Size, 0));
     report.Map_Legend = Map_Legend(report.Map, texts);
     report.Map_Notes = Map_Note_Lines(report.Map, report.Map_Legend, texts);
+    return std::nullopt;
+}
+
+std::optional<Fault> Read_Report_Extras(const QString& folder, const Text_Table& texts,
+                                        Report_Extras& extras)
+{
+    extras = {};
+    Commissioning_Sheet sheet;
+    if (auto fault = Read_Commissioning(folder, sheet))
+        return fault;
+    QList<Update_Entry> entries;
+    if (auto fault = Read_Update_History(Update_History_File_Of(Project_Files_Of(folder)), entries,
+                                         Report_History_Lines))
+        return fault;
+    for (const Commissioning_Field& field : Commissioning_Fields()) {
+        const QString& value = sheet.*(field.Text);
+        if (!value.trimmed().isEmpty())
+            extras.Commissioning_Sheet.append({texts.Text(field.Caption), value});
+    }
+    for (const Update_Entry& entry : entries)
+        extras.Update_History.append(QStringList{entry.Date, entry.Address,
+                                                 Update_Option_Text(texts, entry.Option),
+                                                 entry.Bank1_Checksum + u'/' + entry.Bank2_Checksum,
+                                                 Update_Outcome_Text(texts, entry.Outcome)}
+                                         .join(QStringLiteral("  ")));
+    extras.Author = sheet.Installer.trimmed();
     return std::nullopt;
 }

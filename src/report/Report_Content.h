@@ -41,6 +41,14 @@ struct Report_Extras {
 // How many lines of the update history the report lists at most (the last ones).
 inline constexpr int Report_History_Lines = 10;
 
+// The extras of the configuration in folder as its files hold them: its commissioning sheet, a
+// caption and value for each field that is filled in (none for an empty sheet), the last
+// Report_History_Lines lines of its update history (date, address, option, checksums, outcome,
+// in the language of texts) and its installer as the author. The fault "<path>: <reason>" of a
+// sheet or history file that exists but cannot be read; extras is then empty.
+std::optional<Fault> Read_Report_Extras(const QString& folder, const Text_Table& texts,
+                                        Report_Extras& extras);
+
 struct Commissioning_Report {
     QString Title;
     QString Author;        // the PDF's author

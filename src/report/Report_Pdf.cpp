@@ -384,8 +384,11 @@ std::optional<Fault> Write_Commissioning_Report(const QString& folder, const Tex
                                                 bool with_keys, const QDateTime& date,
                                                 const QString& path)
 {
+    Report_Extras extras;
+    if (auto fault = Read_Report_Extras(folder, texts, extras))
+        return Fault(Report_Text::Not_Written).Add(*fault);
     Commissioning_Report report;
-    if (auto fault = Build_Commissioning_Report(folder, texts, with_keys, date, report))
+    if (auto fault = Build_Commissioning_Report(folder, texts, with_keys, date, report, extras))
         return Fault(Report_Text::Not_Written).Add(*fault);
     QString error;
     if (!Write_Report_Pdf(report, path, &error))

@@ -18,8 +18,9 @@ QByteArray Report_Pdf_Bytes(const Commissioning_Report& report);
 bool Write_Report_Pdf(const Commissioning_Report& report, const QString& path,
                       QString* error = nullptr);
 
-// Builds the report of the configuration folder (Build_Commissioning_Report) and writes it to
-// path. Otherwise the fault Report_Text::Not_Written with what is wrong.
+// Builds the report of the configuration folder (Build_Commissioning_Report), with its sheet, its
+// update history and its installer as author (Read_Report_Extras), and writes it to path. Otherwise
+// the fault Report_Text::Not_Written with what is wrong.
 std::optional<Fault> Write_Commissioning_Report(const QString& folder, const Text_Table& texts,
                                                 bool with_keys, const QDateTime& date,
                                                 const QString& path);

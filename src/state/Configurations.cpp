@@ -210,7 +210,7 @@ QString Free_Configuration_Name(const QString& projects_folder, const QString& s
 }
 
 std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, const QString& source,
-                                             const QString& name)
+                                             const QString& name, const Copy_Adjustment& adjust)
 {
     if (!Is_Configuration_Folder(projects_folder, source))
         return Missing_Configuration(source);
@@ -237,6 +237,9 @@ std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, con
             return fault;
         QFile::setPermissions(bin_to, QFile::permissions(bin_from));
     }
+    if (adjust)
+        if (auto fault = adjust(copy.Path()))
+            return fault;
     QFile::setPermissions(copy.Path(), QFile::permissions(from));
     QString error;
     if (!copy.Publish(name, &error))

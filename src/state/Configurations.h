@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The refusal of a name that is no configuration folder (No_Such_Configuration).
@@ -58,9 +59,15 @@ int Preselected_Configuration(const QStringList& names, const QString& name);
 // ("Plant A (2)" offers "Plant A (3)"). source itself when no number up to 9999 is taken.
 QString Free_Configuration_Name(const QString& projects_folder, const QString& source);
 
+// What a copy's files are made into before the copy appears: adjust gets the copy's folder; its
+// fault ends the copy.
+using Copy_Adjustment = std::function<std::optional<Fault>(const QString& copy_folder)>;
+
 // Copies the configuration source into a new configuration name: its parameter file, its rules
-// file and the files of its bin folder, each keeping its access mode. The new folder appears
-// whole or not at all. Refusals as Check_New_Configuration; No_Such_Configuration when source is
-// not a configuration folder; Not_Copied with the system's reason when the copy fails.
+// file and the files of its bin folder, each keeping its access mode, then adjusts the copy when
+// adjust is given. The new folder appears whole or not at all. Refusals as
+// Check_New_Configuration; No_Such_Configuration when source is not a configuration folder;
+// Not_Copied with the system's reason when the copy fails; the fault of adjust.
 std::optional<Fault> Duplicate_Configuration(const QString& projects_folder, const QString& source,
-                                             const QString& name);
+                                             const QString& name,
+                                             const Copy_Adjustment& adjust = {});

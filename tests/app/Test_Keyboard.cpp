@@ -76,13 +76,13 @@ private slots:
         QVERIFY(Show_Active(m.Window));
         QCOMPARE(Focus_Name(), QStringLiteral("Btn_New"));
         QStringList visited;
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < 9; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << Focus_Name();
         }
         QCOMPARE(visited,
-                 (QStringList{"Btn_Open", "Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CreateBin",
-                              "Btn_Info", "Btn_Opz", "Btn_Close", "Btn_New"}));
+                 (QStringList{"Btn_Open", "Btn_Commissioning", "Btn_Prm_Gen", "Btn_LoRaWAN_Access",
+                              "Btn_CreateBin", "Btn_Info", "Btn_Opz", "Btn_Close", "Btn_New"}));
     }
 
     // A picture button looks different while it has the keyboard.
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(m.Window.State().Has_Active_Configuration());
 
         const QList<TFDialog*> dialogs = m.Window.findChildren<TFDialog*>();
-        QCOMPARE(dialogs.size(), 10);
+        QCOMPARE(dialogs.size(), 12);
         for (TFDialog* dialog : dialogs) {
             const QString name = dialog->objectName();
             // The information dialog has only its OK, the configurations and the comparison

@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(w.windowTitle(),
                  QString("Tarnwell - Configurator CFX4410 Modbus Slave / LoRaWAN "));
 
-        for (const char* step : {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CreateBin"}) {
+        for (const char* step :
+             {"Btn_Prm_Gen", "Btn_LoRaWAN_Access", "Btn_CreateBin", "Btn_Commissioning"}) {
             edges.Messages.Expect_Error("Error! Project not Valid");
             w.Btn_Click(w.findChild<QPushButton*>(step));
         }

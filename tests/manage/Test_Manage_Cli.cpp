@@ -4,10 +4,15 @@
 #include "Make_Zip.h"
 #include "Run_Program.h"
 #include "Temp_Program.h"
+#include "device/Update_History.h"
+#include "manage/Commissioning_Sheet.h"
 #include "params/Par_Gen.h"
 #include "params/Region_Table.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -321,6 +326,44 @@ private slots:
         r = Cli({"report", s.Dir, s.Fx.Path("no/such/folder/x.pdf")});
         QCOMPARE(r.Exit, 1);
         QVERIFY2(r.Err.startsWith("Error! The report cannot be written: "), qPrintable(r.Err));
+    }
+
+    // The report carries the configuration's sheet, the last ten runs of its history and its
+    // installer as author; a sheet that cannot be read stops it.
+    void Report_Carries_The_Sheet_And_History()
+    {
+        Site s;
+        Commissioning_Sheet sheet;
+        sheet.Site = "Harbour pump station";
+        sheet.Installer = "A. Fitter";
+        QVERIFY(!Write_Commissioning(s.Dir, sheet));
+        const QString history = Update_History_File_Of(Project_Files_Of(s.Dir));
+        for (int k = 1; k <= 12; ++k)
+            QVERIFY(!Append_Update_History(
+                history, {QStringLiteral("2024-05-%1T10:00:00+02:00").arg(k, 2, 10, QChar(u'0')),
+                          "192.168.1.20", "configuration", "-", "ABCD", "updated"}));
+        const QString pdf = s.Fx.Path("Site A.pdf");
+        Run_Result r = Cli({"report", s.Dir, pdf});
+        QVERIFY2(r.Exit == 0, qPrintable(r.Err));
+        const QString text = Pdf_Text(pdf);
+        QVERIFY2(text.contains("Harbour pump station") && text.contains("A. Fitter"),
+                 qPrintable(text));
+        QVERIFY(text.contains("2024-05-12T10:00:00") && text.contains("2024-05-03T10:00:00"));
+        QVERIFY(!text.contains("2024-05-02T10:00:00") && !text.contains("2024-05-01T10:00:00"));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+            const Run_Result info = Run_Program(QStringLiteral("pdfinfo"), {pdf},
+                                                QProcessEnvironment::systemEnvironment());
+            QVERIFY2(info.Out.contains(QRegularExpression("Author: +A\\. Fitter\\n")),
+                     qPrintable(info.Out));
+        }
+
+        s.Fx.Write_File("PROJECTS/Site A/Commissioning.xml", "<Other/>");
+        r = Cli({"report", s.Dir, s.Fx.Path("again.pdf")});
+        QCOMPARE(r.Exit, 1);
+        QVERIFY2(r.Err.startsWith("Error! The report cannot be written: " +
+                                  Commissioning_File_Of(s.Dir)),
+                 qPrintable(r.Err));
+        QVERIFY(!QFileInfo::exists(s.Fx.Path("again.pdf")));
     }
 
     // An output the user names replaces a regular file only: a FIFO, a device or a folder of that

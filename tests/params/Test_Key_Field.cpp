@@ -121,8 +121,9 @@ private slots:
             QTest::newRow(r + ", a letter past F is refused")
                 << route << "12" << false << "2b:7e:15:1g"
                 << "12" << true;
-            QTest::newRow(r + ", a C array is refused") << route << "" << false << "{ 0x2B, 0x7E }"
-                                                        << "" << true;
+            QTest::newRow(r + ", a C array lands as its bytes")
+                << route << "" << false << "{ 0x2B, 0x7E }"
+                << "2B7E" << false;
         }
         QTest::newRow("keys, replaces the selection")
             << Route::Keys << "ABCD" << true << console << Known_Key << false;
@@ -299,23 +300,28 @@ private slots:
     {
         QTest::addColumn<QString>("form"); // the action's name
         QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("pasted_back"); // what a paste of the copy makes of the field
+        const QString reversed = QStringLiteral("3C4FCF098815F7ABA6D2AE2816157E2B");
         QTest::newRow("hexadecimal as stored") << "Copy_Hex_MSB_First"
-                                               << "2B7E151628AED2A6ABF7158809CF4F3C";
+                                               << "2B7E151628AED2A6ABF7158809CF4F3C" << Known_Key;
         QTest::newRow("hexadecimal reversed") << "Copy_Hex_LSB_First"
-                                              << "3C4FCF098815F7ABA6D2AE2816157E2B";
+                                              << "3C4FCF098815F7ABA6D2AE2816157E2B" << reversed;
         QTest::newRow("C array as stored")
             << "Copy_C_Array_MSB_First"
             << "{ 0x2B, 0x7E, 0x15, 0x16, 0x28, 0xAE, 0xD2, 0xA6, 0xAB, 0xF7, 0x15, 0x88, 0x09, "
-               "0xCF, 0x4F, 0x3C }";
+               "0xCF, 0x4F, 0x3C }"
+            << Known_Key;
         QTest::newRow("C array reversed")
             << "Copy_C_Array_LSB_First"
             << "{ 0x3C, 0x4F, 0xCF, 0x09, 0x88, 0x15, 0xF7, 0xAB, 0xA6, 0xD2, 0xAE, 0x28, 0x16, "
-               "0x15, 0x7E, 0x2B }";
+               "0x15, 0x7E, 0x2B }"
+            << reversed;
     }
     void Copy_Forms()
     {
         QFETCH(QString, form);
         QFETCH(QString, copied);
+        QFETCH(QString, pasted_back);
         Field_Fixture t;
         t.field->setText(Known_Key);
         QApplication::clipboard()->setText(QStringLiteral("something else"));
@@ -329,6 +335,35 @@ private slots:
         action->trigger();
         QCOMPARE(QApplication::clipboard()->text(), copied);
         QCOMPARE(t.field->text(), Known_Key);
+
+        // Every form the field copies pastes back into a key field, in the order it was copied.
+        t.field->clear();
+        QTest::keyClick(t.field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(t.field->text(), pasted_back);
+    }
+
+    // The context menu opens from the keyboard too, at the cursor, with the field's own entries.
+    void Menu_From_The_Keyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    }
+    void Menu_From_The_Keyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Field_Fixture t;
+        t.panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.panel));
+        t.field->setFocus();
+        QTest::keyClick(t.field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QVERIFY(menu->actions().contains(t.Action("Generate")));
+        QVERIFY(menu->findChild<QMenu*>(QStringLiteral("Copy_As")));
+        menu->close();
     }
 
     void Count_Beside_The_Field_data()

@@ -157,7 +157,16 @@ private slots:
         QTest::newRow("empty") << "" << true << "";
         QTest::newRow("letter past F") << "2B7G" << false << "";
         QTest::newRow("0x inside") << "2B0x7E" << false << "";
-        QTest::newRow("C array") << "{ 0x2B, 0x7E }" << false << "";
+        // The program's own "Copy as" C array, and the forms a hand-written one takes.
+        QTest::newRow("C array") << "{ 0x2B, 0x7E }" << true << "2B7E";
+        QTest::newRow("C array without braces") << "0x2b,0x7e" << true << "2B7E";
+        QTest::newRow("C array, last comma, bare digits") << "{2B, 7E,}" << true << "2B7E";
+        QTest::newRow("C array item of one digit") << "{ 0x2B, 0x7 }" << true << "2B07";
+        QTest::newRow("C array over lines") << "{\n  0x2B,\n  0x7E\n}" << true << "2B7E";
+        QTest::newRow("C array item of two bytes") << "{ 0x2B7E }" << false << "";
+        QTest::newRow("C array empty item") << "{ 0x2B,, 0x7E }" << false << "";
+        QTest::newRow("C array without its end") << "{ 0x2B, 0x7E" << false << "";
+        QTest::newRow("C array of a letter past F") << "{ 0x2B, 0x7G }" << false << "";
         QTest::newRow("dot") << "2B.7E" << false << "";
         QTest::newRow("full-width digit") << "2B\uff17E" << false << "";
         QTest::newRow("accented letter") << "2B\u00c97E" << false << "";

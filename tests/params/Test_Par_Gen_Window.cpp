@@ -939,7 +939,7 @@ private slots:
                                          << "1234" << true;
         QTest::newRow("a C array") << "E_LoRa_JoinEUI"
                                    << "{ 0x70, 0xB3 }"
-                                   << "1234" << true;
+                                   << "70B3" << false;
     }
     void Pasted_Keys()
     {
@@ -1077,6 +1077,10 @@ private slots:
         QTest::keyClicks(id, id_device);
         auto* label = Child<QLabel>(t.w.get(), "L_ModbusSlave_Remark");
         QWidget* modbus = t.Widget("CP_Modbus_Slave");
+        // The rows under the remark keep their place whatever the line: the remark keeps the
+        // room of its tallest text.
+        QWidget* ethernet = t.Widget("CP_Ethernet");
+        const int ethernet_top = ethernet->y();
         Par_Gen_Fields line = Default_Par_Gen_Fields();
         line.Modbus_Slave_IDDevice = id_device;
         for (int parity = 0; parity < Parity_Items().size(); ++parity)
@@ -1101,6 +1105,7 @@ private slots:
                              qPrintable(at));
                     QVERIFY2(modbus->height() == label->y() + label->height() + 24 + 12,
                              qPrintable(at));
+                    QVERIFY2(ethernet->y() == ethernet_top, qPrintable(at));
                 }
         QVERIFY(label->isVisible());
         QVERIFY(label->x() + label->width() <= modbus->width());

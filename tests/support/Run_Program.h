@@ -19,12 +19,17 @@ inline Run_Result Run_Program(const QString& program, const QStringList& args,
                               const QProcessEnvironment& environment,
                               const std::function<void()>& in_child = {})
 {
+    Run_Result r;
     QProcess p;
     p.setProcessEnvironment(environment);
+#ifdef _WIN32
+    if (in_child)
+        return r; // Windows starts programs without a child that could run it
+#else
     if (in_child)
         p.setChildProcessModifier(in_child);
+#endif
     p.start(program, args);
-    Run_Result r;
     if (!p.waitForFinished(60000))
         return r;
     r.Exit = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
