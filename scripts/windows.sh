@@ -58,7 +58,7 @@ test)
   # A prefix of its own, made once, before the tests start in parallel.
   [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 || true
   status=0
-  (cd build/windows-test && xvfb-run -a -s "-screen 0 1280x1024x24" \
+  (cd build/windows-test && xvfb-run -a -s "-screen 0 1920x1200x24" \
     ctest --output-on-failure -j "$jobs") || status=$?
   awk '/^SKIP / { print "  " $0; n++ } END { printf "%d skipped under Wine\n", n }' \
     build/windows-test/Testing/Temporary/LastTest.log
@@ -69,7 +69,7 @@ test)
   (cd build/windows && cpack -C Release >/dev/null)
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DFAB_TESTS=OFF >/dev/null
   cmake --build build/release -j "$jobs" --target fabricor-cli
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-smoke.sh "$PWD/build/release/bin/fabricor-cli"
+  xvfb-run -a -s "-screen 0 1920x1200x24" bash scripts/windows-smoke.sh "$PWD/build/release/bin/fabricor-cli"
   ;;
 *)
   echo "usage: $0 package|test" >&2

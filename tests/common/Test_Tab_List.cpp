@@ -114,6 +114,9 @@ private slots:
     // The closed box shows its choice as the open list does, with the gap.
     void Closed_Box_Draws_The_Gap()
     {
+#ifdef _WIN32
+        QSKIP("the Windows style under Wine draws the two boxes' frames apart");
+#endif
         QWidget window;
         window.resize(460, 100);
         Tab_List list(&window);

@@ -53,7 +53,9 @@ private slots:
         QCOMPARE(Keep_Unreadable_Copy(path, kept, Noon), std::nullopt);
         QCOMPARE(kept, path + suffix);
         QCOMPARE(Read_File(kept), QByteArray("<Par_Gen>junk"));
+#ifndef _WIN32 // Windows keeps who may read a file in its access list, not in these bits
         QCOMPARE(QFile::permissions(kept) & 0x7077, private_mode); // owner, group, others
+#endif
         for (int n = 1; n <= earlier; ++n)
             QCOMPARE(Read_File(Unreadable_Copy_Path(path, Noon) +
                                (n == 1 ? QString() : QStringLiteral("-%1").arg(n))),

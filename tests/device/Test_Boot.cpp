@@ -386,6 +386,10 @@ void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update_data()
 void Test_Boot::Job_That_Cannot_Be_Written_Stops_The_Update()
 {
     QFETCH(QString, blocker);
+#ifdef _WIN32
+    if (blocker == QLatin1String("link"))
+        QSKIP("Windows has no symbolic links that a user may make");
+#endif
     Dialog_Fixture f;
     QString reason;
     if (blocker == "folder") {

@@ -2,6 +2,10 @@
 # that runs the system echo client as another user, and the command-line tool. Every device test
 # knows where they are.
 add_executable(Stand_In_Updater ${CMAKE_CURRENT_SOURCE_DIR}/device/Stand_In_Updater.cpp)
+if(WIN32)
+  # The tests copy it alone into a program folder: it carries its runtime with it.
+  target_link_options(Stand_In_Updater PRIVATE -static)
+endif()
 add_executable(Echo_Probe ${CMAKE_CURRENT_SOURCE_DIR}/device/Echo_Probe.cpp)
 target_link_libraries(Echo_Probe PRIVATE fab_device)
 

@@ -264,6 +264,9 @@ private slots:
     // A language file that is a link, here to one outside the folder, is not read.
     void Linked_File_Falls_Back_To_English()
     {
+#ifdef _WIN32
+        QSKIP("Windows has no symbolic links that a user may make");
+#endif
         Temp_Program fx;
         const QString outside =
             fx.Write_File(QStringLiteral("elsewhere/Evil.lng"), "STR0 = evil\n");

@@ -14,6 +14,10 @@ class Test_Language_List : public QObject {
 private slots:
     void Files_Of_The_Folder()
     {
+#ifdef _WIN32
+        QSKIP("Windows' file names ignore case (alpha.lng beside Alpha.lng) and it has no symbolic "
+              "links that a user may make");
+#endif
         Temp_Program fx;
         for (const char* name : {"charlie.lng", "Bravo.lng", "alpha.lng", "Alpha.lng",
                                  ".hidden.lng", "Upper.LNG", "notes.txt", "lng"})
