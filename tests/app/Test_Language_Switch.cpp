@@ -38,6 +38,7 @@ private slots:
         TFFabricoreFirmWare w(dir.path(), edges.Edge);
         auto* options = w.findChild<TFSoftOptions*>();
         QVERIFY(options);
+        options->Ensure_Built();
         options->FormShow();
         QCOMPARE(options->findChild<QLabel*>(QStringLiteral("L_L1"))->text(),
                  QStringLiteral("Test"));
