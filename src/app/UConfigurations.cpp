@@ -74,6 +74,11 @@ TFConfigurations::TFConfigurations(const Program_Texts& texts, const Program_Fol
       FConf_Compare(new TFConf_Compare(texts, folders, edges, this))
 {
     setFixedSize(Client_Width, Client_Height);
+    Set_Lang();
+}
+
+void TFConfigurations::Build_Contents()
+{
     L_SW_Desc = Make_Title_Panel(this, Client_Width).L_SW_Desc;
     Label1 = Make_Label(this, "Label1", 16, 70);
     ListBox1 = new QListWidget(this);
@@ -110,7 +115,6 @@ TFConfigurations::TFConfigurations(const Program_Texts& texts, const Program_Fol
     connect(Btn_Report, &QPushButton::clicked, this, &TFConfigurations::Btn_ReportClick);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     Build_History();
-    Set_Lang();
 }
 
 void TFConfigurations::Build_History()
@@ -199,6 +203,10 @@ void TFConfigurations::Manage(const QString& name)
 void TFConfigurations::Set_Lang()
 {
     setWindowTitle(Texts_Used.Text(Caption));
+    FConf_Name->Set_Lang();
+    FConf_Compare->Set_Lang();
+    if (!Built())
+        return;
     Set_Label_Text(L_SW_Desc, Texts_Used.Text(Caption));
     Set_Label_Text(Label1, Texts_Used.Text(List));
     ListBox1->setToolTip(Texts_Used.Text(List_Hint));
@@ -212,8 +220,6 @@ void TFConfigurations::Set_Lang()
     Set_Button_Text(Btn_Report, Texts_Used.Text(Report));
     CB_With_Keys->setText(Texts_Used.Text(With_Keys));
     Set_Button_Text(Btn_Close, Texts_Used.Text(Close));
-    FConf_Name->Set_Lang();
-    FConf_Compare->Set_Lang();
     Set_History_Lang();
 }
 

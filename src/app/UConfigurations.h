@@ -50,6 +50,10 @@ public:
 
     QString Selected; // the configuration selected in the list; empty when there is none
 
+protected:
+    // The list, the buttons and the check boxes.
+    void Build_Contents() override;
+
 private:
     // Lists the configurations again and selects name, else the first one.
     void Load_List(const QString& name);
@@ -72,20 +76,21 @@ private:
     QString Last_Folder;
     TFConf_Name* FConf_Name;
     TFConf_Compare* FConf_Compare;
-    QLabel* L_SW_Desc;
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QPushButton* Btn_Duplicate;
-    QPushButton* Btn_Rename;
-    QPushButton* Btn_Delete;
-    QPushButton* Btn_Export;
-    QCheckBox* CB_Without_Keys;
-    QPushButton* Btn_Import;
-    QPushButton* Btn_Compare;
-    QPushButton* Btn_Report;
-    QCheckBox* CB_With_Keys;
-    QLabel* L_Done;
-    QPushButton* Btn_Close;
+    // Built at the first showing.
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* Btn_Duplicate = nullptr;
+    QPushButton* Btn_Rename = nullptr;
+    QPushButton* Btn_Delete = nullptr;
+    QPushButton* Btn_Export = nullptr;
+    QCheckBox* CB_Without_Keys = nullptr;
+    QPushButton* Btn_Import = nullptr;
+    QPushButton* Btn_Compare = nullptr;
+    QPushButton* Btn_Report = nullptr;
+    QCheckBox* CB_With_Keys = nullptr;
+    QLabel* L_Done = nullptr;
+    QPushButton* Btn_Close = nullptr;
     TFCommissioning* FCommissioning = nullptr;
     QLabel* L_History = nullptr;
     QTableWidget* TW_History = nullptr;

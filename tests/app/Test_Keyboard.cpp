@@ -152,6 +152,7 @@ private slots:
             // their Close.
             const bool closes = name == QLatin1String("TFConfigurations") ||
                                 name == QLatin1String("TFConf_Compare");
+            dialog->Ensure_Built();
             auto* close = Own_Child<QPushButton>(
                 dialog, QString::fromLatin1(name == QLatin1String("TFAbout") ? "Btn_OK"
                                             : closes                         ? "Btn_Close"
