@@ -144,6 +144,9 @@ private slots:
         QCOMPARE(create.result(), int(QDialog::Accepted));
         QVERIFY(m.Window.State().Has_Active_Configuration());
 
+        // Dialogs that others make when they are first built count as well.
+        for (TFDialog* dialog : m.Window.findChildren<TFDialog*>())
+            dialog->Ensure_Built();
         const QList<TFDialog*> dialogs = m.Window.findChildren<TFDialog*>();
         QCOMPARE(dialogs.size(), 12);
         for (TFDialog* dialog : dialogs) {
