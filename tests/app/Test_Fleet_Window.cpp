@@ -244,7 +244,8 @@ private slots:
     {
         Fleet_Sites fx;
         const QString list_path =
-            fx.Offer_List("name,app_key\nP1,\nP2,000102030405060708090A0B0C0D0E0F\n");
+            fx.Offer_List("name,app_key,dev_eui\nP1,,0004A30B001C1001\n"
+                          "P2,000102030405060708090A0B0C0D0E0F,0004A30B001C1002\n");
         QList<Preview_Line> without, with;
         When_Shown("TFFleet", [&](QDialog& dialog) {
             without = Preview(dialog);
@@ -261,9 +262,9 @@ private slots:
         VERIFY_MESSAGES(fx.Messages);
 
         // An empty key keeps the template's unless generated.
-        QCOMPARE(without[0].Cells[2], fx.Text(Fault(Fleet_Text::Unchanged)));
-        QCOMPARE(with[0].Cells[2], "app_key" + fx.Text(Fault(Fleet_Text::Generated)));
-        QCOMPARE(with[1].Cells[2], QString("app_key"));
+        QCOMPARE(without[0].Cells[2], QString("dev_eui"));
+        QCOMPARE(with[0].Cells[2], "dev_eui, app_key" + fx.Text(Fault(Fleet_Text::Generated)));
+        QCOMPARE(with[1].Cells[2], QString("dev_eui, app_key"));
 
         QCOMPARE(Mode(copy), 0600);
         Fleet_List kept;
