@@ -1,6 +1,7 @@
 #include "manage/Fleet_Create.h"
 
 #include "common/Atomic_Save.h"
+#include "common/Deferred_Sync.h"
 #include "common/File_Access.h"
 #include "common/Staging_Folder.h"
 #include "common/Text_Utils.h"
@@ -250,6 +251,8 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
     Staging_Folder staging(projects_folder);
     if (!staging.Valid())
         return File_Fault({projects_folder, 0, staging.Error(), {}});
+    // Nobody sees the staging folder: its files reach the disk together before it is published.
+    Deferred_Sync deferred(staging.Path());
     for (const Fleet_Device& device : plan.Devices) {
         const QString folder = staging.Path() + u'/' + device.Name;
         const Project_Files files = Project_Files_Of(folder);
@@ -269,6 +272,12 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
             return Fault(Fleet_Text::Line, {device.Line}).Add(*check.Error);
         if (auto fault = Save_Update_Images(files, check.Read, images))
             return Fault(Fleet_Text::Line, {device.Line}).Add(*fault);
+    }
+    {
+        QString error;
+        QString failed;
+        if (!deferred.Sync(&error, &failed))
+            return File_Fault({failed, 0, error, {}});
     }
     // Every configuration is whole: they appear, or none does.
     QStringList published;
