@@ -145,7 +145,7 @@ private slots:
         QVERIFY(m.Window.State().Has_Active_Configuration());
 
         const QList<TFDialog*> dialogs = m.Window.findChildren<TFDialog*>();
-        QCOMPARE(dialogs.size(), 12);
+        QCOMPARE(dialogs.size(), 13);
         for (TFDialog* dialog : dialogs) {
             const QString name = dialog->objectName();
             // The information dialog has only its OK, the configurations and the comparison
