@@ -229,6 +229,15 @@ bool Deferred_Sync::Sync(QString* error, QString* failed_path)
             *failed_path = path;
         return false;
     };
+#ifdef __linux__
+    // One pass of the whole file system first: the syncs one by one then find little left to do.
+    if (const int fd =
+            ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+#endif
     QStringList folders;
     QSet<QString> seen;
     for (const QString& file : Files) {
