@@ -284,7 +284,7 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
     for (const Fleet_Device& device : plan.Devices) {
         QString error;
         const QString target = projects_folder + u'/' + device.Name;
-        if (Rename_No_Replace(staging.Path() + u'/' + device.Name, target, &error)) {
+        if (Rename_No_Replace(staging.Path() + u'/' + device.Name, target, &error, false)) {
             published.append(device.Name);
             continue;
         }
@@ -292,6 +292,10 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
             Rename_No_Replace(projects_folder + u'/' + name, staging.Path() + u'/' + name);
         return File_Fault({target, 0, error, {}});
     }
+    // The new names on disk, once for them all, as far as the system can: they are there either
+    // way.
+    Sync_Folder(projects_folder);
+    Sync_Folder(staging.Path());
     return std::nullopt;
 }
 
