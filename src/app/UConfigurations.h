@@ -2,7 +2,10 @@
 // The window "Configurations", reached from step 1's open dialog: the configurations listed as the
 // open dialog lists them, and what can be done to the one selected: duplicate, rename, delete,
 // export to an archive, compare with another and write its commissioning report; and import an
-// archive as a new configuration. The active configuration follows a rename, and a delete of it
+// archive as a new configuration. From the selected one as a template, configurations for the
+// devices of a list ("Create from list…"); and for the configurations selected (several may be),
+// the registration file of their devices for the network server, CSV or JSON as the file's
+// name ends. The active configuration follows a rename, and a delete of it
 // leaves none active. Under the list, the update history of the selected configuration, newest
 // first, and the button that edits its commissioning sheet.
 
@@ -23,6 +26,7 @@ class QTableWidget;
 class TFCommissioning;
 class TFConf_Compare;
 class TFConf_Name;
+class TFFleet;
 
 class TFConfigurations : public TFDialog {
     Q_OBJECT
@@ -47,6 +51,8 @@ public:
     void Btn_CompareClick();
     void Btn_ReportClick();
     void Btn_CommissioningClick();
+    void Btn_Create_From_ListClick();
+    void Btn_RegisterClick();
 
     QString Selected; // the configuration selected in the list; empty when there is none
 
@@ -58,8 +64,8 @@ private:
     // Lists the configurations again and selects name, else the first one.
     void Load_List(const QString& name);
     QString Folder_Of(const QString& name) const;
-    // Shows the fault, or that path was written.
-    void Show_Written(const std::optional<Fault>& fault, const QString& path);
+    // Shows the fault, or that path was written (the text written, the path after it).
+    void Show_Written(const std::optional<Fault>& fault, const QString& path, int written);
     // A file chosen to write, name plus suffix proposed in the folder of the last file chosen.
     QString Choose_Target(int title, const QString& suffix, int filter);
     // The commissioning sheet's button and the update history under the list.
@@ -95,4 +101,7 @@ private:
     QLabel* L_History = nullptr;
     QTableWidget* TW_History = nullptr;
     QPushButton* Btn_Commissioning = nullptr;
+    TFFleet* FFleet = nullptr;
+    QPushButton* Btn_Create_From_List = nullptr;
+    QPushButton* Btn_Register = nullptr;
 };

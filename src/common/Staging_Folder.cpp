@@ -24,10 +24,12 @@ const QRegularExpression Staging_Name(
 
 } // namespace
 
-bool Rename_No_Replace(const QString& from, const QString& to, QString* error)
+bool Rename_No_Replace(const QString& from, const QString& to, QString* error, bool sync_folders)
 {
     if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
                     QFile::encodeName(to).constData(), RENAME_NOREPLACE) == 0) {
+        if (!sync_folders)
+            return true;
         // The new name on disk as well, as far as the system can: the rename is done either way.
         const QString from_folder = QFileInfo(from).path();
         const QString to_folder = QFileInfo(to).path();

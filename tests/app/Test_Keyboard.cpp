@@ -148,7 +148,7 @@ private slots:
         for (TFDialog* dialog : m.Window.findChildren<TFDialog*>())
             dialog->Ensure_Built();
         const QList<TFDialog*> dialogs = m.Window.findChildren<TFDialog*>();
-        QCOMPARE(dialogs.size(), 12);
+        QCOMPARE(dialogs.size(), 13);
         for (TFDialog* dialog : dialogs) {
             const QString name = dialog->objectName();
             // The information dialog has only its OK, the configurations and the comparison
