@@ -112,6 +112,7 @@ struct Fleet_Sites : Temp_Program {
         sheet.Site = QStringLiteral("Depot");
         QVERIFY(!Write_Commissioning(Projects + u'/' + name, sheet));
         Window.Selected = name;
+        Window.Ensure_Built();
         Window.FormShow();
     }
 
