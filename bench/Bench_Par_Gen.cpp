@@ -52,6 +52,7 @@ int main(int argc, char** argv)
 
     const int repeats = 300;
     TFParGen window(state, state, edges.Edge);
+    window.Ensure_Built();
     std::printf("Parameter window, file %s (%lld bytes)\n", qPrintable(state.Files.Par_Gen),
                 static_cast<long long>(QFileInfo(state.Files.Par_Gen).size()));
     Report("show: load + layout + payload (FormShow)", repeats, [&] { window.FormShow(); });

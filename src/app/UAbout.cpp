@@ -49,7 +49,10 @@ TFAbout::TFAbout(const Edges& edges, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("About..."));
     setFixedSize(About_Size);
+}
 
+void TFAbout::Build_Contents()
+{
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(32, 24, 81, 81);

@@ -21,6 +21,8 @@ public:
     void Label4Click();
 
 protected:
+    // The emblem, the identity, the address and OK.
+    void Build_Contents() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

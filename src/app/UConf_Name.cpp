@@ -29,6 +29,11 @@ TFConf_Name::TFConf_Name(const char* name, const Program_Texts& texts_used, cons
       Texts_Used(texts_used), Edge(edges), Texts(texts), Action(std::move(action))
 {
     setFixedSize(Client_Width, Client_Height);
+    Set_Lang();
+}
+
+void TFConf_Name::Build_Contents()
+{
     L_SW_Desc = Make_Title_Panel(this, Client_Width).L_SW_Desc;
     Label1 = Make_Label(this, "Label1", 16, 70);
     E_New_Proj = new QLineEdit(this);
@@ -43,7 +48,6 @@ TFConf_Name::TFConf_Name(const char* name, const Program_Texts& texts_used, cons
     connect(Btn_OK, &QPushButton::clicked, this, &TFConf_Name::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFConf_Name::Btn_OKClick);
-    Set_Lang();
 }
 
 bool TFConf_Name::Ask(const Name_Texts& texts, const QString& start, Name_Action action)
@@ -58,6 +62,8 @@ bool TFConf_Name::Ask(const Name_Texts& texts, const QString& start, Name_Action
 void TFConf_Name::Set_Lang()
 {
     setWindowTitle(Texts_Used.Text(Texts.Caption));
+    if (!Built())
+        return;
     Set_Label_Text(L_SW_Desc, Texts_Used.Text(Texts.Description));
     Set_Label_Text(Label1, Texts_Used.Text(Texts.Label));
     E_New_Proj->setToolTip(Texts_Used.Text(Texts.Name_Hint));

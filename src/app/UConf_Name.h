@@ -50,6 +50,9 @@ protected:
     TFConf_Name(const char* name, const Program_Texts& texts_used, const Edges& edges,
                 const Name_Texts& texts, Name_Action action, QWidget* parent);
 
+    // The label, the field and the buttons.
+    void Build_Contents() override;
+
     const Program_Texts& Texts_Used;
 
 private:
@@ -57,9 +60,10 @@ private:
     Name_Texts Texts;
     QString Start;
     Name_Action Action;
-    QLabel* L_SW_Desc;
-    QLabel* Label1;
-    QLineEdit* E_New_Proj;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
+    // Built at the first showing.
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* E_New_Proj = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Configurations_Texts.h"
 #include "app/UConf_Name.h"
+#include "app/UFleet.h"
 #include "common/File_Chooser.h"
 #include "common/Message_Box.h"
 #include "common/UWidgets.h"
@@ -10,6 +11,8 @@
 #include "manage/Commissioning_Sheet.h"
 #include "manage/Commissioning_Texts.h"
 #include "manage/Config_Archive.h"
+#include "manage/Fleet_Texts.h"
+#include "manage/Registration_Export.h"
 #include "manage/UCommissioning.h"
 #include "manage/UConf_Compare.h"
 #include "report/Report_Pdf.h"
@@ -29,11 +32,12 @@
 namespace {
 
 constexpr int Client_Width = 620;
-constexpr int Client_Height = 650;
+constexpr int Client_Height = 718;
 constexpr int Column_Left = 332;         // the buttons beside the list
 constexpr int Column_Button_Width = 150; // wider than the bar's: their texts are longer
-constexpr int Done_Top = 404;            // the line that says what was written
-constexpr int History_Top = 430;         // the update history and the commissioning button
+constexpr int Fleet_Top = 404;           // the fleet's buttons
+constexpr int Done_Top = 472;            // the line that says what was written
+constexpr int History_Top = 498;         // the update history and the commissioning button
 constexpr int History_Table_Top = History_Top + 34;
 
 using namespace Configurations_Text;
@@ -71,14 +75,21 @@ TFConfigurations::TFConfigurations(const Program_Texts& texts, const Program_Fol
       Texts_Used(texts), Folders(folders), Session(session), Edge(edges),
       Last_Folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)),
       FConf_Name(new TFConf_Name(texts, edges, Duplicate_Texts, this)),
-      FConf_Compare(new TFConf_Compare(texts, folders, edges, this))
+      FConf_Compare(new TFConf_Compare(texts, folders, edges, this)),
+      FFleet(new TFFleet(texts, folders, edges, this))
 {
     setFixedSize(Client_Width, Client_Height);
+    Set_Lang();
+}
+
+void TFConfigurations::Build_Contents()
+{
     L_SW_Desc = Make_Title_Panel(this, Client_Width).L_SW_Desc;
     Label1 = Make_Label(this, "Label1", 16, 70);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(16, 94, Column_Left - 32, Done_Top - 8 - 94);
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection); // for the registration
 
     Btn_Duplicate = Make_Column_Button(this, "Btn_Duplicate", 94, QStyle::SP_FileIcon);
     Btn_Rename = Make_Column_Button(this, "Btn_Rename", 128, QStyle::SP_FileDialogDetailedView);
@@ -89,6 +100,10 @@ TFConfigurations::TFConfigurations(const Program_Texts& texts, const Program_Fol
     Btn_Compare = Make_Column_Button(this, "Btn_Compare", 308, QStyle::SP_FileDialogContentsView);
     Btn_Report = Make_Column_Button(this, "Btn_Report", 342, QStyle::SP_FileDialogInfoView);
     CB_With_Keys = Make_Check_Box(this, "CB_With_Keys", 374);
+    Btn_Create_From_List =
+        Make_Column_Button(this, "Btn_Create_From_List", Fleet_Top, QStyle::SP_FileDialogNewFolder);
+    Btn_Register =
+        Make_Column_Button(this, "Btn_Register", Fleet_Top + 34, QStyle::SP_DriveNetIcon);
 
     L_Done = new QLabel(this);
     L_Done->setObjectName(QStringLiteral("L_Done"));
@@ -108,9 +123,11 @@ TFConfigurations::TFConfigurations(const Program_Texts& texts, const Program_Fol
     connect(Btn_Import, &QPushButton::clicked, this, &TFConfigurations::Btn_ImportClick);
     connect(Btn_Compare, &QPushButton::clicked, this, &TFConfigurations::Btn_CompareClick);
     connect(Btn_Report, &QPushButton::clicked, this, &TFConfigurations::Btn_ReportClick);
+    connect(Btn_Create_From_List, &QPushButton::clicked, this,
+            &TFConfigurations::Btn_Create_From_ListClick);
+    connect(Btn_Register, &QPushButton::clicked, this, &TFConfigurations::Btn_RegisterClick);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
     Build_History();
-    Set_Lang();
 }
 
 void TFConfigurations::Build_History()
@@ -132,7 +149,9 @@ void TFConfigurations::Build_History()
     connect(ListBox1, &QListWidget::currentTextChanged, this, &TFConfigurations::Show_History);
     connect(Btn_Commissioning, &QPushButton::clicked, this,
             &TFConfigurations::Btn_CommissioningClick);
-    setTabOrder(CB_With_Keys, Btn_Commissioning);
+    setTabOrder(CB_With_Keys, Btn_Create_From_List);
+    setTabOrder(Btn_Create_From_List, Btn_Register);
+    setTabOrder(Btn_Register, Btn_Commissioning);
     setTabOrder(Btn_Commissioning, TW_History);
     setTabOrder(TW_History, Btn_Close);
 }
@@ -199,6 +218,11 @@ void TFConfigurations::Manage(const QString& name)
 void TFConfigurations::Set_Lang()
 {
     setWindowTitle(Texts_Used.Text(Caption));
+    FConf_Name->Set_Lang();
+    FConf_Compare->Set_Lang();
+    FFleet->Set_Lang();
+    if (!Built())
+        return;
     Set_Label_Text(L_SW_Desc, Texts_Used.Text(Caption));
     Set_Label_Text(Label1, Texts_Used.Text(List));
     ListBox1->setToolTip(Texts_Used.Text(List_Hint));
@@ -211,9 +235,11 @@ void TFConfigurations::Set_Lang()
     Set_Button_Text(Btn_Compare, Texts_Used.Text(Compare));
     Set_Button_Text(Btn_Report, Texts_Used.Text(Report));
     CB_With_Keys->setText(Texts_Used.Text(With_Keys));
+    Set_Button_Text(Btn_Create_From_List, Texts_Used.Text(Fleet_Text::Create_From_List),
+                    Texts_Used.Text(Fleet_Text::Create_From_List_Hint));
+    Set_Button_Text(Btn_Register, Texts_Used.Text(Fleet_Text::Registration),
+                    Texts_Used.Text(Fleet_Text::Registration_Hint));
     Set_Button_Text(Btn_Close, Texts_Used.Text(Close));
-    FConf_Name->Set_Lang();
-    FConf_Compare->Set_Lang();
     Set_History_Lang();
 }
 
@@ -234,8 +260,8 @@ void TFConfigurations::Load_List(const QString& name)
         ListBox1->setCurrentRow(index);
         Selected = index >= 0 ? names[index] : QString();
     }
-    for (QPushButton* b :
-         {Btn_Duplicate, Btn_Rename, Btn_Delete, Btn_Export, Btn_Compare, Btn_Report})
+    for (QPushButton* b : {Btn_Duplicate, Btn_Rename, Btn_Delete, Btn_Export, Btn_Compare,
+                           Btn_Report, Btn_Create_From_List, Btn_Register})
         b->setEnabled(!names.isEmpty());
     Btn_Commissioning->setEnabled(!names.isEmpty());
     Show_History();
@@ -246,7 +272,8 @@ QString TFConfigurations::Folder_Of(const QString& name) const
     return Folders.Projects_Folder + u'/' + name;
 }
 
-void TFConfigurations::Show_Written(const std::optional<Fault>& fault, const QString& path)
+void TFConfigurations::Show_Written(const std::optional<Fault>& fault, const QString& path,
+                                    int written)
 {
     if (fault) {
         Edge.Messages.Error(Texts_Used.Text(*fault));
@@ -254,7 +281,7 @@ void TFConfigurations::Show_Written(const std::optional<Fault>& fault, const QSt
     }
     Last_Folder = QFileInfo(path).path();
     L_Done->setText(
-        L_Done->fontMetrics().elidedText(Texts_Used.Text(Written) + QDir::toNativeSeparators(path),
+        L_Done->fontMetrics().elidedText(Texts_Used.Text(written) + QDir::toNativeSeparators(path),
                                          Qt::ElideMiddle, L_Done->width()));
 }
 
@@ -301,7 +328,7 @@ void TFConfigurations::Btn_ExportClick()
     const QString path = Choose_Target(Export, Archive_Suffix, Archive_Filter);
     if (!path.isEmpty())
         Show_Written(Export_Configuration(Folder_Of(Selected), path, !CB_Without_Keys->isChecked()),
-                     path);
+                     path, Written);
 }
 
 void TFConfigurations::Btn_ImportClick()
@@ -336,5 +363,38 @@ void TFConfigurations::Btn_ReportClick()
         Show_Written(Write_Commissioning_Report(Folder_Of(Selected), Texts_Used.Texts,
                                                 CB_With_Keys->isChecked(),
                                                 QDateTime::currentDateTime(), path),
-                     path);
+                     path, Written);
+}
+
+void TFConfigurations::Btn_Create_From_ListClick()
+{
+    if (FFleet->Create_From(Selected, Last_Folder))
+        Load_List(FFleet->Created_Names.first());
+}
+
+void TFConfigurations::Btn_RegisterClick()
+{
+    QStringList names;
+    for (const QListWidgetItem* item : ListBox1->selectedItems())
+        names.append(item->text());
+    if (names.isEmpty() && !Selected.isEmpty())
+        names.append(Selected);
+    if (names.isEmpty())
+        return;
+    names.sort(Qt::CaseInsensitive);
+    const QString proposed = names.size() == 1 ? names.first() : QStringLiteral("devices");
+    const QString path = Edge.Chooser.Save_File(Texts_Used.Text(Fleet_Text::Registration),
+                                                Last_Folder + u'/' + proposed + ".csv",
+                                                Texts_Used.Text(Fleet_Text::Registration_Filter));
+    if (path.isEmpty())
+        return;
+    Registration_Options options;
+    options.Format = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+                         ? Registration_Format::TTN_JSON
+                         : Registration_Format::TTN_CSV;
+    QStringList folders;
+    for (const QString& name : names)
+        folders.append(Folder_Of(name));
+    Show_Written(Write_Registration(folders, options, path), path,
+                 Fleet_Text::Registration_Written);
 }

@@ -2,7 +2,10 @@
 // The window "Configurations", reached from step 1's open dialog: the configurations listed as the
 // open dialog lists them, and what can be done to the one selected: duplicate, rename, delete,
 // export to an archive, compare with another and write its commissioning report; and import an
-// archive as a new configuration. The active configuration follows a rename, and a delete of it
+// archive as a new configuration. From the selected one as a template, configurations for the
+// devices of a list ("Create from list…"); and for the configurations selected (several may be),
+// the registration file of their devices for the network server, CSV or JSON as the file's
+// name ends. The active configuration follows a rename, and a delete of it
 // leaves none active. Under the list, the update history of the selected configuration, newest
 // first, and the button that edits its commissioning sheet.
 
@@ -23,6 +26,7 @@ class QTableWidget;
 class TFCommissioning;
 class TFConf_Compare;
 class TFConf_Name;
+class TFFleet;
 
 class TFConfigurations : public TFDialog {
     Q_OBJECT
@@ -47,15 +51,21 @@ public:
     void Btn_CompareClick();
     void Btn_ReportClick();
     void Btn_CommissioningClick();
+    void Btn_Create_From_ListClick();
+    void Btn_RegisterClick();
 
     QString Selected; // the configuration selected in the list; empty when there is none
+
+protected:
+    // The list, the buttons and the check boxes.
+    void Build_Contents() override;
 
 private:
     // Lists the configurations again and selects name, else the first one.
     void Load_List(const QString& name);
     QString Folder_Of(const QString& name) const;
-    // Shows the fault, or that path was written.
-    void Show_Written(const std::optional<Fault>& fault, const QString& path);
+    // Shows the fault, or that path was written (the text written, the path after it).
+    void Show_Written(const std::optional<Fault>& fault, const QString& path, int written);
     // A file chosen to write, name plus suffix proposed in the folder of the last file chosen.
     QString Choose_Target(int title, const QString& suffix, int filter);
     // The commissioning sheet's button and the update history under the list.
@@ -72,22 +82,26 @@ private:
     QString Last_Folder;
     TFConf_Name* FConf_Name;
     TFConf_Compare* FConf_Compare;
-    QLabel* L_SW_Desc;
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QPushButton* Btn_Duplicate;
-    QPushButton* Btn_Rename;
-    QPushButton* Btn_Delete;
-    QPushButton* Btn_Export;
-    QCheckBox* CB_Without_Keys;
-    QPushButton* Btn_Import;
-    QPushButton* Btn_Compare;
-    QPushButton* Btn_Report;
-    QCheckBox* CB_With_Keys;
-    QLabel* L_Done;
-    QPushButton* Btn_Close;
+    // Built at the first showing.
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* Label1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* Btn_Duplicate = nullptr;
+    QPushButton* Btn_Rename = nullptr;
+    QPushButton* Btn_Delete = nullptr;
+    QPushButton* Btn_Export = nullptr;
+    QCheckBox* CB_Without_Keys = nullptr;
+    QPushButton* Btn_Import = nullptr;
+    QPushButton* Btn_Compare = nullptr;
+    QPushButton* Btn_Report = nullptr;
+    QCheckBox* CB_With_Keys = nullptr;
+    QLabel* L_Done = nullptr;
+    QPushButton* Btn_Close = nullptr;
     TFCommissioning* FCommissioning = nullptr;
     QLabel* L_History = nullptr;
     QTableWidget* TW_History = nullptr;
     QPushButton* Btn_Commissioning = nullptr;
+    TFFleet* FFleet = nullptr;
+    QPushButton* Btn_Create_From_List = nullptr;
+    QPushButton* Btn_Register = nullptr;
 };

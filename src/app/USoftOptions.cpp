@@ -77,7 +77,11 @@ TFSoftOptions::TFSoftOptions(Program_Texts& texts, Program_Options& options,
       Change_Language(std::move(change_language))
 {
     setFixedSize(Client_Width, Client_Height);
+    Set_Lang();
+}
 
+void TFSoftOptions::Build_Contents()
+{
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Desc = title.L_SW_Desc;
 
@@ -147,14 +151,14 @@ TFSoftOptions::TFSoftOptions(Program_Texts& texts, Program_Options& options,
                                  QStyle::SP_DialogCancelButton);
     connect(Btn_OK, &QPushButton::clicked, this, [this] { Btn_OKClick(); });
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    Set_Lang();
 }
 
 void TFSoftOptions::Set_Lang()
 {
     const Program_Texts& s = Texts_Used;
     setWindowTitle(s.Text(Soft_Options_Text::Caption));
+    if (!Built())
+        return;
     Set_Label_Text(L_SW_Desc, s.Text(Soft_Options_Text::Description));
     PC_Options->setTabText(PC_Options->indexOf(TS_Language),
                            s.Text(Soft_Options_Text::Page_Language));

@@ -49,6 +49,8 @@ public:
     const QString& Chosen_Language() const { return Language_In_Use; }
 
 protected:
+    // The three pages and the buttons.
+    void Build_Contents() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,6 +71,7 @@ private:
     bool Checking = false; // a check runs; its button waits for the answer
     std::optional<Version_Answer> Shown_Answer;
 
+    // Built at the first showing.
     QLabel* L_SW_Desc = nullptr;
     QTabWidget* PC_Options = nullptr;
     QWidget* TS_Language = nullptr;

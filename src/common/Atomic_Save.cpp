@@ -1,5 +1,6 @@
 #include "common/Atomic_Save.h"
 
+#include "common/Deferred_Sync.h"
 #include "common/File_Access.h"
 #include "common/Os_File.h"
 
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cerrno>
 #include <vector>
@@ -66,6 +68,10 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     for (const Save_File& file : files)
         Remove_Save_Leftovers(QFileInfo(file.Path).path());
     std::vector<Pending> pending(files.size());
+    // Files of a folder not yet published are synced later, all together.
+    std::vector<bool> deferred(files.size());
+    for (size_t k = 0; k < files.size(); ++k)
+        deferred[k] = Deferred_Sync::Defer(files[k].Path);
 
     // Takes back everything done so far and reports the file that failed with the reason.
     // A file whose previous content cannot be put back is the one the user must hear of: it is
@@ -110,7 +116,7 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
         // The creation mode lost what the umask takes away; an existing file's mode is kept whole,
         // and a file for the owner alone is that whatever it replaces.
         bool written = (!p.Existed || owner_only || Os::Set_Mode(fd, mode)) &&
-                       Os::Write_All(fd, files[k].Data) && Os::Sync(fd);
+                       Os::Write_All(fd, files[k].Data) && (deferred[k] || Os::Sync(fd));
         int code = errno;
         if (!Os::Close(fd) && written) {
             written = false;
@@ -140,7 +146,8 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
     // The new names on disk too, folder by folder. A folder that cannot be synced leaves every
     // file with its new content, which a power loss may yet take back: that is reported.
     for (size_t k = 0; k < files.size(); ++k) {
-        if (k > 0 && QFileInfo(files[k].Path).path() == QFileInfo(files[k - 1].Path).path())
+        if (deferred[k] ||
+            (k > 0 && QFileInfo(files[k].Path).path() == QFileInfo(files[k - 1].Path).path()))
             continue;
         if (!Sync_Folder(QFileInfo(files[k].Path).path())) {
             if (error)
@@ -150,6 +157,62 @@ bool Atomic_Save(std::span<const Save_File> files, QString* error, QString* fail
             return false;
         }
     }
+    return true;
+}
+
+namespace {
+thread_local Deferred_Sync* Deferring = nullptr;
+
+} // namespace
+
+Deferred_Sync::Deferred_Sync(const QString& folder)
+    : Folder(QDir::cleanPath(folder)), Outer(Deferring)
+{
+    Deferring = this;
+}
+
+Deferred_Sync::~Deferred_Sync()
+{
+    Deferring = Outer;
+}
+
+bool Deferred_Sync::Defer(const QString& path)
+{
+    if (!Deferring || !QDir::cleanPath(path).startsWith(Deferring->Folder + u'/'))
+        return false;
+    Deferring->Files.append(QDir::cleanPath(path));
+    return true;
+}
+
+bool Deferred_Sync::Sync(QString* error, QString* failed_path)
+{
+    const auto fail = [&](const QString& path) {
+        if (error)
+            *error = Os::Error_Text(errno);
+        if (failed_path)
+            *failed_path = path;
+        return false;
+    };
+    // One pass of the whole file system first: the syncs one by one then find little left to do.
+    Os::Sync_File_System(Os::Native(Folder));
+    QStringList folders;
+    QSet<QString> seen;
+    for (const QString& file : Files) {
+        if (!Os::Sync_File(Os::Native(file)))
+            return fail(file);
+        for (QString folder = QFileInfo(file).path();
+             folder.startsWith(Folder) && !seen.contains(folder);
+             folder = QFileInfo(folder).path()) {
+            seen.insert(folder);
+            folders.append(folder);
+        }
+    }
+    if (!seen.contains(Folder))
+        folders.append(Folder);
+    for (const QString& folder : folders)
+        if (!Sync_Folder(folder))
+            return fail(folder);
+    Files.clear();
     return true;
 }
 

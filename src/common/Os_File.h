@@ -71,6 +71,11 @@ bool Replace(const Name& from, const Name& to);
 // Renames from to to, only when nothing is there yet (errno EEXIST otherwise).
 bool Rename_No_Replace(const Name& from, const Name& to);
 bool Make_Folder(const Name& name);
+// The content of the file at name on the disk.
+bool Sync_File(const Name& name);
+// Everything written to the file system that holds folder on the disk, as far as the system has
+// such a call (a faster first pass before the files are synced one by one).
+void Sync_File_System(const Name& folder);
 // The names in folder on the disk, where the system syncs folders; true where a folder cannot be
 // synced or the system has no such call.
 bool Sync_Folder(const Name& folder);

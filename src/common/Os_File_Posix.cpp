@@ -148,6 +148,30 @@ bool Make_Folder(const Name& name)
     return ::mkdir(name.constData(), 0777) == 0;
 }
 
+bool Sync_File(const Name& name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+    return synced;
+}
+
+void Sync_File_System(const Name& folder)
+{
+#ifdef __linux__
+    if (const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+#else
+    (void)folder;
+#endif
+}
+
 bool Sync_Folder(const Name& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -282,6 +282,26 @@ bool Make_Folder(const Name& name)
     return CreateDirectoryW(name.c_str(), nullptr) || Failed();
 }
 
+bool Sync_File(const Name& name)
+{
+    // Windows flushes a file through a handle that may write it.
+    const HANDLE handle = CreateFileW(
+        name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return Failed();
+    const bool synced = FlushFileBuffers(handle) || Failed();
+    const int code = errno;
+    CloseHandle(handle);
+    errno = code;
+    return synced;
+}
+
+void Sync_File_System(const Name&)
+{
+    // No call of the kind here: the files are flushed one by one.
+}
+
 bool Sync_Folder(const Name&)
 {
     // A rename done with MOVEFILE_WRITE_THROUGH is on the disk when it returns.

@@ -21,9 +21,11 @@ const QRegularExpression Staging_Name(
 
 } // namespace
 
-bool Rename_No_Replace(const QString& from, const QString& to, QString* error)
+bool Rename_No_Replace(const QString& from, const QString& to, QString* error, bool sync_folders)
 {
     if (Os::Rename_No_Replace(Os::Native(from), Os::Native(to))) {
+        if (!sync_folders)
+            return true;
         // The new name on disk as well, as far as the system can: the rename is done either way.
         const QString from_folder = QFileInfo(from).path();
         const QString to_folder = QFileInfo(to).path();

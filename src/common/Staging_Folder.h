@@ -5,9 +5,11 @@
 #include <QString>
 
 // Renames the file or folder from to to, which must not exist (an empty folder there is not
-// replaced either), then syncs the folders involved as far as the system can (Sync_Folder). False
+// replaced either), then syncs the folders involved as far as the system can (Sync_Folder), unless
+// sync_folders is false (many renames between the same folders, synced once after the last). False
 // with the system's reason in error when the rename fails.
-bool Rename_No_Replace(const QString& from, const QString& to, QString* error = nullptr);
+bool Rename_No_Replace(const QString& from, const QString& to, QString* error = nullptr,
+                       bool sync_folders = true);
 
 // Removes from parent the staging folders of processes that no longer run (a program killed while
 // it filled one; Os::Process_Gone), with everything in them. Only folders (not links) named as this

@@ -12,6 +12,22 @@ TFDialog::TFDialog(const char* name, QWidget* parent, Qt::WindowFlags flags)
     Prepare_Window(this);
 }
 
+void TFDialog::Ensure_Built()
+{
+    if (Contents_Built)
+        return;
+    Contents_Built = true;
+    Build_Contents();
+    Set_Lang();
+}
+
+void TFDialog::setVisible(bool visible)
+{
+    if (visible)
+        Ensure_Built();
+    QDialog::setVisible(visible);
+}
+
 void TFDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

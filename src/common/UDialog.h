@@ -7,6 +7,12 @@
 // keeps what the user entered. The language can change while a dialog exists: Set_Lang takes
 // the texts again, and the main window calls it on every dialog through this base. Enter on a
 // focused button presses it in every dialog, whether or not the button is a default one.
+//
+// A dialog exists from the program's start but builds what only its showing needs (its controls,
+// tables, views) at its first showing: Build_Contents runs once, just before the dialog first
+// becomes visible, or earlier through Ensure_Built for whoever needs the controls before then.
+// Set_Lang on a dialog not built yet takes only the window's title; building takes every text
+// as it is then.
 
 #include "common/UWidgets.h"
 
@@ -27,14 +33,29 @@ public:
     // Starts a showing afresh.
     virtual void FormShow() = 0;
 
+    // Builds the dialog's contents now if they are not built yet, and gives them their texts.
+    void Ensure_Built();
+    // Whether the contents are built (Set_Lang texts only what exists).
+    bool Built() const { return Contents_Built; }
+
+    // Builds the contents before the first showing.
+    void setVisible(bool visible) override;
+
 protected:
     // name: the dialog's class name, which becomes its objectName.
     TFDialog(const char* name, QWidget* parent, Qt::WindowFlags flags = {});
+
+    // Makes what the dialog needs only when shown; runs once, before Set_Lang. A dialog that
+    // builds everything when created leaves it empty.
+    virtual void Build_Contents() {}
 
     // Runs FormShow on a real showing only, once the dialog is placed.
     void showEvent(QShowEvent* event) override;
     // Enter on the focused button presses it (Press_Focused_Button); other keys as in QDialog.
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool Contents_Built = false;
 };
 
 // The title panel P_Title at the top of a dialog, width wide and Title_Height high: L_SW_Code at

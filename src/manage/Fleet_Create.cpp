@@ -1,6 +1,7 @@
 #include "manage/Fleet_Create.h"
 
 #include "common/Atomic_Save.h"
+#include "common/Deferred_Sync.h"
 #include "common/File_Access.h"
 #include "common/Staging_Folder.h"
 #include "common/Text_Utils.h"
@@ -250,6 +251,8 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
     Staging_Folder staging(projects_folder);
     if (!staging.Valid())
         return File_Fault({projects_folder, 0, staging.Error(), {}});
+    // Nobody sees the staging folder: its files reach the disk together before it is published.
+    Deferred_Sync deferred(staging.Path());
     for (const Fleet_Device& device : plan.Devices) {
         const QString folder = staging.Path() + u'/' + device.Name;
         const Project_Files files = Project_Files_Of(folder);
@@ -270,12 +273,18 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
         if (auto fault = Save_Update_Images(files, check.Read, images))
             return Fault(Fleet_Text::Line, {device.Line}).Add(*fault);
     }
+    {
+        QString error;
+        QString failed;
+        if (!deferred.Sync(&error, &failed))
+            return File_Fault({failed, 0, error, {}});
+    }
     // Every configuration is whole: they appear, or none does.
     QStringList published;
     for (const Fleet_Device& device : plan.Devices) {
         QString error;
         const QString target = projects_folder + u'/' + device.Name;
-        if (Rename_No_Replace(staging.Path() + u'/' + device.Name, target, &error)) {
+        if (Rename_No_Replace(staging.Path() + u'/' + device.Name, target, &error, false)) {
             published.append(device.Name);
             continue;
         }
@@ -283,6 +292,10 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
             Rename_No_Replace(projects_folder + u'/' + name, staging.Path() + u'/' + name);
         return File_Fault({target, 0, error, {}});
     }
+    // The new names on disk, once for them all, as far as the system can: they are there either
+    // way.
+    Sync_Folder(projects_folder);
+    Sync_Folder(staging.Path());
     return std::nullopt;
 }
 

@@ -54,6 +54,11 @@ TFConf_Compare::TFConf_Compare(const Program_Texts& texts, const Program_Folders
     : TFDialog("TFConf_Compare", parent), Texts_Used(texts), Folders(folders), Edge(edges)
 {
     resize(Client_Width, Client_Height);
+    Set_Lang();
+}
+
+void TFConf_Compare::Build_Contents()
+{
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Desc = title.L_SW_Desc;
 
@@ -119,7 +124,6 @@ TFConf_Compare::TFConf_Compare(const Program_Texts& texts, const Program_Folders
     connect(CB_Second, &QComboBox::currentIndexChanged, this, &TFConf_Compare::Show_Comparison);
     connect(CB_Show_Keys, &QCheckBox::toggled, this, &TFConf_Compare::Show_Comparison);
     connect(Btn_Close, &QPushButton::clicked, this, &QDialog::accept);
-    Set_Lang();
 }
 
 void TFConf_Compare::Compare(const QString& first)
@@ -132,6 +136,8 @@ void TFConf_Compare::Set_Lang()
 {
     using namespace Compare_Text;
     setWindowTitle(Texts_Used.Text(Caption));
+    if (!Built())
+        return;
     Set_Label_Text(L_SW_Desc, Texts_Used.Text(Caption));
     L_First->setText(Texts_Used.Text(First));
     L_Second->setText(Texts_Used.Text(Second));

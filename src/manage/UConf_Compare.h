@@ -34,6 +34,9 @@ public:
     // cannot be read is reported and leaves the tables empty.
     void Show_Comparison();
 
+protected:
+    void Build_Contents() override;
+
 private:
     void Fill_Parameters();
     void Fill_Rules(QTableWidget* table, const QList<Compared_Rule>& rules,
@@ -46,17 +49,18 @@ private:
     Edges Edge;
     QString First_Name;
     Configuration_Comparison Comparison;
-    QLabel* L_SW_Desc;
-    QLabel* L_First;
-    QComboBox* CB_First;
-    QLabel* L_Second;
-    QComboBox* CB_Second;
-    QCheckBox* CB_Show_Keys;
-    QLabel* L_Differences;
-    QTabWidget* PC_Compare;
-    QTableWidget* ACG_Parameters;
-    QTableWidget* ACG_Uplink;
-    QTableWidget* ACG_Downlink;
-    QTableWidget* ACG_Images;
-    QPushButton* Btn_Close;
+    // Built at the first showing.
+    QLabel* L_SW_Desc = nullptr;
+    QLabel* L_First = nullptr;
+    QComboBox* CB_First = nullptr;
+    QLabel* L_Second = nullptr;
+    QComboBox* CB_Second = nullptr;
+    QCheckBox* CB_Show_Keys = nullptr;
+    QLabel* L_Differences = nullptr;
+    QTabWidget* PC_Compare = nullptr;
+    QTableWidget* ACG_Parameters = nullptr;
+    QTableWidget* ACG_Uplink = nullptr;
+    QTableWidget* ACG_Downlink = nullptr;
+    QTableWidget* ACG_Images = nullptr;
+    QPushButton* Btn_Close = nullptr;
 };

@@ -232,11 +232,16 @@ TFParGen::TFParGen(const Program_Texts& texts, const Session_State& session, con
                    Qt::WindowCloseButtonHint),
       Texts_Used(texts), Session(session), Edge(edges)
 {
-    Octets = new Octet_Chain(this);
     // Only the height follows the user.
     setMinimumWidth(Client_Width);
     setMaximumWidth(Client_Width);
     resize(Client_Width, Client_Height);
+    Set_Lang();
+}
+
+void TFParGen::Build_Contents()
+{
+    Octets = new Octet_Chain(this);
 
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Desc = title.L_SW_Desc;
@@ -284,7 +289,6 @@ TFParGen::TFParGen(const Program_Texts& texts, const Session_State& session, con
 
     Order_TAB_Panels();
     Move_GroupBoxs();
-    Set_Lang();
 }
 
 void TFParGen::Build_LoRa_Panel()
@@ -419,6 +423,8 @@ void TFParGen::Set_Lang()
     };
 
     setWindowTitle(text(Caption));
+    if (!Built())
+        return;
     Set_Label_Text(L_SW_Desc, text(Description));
     Set_Button_Text(Btn_OK, text(OK), text(OK_Hint));
     Set_Button_Text(Btn_Cancel, text(Cancel), text(Cancel_Hint));

@@ -72,6 +72,8 @@ public:
     void Show_Fields(const Par_Gen_Fields& fields);
 
 protected:
+    // The panels and their controls.
+    void Build_Contents() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

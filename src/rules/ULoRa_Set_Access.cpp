@@ -81,7 +81,11 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(const Program_Texts& texts, Program_Options
 {
     setMinimumSize(Client_Width, Client_Height);
     resize(Client_Width, Client_Height);
+    Set_Lang();
+}
 
+void TFLoRa_Set_Access::Build_Contents()
+{
     const Title_Panel title = Make_Title_Panel(this, Client_Width);
     L_SW_Desc = title.L_SW_Desc;
 
@@ -198,8 +202,6 @@ TFLoRa_Set_Access::TFLoRa_Set_Access(const Program_Texts& texts, Program_Options
     for (size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(order[k], order[k + 1]);
     Make_Shortcuts();
-
-    Set_Lang();
 }
 
 void TFLoRa_Set_Access::Make_Shortcuts()
@@ -239,6 +241,8 @@ void TFLoRa_Set_Access::Set_Lang()
 {
     using namespace Rules_Text;
     setWindowTitle(Texts_Used.Text(Caption));
+    if (!Built())
+        return;
     Set_Label_Text(L_SW_Desc, Texts_Used.Text(Description));
     const std::pair<QPushButton*, std::pair<int, int>> buttons[] = {
         {Btn_OK, {Rules_Text::Btn_OK, Hint_OK}},
@@ -360,6 +364,8 @@ void TFLoRa_Set_Access::Btn_CancelClick()
 
 bool TFLoRa_Set_Access::Rules_Changed()
 {
+    if (!Built())
+        return false; // never shown: nothing loaded, nothing typed
     Active_Grid()->Commit_Edit();
     return !Uplink().Same_Rules(Loaded_Uplink) || !Downlink().Same_Rules(Loaded_Downlink);
 }

@@ -69,6 +69,10 @@ public:
     // The radio settings of the parameter file that the budget is computed for.
     Budget_Settings Budget_Radio;
 
+protected:
+    // The tables, the budget and the map, the buttons and the keys.
+    void Build_Contents() override;
+
 private:
     Rules_Grid_View* Active_Grid() const;
     // The rules of each table, owned by its model.
@@ -107,21 +111,22 @@ private:
     bool Do_Copy_Uplink = false;
     bool Do_Copy_Downlink = false;
 
-    QLabel* L_SW_Desc;
-    QTabWidget* PC_LoRa;
-    QWidget* TS_LoRa_Uplink;
-    QWidget* TS_LoRa_Downlink;
-    Rules_Grid_View* ACG_LoRa_Uplink;
-    Rules_Grid_View* ACG_LoRa_Downlink;
-    QSplitter* SP_Rules;  // the tables and the map | the budget
-    QSplitter* SP_Tables; // the tabs over the map
-    Rules_Budget_View* P_Rules_Budget;
-    Rules_Map_View* P_Rules_Map;
-    QTimer* Timer_Budget; // one computation for all the changes of one event
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_DelRow;
-    QPushButton* Btn_InsRow;
-    QPushButton* Btn_CopyRow;
-    QPushButton* Btn_PasteRow;
+    // Built at the first showing.
+    QLabel* L_SW_Desc = nullptr;
+    QTabWidget* PC_LoRa = nullptr;
+    QWidget* TS_LoRa_Uplink = nullptr;
+    QWidget* TS_LoRa_Downlink = nullptr;
+    Rules_Grid_View* ACG_LoRa_Uplink = nullptr;
+    Rules_Grid_View* ACG_LoRa_Downlink = nullptr;
+    QSplitter* SP_Rules = nullptr;  // the tables and the map | the budget
+    QSplitter* SP_Tables = nullptr; // the tabs over the map
+    Rules_Budget_View* P_Rules_Budget = nullptr;
+    Rules_Map_View* P_Rules_Map = nullptr;
+    QTimer* Timer_Budget = nullptr; // one computation for all the changes of one event
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+    QPushButton* Btn_CopyRow = nullptr;
+    QPushButton* Btn_PasteRow = nullptr;
 };

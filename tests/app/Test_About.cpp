@@ -16,6 +16,7 @@ private slots:
         Temp_Program fx;
         fx.State->Texts.Set(12, QStringLiteral("Info"));
         TFAbout about(fx.Edge);
+        about.Ensure_Built();
         about.FormShow();
         QCOMPARE(about.windowTitle(), QStringLiteral("About..."));
         QCOMPARE(about.size(), QSize(425, 148));

@@ -144,14 +144,18 @@ private slots:
         QCOMPARE(create.result(), int(QDialog::Accepted));
         QVERIFY(m.Window.State().Has_Active_Configuration());
 
+        // Dialogs that others make when they are first built count as well.
+        for (TFDialog* dialog : m.Window.findChildren<TFDialog*>())
+            dialog->Ensure_Built();
         const QList<TFDialog*> dialogs = m.Window.findChildren<TFDialog*>();
-        QCOMPARE(dialogs.size(), 12);
+        QCOMPARE(dialogs.size(), 13);
         for (TFDialog* dialog : dialogs) {
             const QString name = dialog->objectName();
             // The information dialog has only its OK, the configurations and the comparison
             // their Close.
             const bool closes = name == QLatin1String("TFConfigurations") ||
                                 name == QLatin1String("TFConf_Compare");
+            dialog->Ensure_Built();
             auto* close = Own_Child<QPushButton>(
                 dialog, QString::fromLatin1(name == QLatin1String("TFAbout") ? "Btn_OK"
                                             : closes                         ? "Btn_Close"

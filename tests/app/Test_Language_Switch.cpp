@@ -38,6 +38,7 @@ private slots:
         TFFabricoreFirmWare w(dir.path(), edges.Edge);
         auto* options = w.findChild<TFSoftOptions*>();
         QVERIFY(options);
+        options->Ensure_Built();
         options->FormShow();
         QCOMPARE(options->findChild<QLabel*>(QStringLiteral("L_L1"))->text(),
                  QStringLiteral("Test"));
@@ -64,6 +65,21 @@ private slots:
             QVERIFY2(retexted.contains(QString::fromLatin1(window)), window);
         QCOMPARE(w.findChild<QAbstractButton*>(QStringLiteral("Btn_New"))->text(),
                  QStringLiteral("T15"));
+        // The options dialog, built before the change, took the new texts; a window first built
+        // after it takes them when it is built.
+        const auto label_text = [](QWidget* window, const char* name) {
+            return window->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        QVERIFY(from_file
+                    .match(options->findChild<QAbstractButton*>(QStringLiteral("Btn_Check_Update"))
+                               ->text())
+                    .hasMatch());
+        auto* parameters = w.findChild<TFDialog*>(QStringLiteral("TFParGen"));
+        QVERIFY(!parameters->Built());
+        QVERIFY(!parameters->findChild<QLabel*>(QStringLiteral("L_LoRa_RF_Band")));
+        parameters->Ensure_Built();
+        for (const char* label : {"L_SW_Desc", "L_LoRa_RF_Band", "L_ModbusSlave_Serial"})
+            QVERIFY2(from_file.match(label_text(parameters, label)).hasMatch(), label);
         QCOMPARE(w.State().Language_Name, QStringLiteral("English"));
 
         options->Btn_OKClick();

@@ -55,9 +55,12 @@ QTimer& Update_Timer(QWidget& w)
     return Child<QTimer>(w, "Timer_Update");
 }
 
+// The new-configuration dialog, built (as its first showing builds it).
 TFNew_Project& New_Project_Dialog(QWidget& w)
 {
-    return Child<TFNew_Project>(w, "TFNew_Project");
+    TFNew_Project& dialog = Child<TFNew_Project>(w, "TFNew_Project");
+    dialog.Ensure_Built();
+    return dialog;
 }
 
 TFOpenConf& Open_Conf_Dialog(QWidget& w)

@@ -24,6 +24,8 @@ struct Options_Fixture {
                              Dialog.Set_Lang();
                          }};
 
+    Options_Fixture() { Dialog.Ensure_Built(); }
+
     template <typename T> T* Find(const char* name) const
     {
         T* w = Dialog.findChild<T*>(QString::fromLatin1(name));

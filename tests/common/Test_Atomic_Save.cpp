@@ -3,6 +3,7 @@
 
 #include "Full_Disk.h"
 #include "common/Atomic_Save.h"
+#include "common/Deferred_Sync.h"
 #include "common/File_Access.h"
 
 #include <QDir>
@@ -347,6 +348,42 @@ private slots:
 
     // A real full disk, where there is room for the first file of a pair but not a byte for the
     // second, and not enough for a single file.
+    // The saves below a deferring folder are synced by it, once, and a file that went meanwhile is
+    // reported with its path; saves elsewhere are not its business.
+    void Deferred_Sync_Syncs_What_Was_Saved_Below_Its_Folder()
+    {
+        QTemporaryDir dir;
+        const QString staged = dir.path() + "/.staging";
+        QVERIFY(QDir().mkpath(staged + "/one/bin"));
+        {
+            Deferred_Sync deferred(staged);
+            QVERIFY(Atomic_Save(staged + "/one/ParGen.xml", "<Par_Gen/>"));
+            QVERIFY(Atomic_Save(staged + "/one/bin/bank1.bin", QByteArray(16, 'x')));
+            QVERIFY(Atomic_Save(dir.path() + "/elsewhere.txt", "kept"));
+            QVERIFY(QDir().mkpath(staged + "-not"));
+            QVERIFY(Atomic_Save(staged + "-not/beside.txt", "kept"));
+            QVERIFY(QFile::remove(dir.path() + "/elsewhere.txt"));
+            QVERIFY(QFile::remove(staged + "-not/beside.txt"));
+            QFile bank(staged + "/one/bin/bank1.bin");
+            QVERIFY(bank.open(QIODevice::ReadOnly));
+            QCOMPARE(bank.readAll(), QByteArray(16, 'x'));
+            QVERIFY(deferred.Sync());
+
+            QVERIFY(Atomic_Save(staged + "/one/Rules.xml", "<r/>"));
+            QVERIFY(QFile::remove(staged + "/one/Rules.xml"));
+            QString error;
+            QString failed;
+            QVERIFY(!deferred.Sync(&error, &failed));
+            QCOMPARE(failed, staged + "/one/Rules.xml");
+            QCOMPARE(error, qt_error_string(ENOENT));
+        }
+        // Without one, a save is synced by itself again.
+        QVERIFY(Atomic_Save(staged + "/one/Rules.xml", "<r/>"));
+        QCOMPARE(QDir(staged + "/one")
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({"ParGen.xml", "Rules.xml", "bin"}));
+    }
+
     void Small_Tmpfs()
     {
         QTemporaryDir dir;

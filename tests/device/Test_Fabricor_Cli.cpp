@@ -89,6 +89,8 @@ private slots:
     void Update_data();
     void Update();
     void Update_With_A_Windows_Updater();
+    void Fleet_Update_Tries_All_data();
+    void Fleet_Update_Tries_All();
 };
 
 void Test_Fabricor_Cli::Commands_data()
@@ -762,6 +764,98 @@ void Test_Fabricor_Cli::Update()
         QVERIFY(Read_File(program + "/record.txt").contains("parameters=0"));
     // The images the job sends are the configuration's.
     QCOMPARE(Read_File(program + "/PROJECTS/Plant/bin/bank2.bin").size(), 8192);
+}
+
+void Test_Fabricor_Cli::Fleet_Update_Tries_All_data()
+{
+    QTest::addColumn<QStringList>("folders"); // below PROJECTS, in the command's order
+    QTest::addColumn<QByteArray>("updater_exit");
+    QTest::addColumn<QStringList>("out"); // a line per device ("PROGRAM" for the program folder)
+    QTest::addColumn<QStringList>("outcomes"); // the outcome appended to each history; "" none
+
+    const QString P = QStringLiteral("PROGRAM/PROJECTS/");
+    QTest::newRow("all updated") << QStringList{"Plant A", "Plant B"} << QByteArray("0")
+                                 << QStringList{P + "Plant A: 127.0.0.1: Updater finished (exit 0)",
+                                                P + "Plant B: 127.0.0.1: Updater finished (exit 0)"}
+                                 << QStringList{"updated", "updated"};
+    QTest::newRow("a configuration that cannot be built, between two")
+        << QStringList{"Plant A", "Too Big", "Plant B"} << QByteArray("0")
+        << QStringList{P + "Plant A: 127.0.0.1: Updater finished (exit 0)",
+                       P + "Too Big: not updated",
+                       P + "Plant B: 127.0.0.1: Updater finished (exit 0)"}
+        << QStringList{"updated", "", "updated"};
+    QTest::newRow("no such folder first")
+        << QStringList{"Gone", "Plant A"} << QByteArray("0")
+        << QStringList{P + "Gone: not updated", P + "Plant A: 127.0.0.1: Updater finished (exit 0)"}
+        << QStringList{"", "updated"};
+    QTest::newRow("the updater fails for each")
+        << QStringList{"Plant A", "Plant B"} << QByteArray("3")
+        << QStringList{P + "Plant A: 127.0.0.1: Updater ended with exit code 3",
+                       P + "Plant B: 127.0.0.1: Updater ended with exit code 3"}
+        << QStringList{"exit 3", "exit 3"};
+}
+
+// The devices one after another, each at its configuration's own address, with the stand-in
+// updater and the system's echo on loopback: a line per device, each run appended to its
+// history, and exit 1 when any failed, after trying all.
+void Test_Fabricor_Cli::Fleet_Update_Tries_All()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QByteArray, updater_exit);
+    QFETCH(QStringList, out);
+    QFETCH(QStringList, outcomes);
+    Temp_Program fx;
+    const QString program = fx.Path("Program");
+    const QString tool = program + "/fabricor-cli";
+    QVERIFY(QDir().mkpath(program + "/MASTER"));
+    QVERIFY(QFile::copy(QStringLiteral(FABRICOR_CLI), tool));
+    QVERIFY(QFile::copy(QStringLiteral(STAND_IN_UPDATER), program + "/Ethernet_Update.exe"));
+    // The address remembered by the program is none of the devices'.
+    Program_Settings settings;
+    settings.Device_IP_Address = QStringLiteral("192.0.2.1");
+    QVERIFY(Write_Settings(program + "/Fabricor.xml", settings));
+    const QByteArray loopback = "<Ethernet_IP1>127</Ethernet_IP1><Ethernet_IP2>0</Ethernet_IP2>"
+                                "<Ethernet_IP3>0</Ethernet_IP3><Ethernet_IP4>1</Ethernet_IP4>";
+    // Each configuration has an earlier run in its history, which stays before the new one.
+    const Update_Entry earlier{"2020-01-01T00:00:00", "127.0.0.1", "both", "-", "-", "updated"};
+    for (const char* name : {"Plant A", "Plant B"}) {
+        fx.Write_File(QStringLiteral("Program/PROJECTS/%1/ParGen.xml").arg(name),
+                      Par_Gen(11, loopback));
+        fx.Write_File(QStringLiteral("Program/PROJECTS/%1/LoRaWAN_SetAccess.xml").arg(name),
+                      Rule_Of_9);
+        QCOMPARE(Append_Update_History(program + "/PROJECTS/" + name + "/Updates.log", earlier),
+                 std::nullopt);
+    }
+    fx.Write_File("Program/PROJECTS/Too Big/ParGen.xml", Par_Gen(11, loopback));
+    fx.Write_File("Program/PROJECTS/Too Big/LoRaWAN_SetAccess.xml", Rules_Of(12));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FAB_STAND_IN_RECORD"), program + "/record.txt");
+    environment.insert(QStringLiteral("FAB_STAND_IN_EXIT"), QString::fromLatin1(updater_exit));
+    QStringList args{"fleet-update"};
+    for (const QString& folder : folders)
+        args.append(program + "/PROJECTS/" + folder);
+    const Run_Result r = Run_Program(tool, args, environment);
+    if (r.Out.contains(QLatin1String("Error!!! Check the Ip Address")))
+        QSKIP(qPrintable("this machine sends no echo request to 127.0.0.1: " + r.Out));
+    out.replaceInStrings(QStringLiteral("PROGRAM"), program);
+    QCOMPARE(r.Out, out.join(u'\n') + u'\n');
+    const bool failed = outcomes.contains(QString()) || updater_exit != "0";
+    QVERIFY2(r.Exit == (failed ? 1 : 0), qPrintable(QString::number(r.Exit) + ": " + r.Err));
+
+    for (int k = 0; k < folders.size(); ++k) {
+        QList<Update_Entry> history;
+        const QString log = program + "/PROJECTS/" + folders[k] + "/Updates.log";
+        QCOMPARE(Read_Update_History(log, history), std::nullopt);
+        if (outcomes[k].isEmpty()) {
+            QVERIFY(history.size() <= 1); // nothing appended
+            continue;
+        }
+        QCOMPARE(history.size(), 2);
+        QCOMPARE(history[0], earlier);
+        QCOMPARE(history[1].Outcome, outcomes[k]);
+        QCOMPARE(history[1].Address, QStringLiteral("127.0.0.1"));
+    }
 }
 
 // A Windows updater is started through Wine, with its job beside it, and its exit code is the

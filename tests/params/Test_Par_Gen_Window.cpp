@@ -34,6 +34,7 @@ struct Window_Fixture {
     {
         fx.Make_Active_Configuration(QStringLiteral("A"));
         w = std::make_unique<TFParGen>(*fx.State, *fx.State, fx.Edge);
+        w->Ensure_Built();
     }
 
     QComboBox* List(const char* name) const { return Child<QComboBox>(w.get(), name); }

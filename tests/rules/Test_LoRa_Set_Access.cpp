@@ -57,6 +57,7 @@ struct Editor {
         if (!rules.isNull())
             Write(Fx.State->Files.Set_Access, rules);
         Window = std::make_unique<TFLoRa_Set_Access>(*Fx.State, *Fx.State, *Fx.State, Fx.Edge);
+        Window->Ensure_Built();
         Up = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Uplink"));
         Down = Window->findChild<Rules_Grid_View*>(QStringLiteral("ACG_LoRa_Downlink"));
         Tabs = Window->findChild<QTabWidget*>(QStringLiteral("PC_LoRa"));
