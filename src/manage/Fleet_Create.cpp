@@ -3,6 +3,7 @@
 #include "common/Atomic_Save.h"
 #include "common/Deferred_Sync.h"
 #include "common/File_Access.h"
+#include "common/Os_File.h"
 #include "common/Staging_Folder.h"
 #include "common/Text_Utils.h"
 #include "device/Device_Update_Step.h"
@@ -257,7 +258,7 @@ std::optional<Fault> Create_Fleet(const Fleet_Template& from, const Fleet_Plan& 
         const QString folder = staging.Path() + u'/' + device.Name;
         const Project_Files files = Project_Files_Of(folder);
         if (!QDir().mkpath(files.Bin_Folder))
-            return File_Fault({folder, 0, qt_error_string(errno), {}});
+            return File_Fault({folder, 0, Os::Error_Text(errno), {}});
         QString error;
         if (!Write_Par_Gen(files.Par_Gen, device.Fields, &error))
             return File_Fault({files.Par_Gen, 0, error, {}});
