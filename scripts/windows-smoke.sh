@@ -29,7 +29,6 @@ name="Anlage Süd"
 config="$program/PROJECTS/$name"
 mkdir -p "$config/bin"
 cat >"$config/ParGen.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
 <Par_Gen>
   <LoRa_Payload_Size>51</LoRa_Payload_Size>
   <Ethernet_IP1>192</Ethernet_IP1><Ethernet_IP2>168</Ethernet_IP2>
@@ -43,7 +42,6 @@ cat >"$config/ParGen.xml" <<'XML'
 </Par_Gen>
 XML
 cat >"$config/LoRaWAN_SetAccess.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
 <LoRaWAN_Set_Access>
   <LoRaWAN_Uplink>
     <row Enable="Y" StartByte="0" NumByte="12" OnTimer="Y" Time="3600"/>
@@ -60,7 +58,13 @@ cp -r "$config" "$work/linux"
 wine "$program/Fabricor.exe" >/dev/null 2>&1 &
 shown=""
 for _ in $(seq 1 60); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Fabricor'; then shown=1; break; fi
+  # A window of the program at least as wide as the main window.
+  if xwininfo -root -tree 2>/dev/null | grep -i '("fabricor.exe"' |
+    awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^[0-9]+x[0-9]+\+/) { split($i, g, "x"); if (g[1] + 0 >= 600) found = 1 } }
+         END { exit !found }'; then
+    shown=1
+    break
+  fi
   sleep 1
 done
 wineserver -k || true
