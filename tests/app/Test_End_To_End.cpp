@@ -263,7 +263,9 @@ void Test_End_To_End::Configure_And_Update()
     // The updater ran without parameters, in the configurator's working folder, after the job.
     const QByteArray ran = Read(record);
     QVERIFY2(ran.contains("parameters=0\n"), ran.constData());
-    QVERIFY2(ran.contains("cwd=" + QDir::currentPath().toLocal8Bit() + "\n"), ran.constData());
+    QVERIFY2(
+        ran.contains("cwd=" + QDir::toNativeSeparators(QDir::currentPath()).toLocal8Bit() + "\n"),
+        ran.constData());
     QVERIFY(ran.contains("<IP_Address_Dev>10.0.0.77</IP_Address_Dev>"));
 
     // Closing records the configuration and the device address for the next start.
