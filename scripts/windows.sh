@@ -55,8 +55,10 @@ test)
   export WINEPREFIX="$PWD/build/windows-test/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   configure build/windows-test -DFAB_TESTS=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/scripts/wine-run.sh"
-  # A prefix of its own, made once, before the tests start in parallel.
+  # A prefix of its own, made once and settled (its first start runs on in the background) before
+  # the tests start in parallel.
   [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1 || true
+  wineserver -w
   status=0
   (cd build/windows-test && xvfb-run -a -s "-screen 0 1920x1200x24" \
     ctest --output-on-failure -j "$jobs") || status=$?
