@@ -19,44 +19,34 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <optional>
 
 namespace {
 
 namespace C = Fleet_Column;
 
-// A hexadecimal column: where its value goes and how many digits it takes.
+// A hexadecimal column: where its value goes and the key field it fills; the digits it takes are
+// the field's (Key_Bytes), or the DevEUI's.
 struct Hex_Column {
     const char* Column;
     QString Par_Gen_Fields::*Field; // nullptr: the sheet's DevEUI
-    int Digits;
-    bool Generated; // a key the list may leave to be generated
+    std::optional<Key_Kind> Key;
+
+    int Digits() const { return 2 * (Key ? Key_Bytes(*Key) : DevEUI_Bytes); }
+    // A key the list may leave to be generated: the 16-byte keys, never an identity (DevEUI,
+    // JoinEUI, device address) that belongs to the device or the network.
+    bool Generated() const { return Key && Key_Bytes(*Key) == 16; }
 };
 
 const Hex_Column Hex_Columns[] = {
-    {C::Dev_EUI, nullptr, 16, false},
-    {C::Join_EUI, &Par_Gen_Fields::LoRa_JoinEUI, 16, false},
-    {C::App_Key, &Par_Gen_Fields::LoRa_Application_Key, 32, true},
-    {C::Dev_Addr, &Par_Gen_Fields::LoRa_Device_Address, 8, false},
-    {C::Nwk_S_Key, &Par_Gen_Fields::LoRa_Network_Session_Key, 32, true},
-    {C::App_S_Key, &Par_Gen_Fields::LoRa_Application_Session_Key, 32, true},
+    {C::Dev_EUI, nullptr, std::nullopt},
+    {C::Join_EUI, &Par_Gen_Fields::LoRa_JoinEUI, Key_Kind::JoinEUI},
+    {C::App_Key, &Par_Gen_Fields::LoRa_Application_Key, Key_Kind::Application_Key},
+    {C::Dev_Addr, &Par_Gen_Fields::LoRa_Device_Address, Key_Kind::Device_Address},
+    {C::Nwk_S_Key, &Par_Gen_Fields::LoRa_Network_Session_Key, Key_Kind::Network_Session_Key},
+    {C::App_S_Key, &Par_Gen_Fields::LoRa_Application_Session_Key,
+     Key_Kind::Application_Session_Key},
 };
-
-// The column of a key field, for the keys generated.
-const char* Key_Column(Key_Kind kind)
-{
-    switch (kind) {
-    case Key_Kind::Application_Key:
-        return C::App_Key;
-    case Key_Kind::Network_Session_Key:
-        return C::Nwk_S_Key;
-    case Key_Kind::Application_Session_Key:
-        return C::App_S_Key;
-    case Key_Kind::JoinEUI:
-    case Key_Kind::Device_Address:
-        break;
-    }
-    return nullptr;
-}
 
 Fault Column_Fault(int line, const char* column, const Fault& reason)
 {
@@ -76,9 +66,9 @@ std::optional<Fault> Apply_Row(const Fleet_List& list, const Fleet_Row& row, Fle
         const Key_Paste digits = Clean_Key_Paste(value);
         if (!digits.Accepted)
             return Column_Fault(row.Line, hex.Column, Fault(Fleet_Text::Hex_Only));
-        if (digits.Digits.size() != hex.Digits)
+        if (digits.Digits.size() != hex.Digits())
             return Column_Fault(row.Line, hex.Column,
-                                Fault(Fleet_Text::Hex_Digits_Needed, {hex.Digits}));
+                                Fault(Fleet_Text::Hex_Digits_Needed, {hex.Digits()}));
         QString& target = hex.Field ? device.Fields.*hex.Field : device.Sheet.DevEUI;
         if (target != digits.Digits)
             device.Changes.append(QLatin1String(hex.Column));
@@ -116,17 +106,16 @@ std::optional<Fault> Apply_Row(const Fleet_List& list, const Fleet_Row& row, Fle
 // Generates the keys the activation needs that the row leaves empty, into the device and the list.
 void Generate_Keys(Fleet_List& list, int index, Fleet_Device& device)
 {
-    for (const Key_Kind kind : Keys_In_Use(device.Fields)) {
-        const char* column = Key_Column(kind);
-        if (!column || !list.Value(list.Rows[index], column).isEmpty())
+    const QList<Key_Kind> in_use = Keys_In_Use(device.Fields);
+    for (const Hex_Column& hex : Hex_Columns) {
+        if (!hex.Generated() || !in_use.contains(*hex.Key) ||
+            !list.Value(list.Rows[index], hex.Column).isEmpty())
             continue;
-        const QString key = Random_Key_Digits(Key_Bytes(kind));
-        for (const Hex_Column& hex : Hex_Columns)
-            if (qstrcmp(hex.Column, column) == 0)
-                device.Fields.*hex.Field = key;
-        list.Set_Value(index, column, key);
-        device.Generated.append(QLatin1String(column));
-        device.Changes.append(QLatin1String(column));
+        const QString key = Random_Key_Digits(Key_Bytes(*hex.Key));
+        device.Fields.*hex.Field = key;
+        list.Set_Value(index, hex.Column, key);
+        device.Generated.append(QLatin1String(hex.Column));
+        device.Changes.append(QLatin1String(hex.Column));
     }
 }
 
