@@ -77,9 +77,10 @@ std::optional<Fault> Read_Commissioning(const QString& folder, Commissioning_She
 {
     sheet = {};
     const QString path = Commissioning_File_Of(folder);
-    Program_File file;
+    QByteArray bytes;
     File_Problem problem;
-    switch (file.Open(path, &problem)) {
+    // The sheet's bound lies far below the program's own: a larger file is refused unread.
+    switch (Read_Program_File(path, bytes, &problem, Max_Commissioning_File_Size)) {
     case File_Read::Missing:
         return std::nullopt;
     case File_Read::Refused:
@@ -87,12 +88,6 @@ std::optional<Fault> Read_Commissioning(const QString& folder, Commissioning_She
     case File_Read::Read:
         break;
     }
-    // Refused before a byte is read: the sheet's bound lies far below the program's own.
-    if (file.Size() > Max_Commissioning_File_Size)
-        return Path_Fault(path, Fault(File_Text::Too_Large, {Max_Commissioning_File_Size}));
-    QByteArray bytes;
-    if (file.Read(bytes, &problem) != File_Read::Read)
-        return File_Fault(problem);
     if (auto fault = Parse_Commissioning(bytes, sheet))
         return Path_Fault(path, *fault);
     return std::nullopt;
